@@ -1,0 +1,179 @@
+// Display lists: records copied verbatim into chains of 4096-word blocks and
+// replayed through the handler table.
+//
+// Every block that has a successor ends with an OP_NextBuffer record (two
+// words), so a block's own records never pass word 4093; a closed list ends
+// with OP_EndList.  A list never filled holds one block starting with
+// OP_EndList.
+#include "internal.h"
+
+namespace {
+
+// Replay nesting stops here, so a list that calls itself (directly or through
+// others) ends instead of exhausting the stack.
+constexpr int max_replay_depth = 64;
+
+// The last word a block may give to a record: two are kept for OP_NextBuffer.
+constexpr int block_record_limit = OP_BUFFER_MAX_SIZE - 2;
+
+// The list being recorded while compile_flag is set; it has no OP_EndList yet
+// and so is never replayed.
+GLList *open_list = nullptr;
+int replay_depth = 0;
+
+bool valid_name(uint32_t n) { return n < MAX_DISPLAY_LISTS; }
+
+GLList *find_list(uint32_t n) { return valid_name(n) ? gl_ctx.shared_state.lists[n] : nullptr; }
+
+GLParamBuffer *new_block() {
+  auto *b = mbc::zalloc_one<GLParamBuffer>();
+  if (b) {
+    b->next = nullptr;
+    b->ops[0].op = OP_EndList;
+  }
+  return b;
+}
+
+GLList *create_list(uint32_t n) {
+  auto *l = mbc::zalloc_one<GLList>();
+  if (!l) return nullptr;
+  l->first_op_buffer = new_block();
+  if (!l->first_op_buffer) {
+    mbc::release(l);
+    return nullptr;
+  }
+  gl_ctx.shared_state.lists[n] = l;
+  return l;
+}
+
+bool recording() { return gl_ctx.compile_flag != 0; }
+
+// Closes the open list as glEndList does.
+void end_open_list() {
+  GLParam end[1];
+  end[0].op = OP_EndList;
+  gl_compile_op(end);
+  gl_ctx.compile_flag = 0;
+  gl_ctx.exec_flag = 1;
+  open_list = nullptr;
+}
+
+void delete_list(uint32_t n) {
+  GLList *l = find_list(n);
+  if (!l) return;
+  // Freeing the list being recorded would leave the compiler writing into
+  // freed blocks: close it first.
+  if (recording() && l == open_list) end_open_list();
+  GLParamBuffer *b = l->first_op_buffer;
+  while (b) {
+    GLParamBuffer *next = b->next;
+    mbc::release(b);
+    b = next;
+  }
+  mbc::release(l);
+  gl_ctx.shared_state.lists[n] = nullptr;
+}
+
+}  // namespace
+
+void gl_compile_op(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int n = op_table_size[p[0].op];
+  int i = c.current_op_buffer_index;
+  GLParamBuffer *b = c.current_op_buffer;
+  if (i + n > block_record_limit) {
+    GLParamBuffer *next = mbc::zalloc_one<GLParamBuffer>();
+    if (!next) gl_fatal_error("GL_OUT_OF_MEMORY");
+    next->next = nullptr;
+    b->next = next;
+    b->ops[i].op = OP_NextBuffer;
+    b->ops[i + 1].p = next;
+    b = next;
+    c.current_op_buffer = b;
+    i = 0;
+  }
+  std::memcpy(&b->ops[i], p, sizeof(GLParam) * static_cast<size_t>(n));
+  c.current_op_buffer_index = i + n;
+}
+
+extern "C" {
+
+// Names of 16384 and above hold no list: every list call ignores them.
+void glNewList(GLuint list, GLenum mode) {
+  if (!valid_name(list)) return;
+  // A list opened while another is open ends the open one first, so no list
+  // is ever left without its OP_EndList.
+  if (recording()) end_open_list();
+  delete_list(list);
+  GLList *l = create_list(list);
+  if (!l) gl_fatal_error("Could not find or allocate list.");
+  GLContext &c = gl_ctx;
+  c.current_op_buffer = l->first_op_buffer;
+  c.current_op_buffer_index = 0;
+  c.compile_flag = 1;
+  c.exec_flag = mode == GL_COMPILE_AND_EXECUTE ? 1 : 0;
+  open_list = l;
+}
+
+void glEndList(void) {
+  if (gl_ctx.compile_flag == 1) end_open_list();
+}
+
+void glCallLists(GLsizei n, GLenum, const GLuint *lists) {
+  for (GLsizei k = 0; k < n; k++) glCallList(lists[k] + gl_ctx.listbase);
+}
+
+void glListBase(GLint base) { gl_ctx.listbase = static_cast<unsigned int>(base); }
+
+GLuint glGenLists(GLsizei range) {
+  if (range <= 0) return 0;
+  GLList **lists = gl_ctx.shared_state.lists;
+  int count = 0;
+  for (int e = 1; e < MAX_DISPLAY_LISTS; e++) {
+    count = lists[e] ? 0 : count + 1;
+    if (count == range) {
+      const int first = e - range + 1;
+      for (int n = first; n <= e; n++) {
+        if (!create_list(static_cast<uint32_t>(n))) gl_fatal_error("GL_OUT_OF_MEMORY");
+      }
+      return static_cast<GLuint>(first);
+    }
+  }
+  return 0;
+}
+
+void glDeleteLists(GLuint list, GLuint range) {
+  const uint64_t end = static_cast<uint64_t>(list) + range;
+  for (uint64_t n = list; n < end && n < MAX_DISPLAY_LISTS; n++) delete_list(static_cast<uint32_t>(n));
+}
+
+void glDeleteList(GLuint list) { delete_list(list); }
+
+GLint glIsList(GLuint list) { return find_list(list) ? 1 : 0; }
+
+// A name with no list, the list being recorded, and nesting beyond the bound
+// replay nothing.
+void glopCallList(GLParam *p) {
+  GLList *l = find_list(p[1].ui);
+  if (!l || (recording() && l == open_list) || replay_depth >= max_replay_depth) return;
+  replay_depth++;
+  GLParam *q = l->first_op_buffer->ops;
+  for (;;) {
+    const int op = q[0].op;
+    if (op == OP_EndList) break;
+    if (op == OP_NextBuffer) {
+      q = static_cast<GLParamBuffer *>(q[1].p)->ops;
+      continue;
+    }
+    op_table_func[op](q);
+    q += op_table_size[op];
+  }
+  replay_depth--;
+}
+
+// Replay handles both opcodes itself; reaching these handlers means a record
+// was dispatched that no front end produces.
+void glopEndList(GLParam *) { std::exit(1); }
+void glopNextBuffer(GLParam *) { std::exit(1); }
+
+}  // extern "C"

@@ -1,0 +1,237 @@
+// The context: creation with every default, release, identification strings.
+#include "internal.h"
+
+#define MBC_STR2(x) #x
+#define MBC_STR(x) MBC_STR2(x)
+#if defined(__clang__)
+#define MBC_COMPILER "Clang " __clang_version__
+#elif defined(__GNUC__)
+#define MBC_COMPILER "GCC " __VERSION__
+#else
+#define MBC_COMPILER "an unknown compiler"
+#endif
+
+extern "C" {
+
+GLContext gl_ctx;
+
+const char *const extensions_string =
+    "MBC_TEXTURE MBC_SMOOTHSHADING MBC_LIGHTING MBC_OPTIMIZATION_HINT_BRANCH_COST=2 MBC_FEATURE_FISR "
+    "MBC_FEATURE_ARRAYS MBC_FEATURE_DISPLAYLISTS MBC_FEATURE_OPTIMIZED_TEXTURE_ACCESS MBC_FEATURE_TEXTURE_POW2=8 "
+    "MBC_FEATURE_LIT_TEXTURES MBC_FEATURE_BLEND MBC_FEATURE_NO_DRAW_COLOR MBC_FEATURE_32_BITS "
+    "MBC_FEATURE_MARBEC_RUNTIME_COMPAT_TEST MBC_FEATURE_SINGLE_THREADED MBC_BUFFER_EXT MBC_SOFTWARE_ACCELERATED";
+const char *const version_string = "1.0 Marbecv1.0 built with " MBC_COMPILER;
+const char *const renderer_string = "Marbec";
+const char *const vendor_string = "Marbec, a software renderer by the Marbec developers";
+const char *const license_string =
+    "Marbec is free software, distributed under a permissive licence.\n"
+    "Permission is granted to anyone to use, copy, modify and distribute this\n"
+    "software, in source or binary form, for any purpose, with or without fee,\n"
+    "provided that this notice is kept in every copy of the source.\n"
+    "The software is provided as is, without warranty of any kind, express or\n"
+    "implied; the authors are not liable for any damage arising from its use.\n";
+
+}  // extern "C"
+
+namespace {
+
+// The allocator must really zero-fill: records and tables rely on it.
+void runtime_compat_test() {
+  for (int pass = 0; pass < 10; pass++) {
+    auto *block = static_cast<unsigned char *>(mbc::zalloc(1024));
+    if (!block) gl_fatal_error("MARBEC_FAILED_RUNTIME_COMPAT_TEST");
+    for (int k = 0; k < 1024; k++) {
+      if (block[k] != 0) gl_fatal_error("MARBEC_FAILED_RUNTIME_COMPAT_TEST");
+    }
+    mbc::release(block);
+  }
+}
+
+template <typename T>
+T **alloc_table(size_t n) {
+  auto *t = static_cast<T **>(mbc::zalloc(n * sizeof(T *)));
+  if (!t) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
+  return t;
+}
+
+void default_lights(GLContext &c) {
+  for (GLLight &l : c.lights) {
+    l.ambient = gl_V4_New(0, 0, 0, 1);
+    l.diffuse = gl_V4_New(1, 1, 1, 1);
+    l.specular = gl_V4_New(1, 1, 1, 1);
+    l.position = gl_V4_New(0, 0, 1, 0);
+    l.spot_direction = gl_V3_New(0, 0, -1);
+    l.norm_spot_direction = gl_V3_New(0, 0, -1);
+    l.norm_position = gl_V3_New(0, 0, 1);
+    l.spot_exponent = 0;
+    l.spot_cutoff = 180;
+    l.attenuation[0] = 1;
+    l.attenuation[1] = 0;
+    l.attenuation[2] = 0;
+    l.cos_spot_cutoff = 0;
+    l.next = nullptr;
+    l.prev = nullptr;
+    l.enabled = 0;
+  }
+}
+
+void default_materials(GLContext &c) {
+  for (GLMaterial &m : c.materials) {
+    m.emission = gl_V4_New(0, 0, 0, 1);
+    m.ambient = gl_V4_New(0.2f, 0.2f, 0.2f, 1);
+    m.diffuse = gl_V4_New(0.8f, 0.8f, 0.8f, 1);
+    m.specular = gl_V4_New(0, 0, 0, 1);
+    m.shininess = 0;
+    m.shininess_i = 0;
+    m.do_specular = 0;
+  }
+}
+
+void free_list_blocks(GLList *l) {
+  GLParamBuffer *b = l->first_op_buffer;
+  while (b) {
+    GLParamBuffer *next = b->next;
+    mbc::release(b);
+    b = next;
+  }
+  mbc::release(l);
+}
+
+}  // namespace
+
+extern "C" {
+
+void glInit(void *zbuffer1) {
+  runtime_compat_test();
+  std::memset(&gl_ctx, 0, sizeof gl_ctx);
+  GLContext &c = gl_ctx;
+
+  c.zb = static_cast<ZBuffer *>(zbuffer1);
+  c.viewport.xmin = 0;
+  c.viewport.ymin = 0;
+  c.viewport.xsize = c.zb->xsize;
+  c.viewport.ysize = c.zb->ysize;
+  gl_set_viewport_transform(&c.viewport);
+
+  c.drawbuffer = GL_FRONT;
+  c.readbuffer = GL_FRONT;
+
+  c.shared_state.lists = alloc_table<GLList>(MAX_DISPLAY_LISTS);
+  c.shared_state.texture_hash_table = alloc_table<GLTexture>(TEXTURE_HASH_TABLE_SIZE);
+  c.shared_state.buffers = alloc_table<GLBuffer>(MAX_BUFFERS);
+
+  alloc_texture(0);
+
+  c.textsize = GL_TEXT_SIZE8x8;
+  c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
+  c.boundcolorbuffer = c.boundtexcoordbuffer = 0;
+  c.exec_flag = 1;
+  c.compile_flag = 0;
+  c.print_flag = 0;
+  c.listbase = 0;
+  c.in_begin = 0;
+
+  default_lights(c);
+  c.first_light = nullptr;
+  c.ambient_light_model = gl_V4_New(0.2f, 0.2f, 0.2f, 1.0f);
+  c.local_light_model = 0;
+  c.lighting_enabled = 0;
+  c.light_model_two_side = 0;
+
+  default_materials(c);
+  c.current_color_material_mode = GL_FRONT_AND_BACK;
+  c.current_color_material_type = GL_AMBIENT_AND_DIFFUSE;
+  c.color_material_enabled = 0;
+
+  glInitTextures();
+
+  c.zb->enable_blend = 0;
+  c.zb->sfactor = GL_ONE;
+  c.zb->dfactor = GL_ZERO;
+  c.zb->blendeq = GL_FUNC_ADD;
+
+  c.current_color = gl_V4_New(1, 1, 1, 0);
+  c.current_normal = gl_V4_New(1, 0, 0, 0);
+  c.current_tex_coord = gl_V4_New(0, 0, 0, 1);
+  c.clear_color = gl_V4_New(0, 0, 0, 0);
+  c.current_edge_flag = 1;
+  c.polygon_mode_front = GL_FILL;
+  c.polygon_mode_back = GL_FILL;
+  c.current_front_face = 0;
+  c.current_cull_face = GL_BACK;
+  c.current_shade_model = GL_SMOOTH;
+  c.cull_face_enabled = 0;
+  c.matrix_mode = 0;
+  c.matrix_stack_depth_max[0] = MAX_MODELVIEW_STACK_DEPTH;
+  c.matrix_stack_depth_max[1] = MAX_PROJECTION_STACK_DEPTH;
+  c.matrix_stack_depth_max[2] = MAX_TEXTURE_STACK_DEPTH;
+  c.clear_depth = 0;
+
+  for (int k = 0; k < 3; k++) {
+    c.matrix_stack[k] = static_cast<M4 *>(mbc::zalloc(sizeof(M4) * static_cast<size_t>(c.matrix_stack_depth_max[k])));
+    if (!c.matrix_stack[k]) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
+    c.matrix_stack_ptr[k] = c.matrix_stack[k];
+  }
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  c.matrix_model_projection_updated = 1;
+  c.client_states = 0;
+  c.offset_states = 0;
+  c.gl_resize_viewport = nullptr;
+  c.zEnableSpecular = 0;
+
+  c.zb->pointsize = 1.0f;
+  c.zb->depth_test = 0;
+  c.zb->depth_write = 1;
+
+  c.rasterpos = gl_V4_New(0, 0, 0, 1);
+  c.rastervertex.pc = gl_V4_New(0, 0, 0, 1);
+  c.pzoomx = 1.0f;
+  c.pzoomy = 1.0f;
+  c.rasterposvalid = 0;
+}
+
+void glClose(void) {
+  GLContext &c = gl_ctx;
+  for (M4 *stack : c.matrix_stack) mbc::release(stack);
+
+  GLList **lists = c.shared_state.lists;
+  if (lists) {
+    for (int n = 0; n < MAX_DISPLAY_LISTS; n++) {
+      if (lists[n]) free_list_blocks(lists[n]);
+      lists[n] = nullptr;
+    }
+  }
+  mbc::release(lists);
+
+  GLTexture **buckets = c.shared_state.texture_hash_table;
+  if (buckets) {
+    for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
+      while (GLTexture *t = buckets[k]) {
+        buckets[k] = t->next;
+        mbc::release(t);
+      }
+    }
+  }
+  mbc::release(buckets);
+
+  GLBuffer **buffers = c.shared_state.buffers;
+  if (buffers) {
+    for (int k = 0; k < MAX_BUFFERS; k++) {
+      if (!buffers[k]) continue;
+      mbc::release(buffers[k]->data);
+      mbc::release(buffers[k]);
+    }
+  }
+  mbc::release(buffers);
+
+  std::memset(&gl_ctx, 0, sizeof gl_ctx);
+}
+
+}  // extern "C"

@@ -1,0 +1,64 @@
+// Diagnostics: four message functions writing to standard error, a fatal
+// error that ends the process, and a matrix printer.
+#include <cstdarg>
+#include <cstdio>
+
+#include "internal.h"
+
+namespace {
+
+void emit(const char *prefix, const char *format, va_list args) {
+  std::fputs(prefix, stderr);
+  std::vfprintf(stderr, format, args);
+}
+
+}  // namespace
+
+namespace mbc {
+void *(*zalloc_hook)(size_t n) = [](size_t n) { return std::calloc(1, n); };
+void *(*alloc_hook)(size_t n) = [](size_t n) { return std::malloc(n); };
+}  // namespace mbc
+
+extern "C" {
+
+void mbc_warning(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit("*WARNING* ", format, args);
+  va_end(args);
+}
+
+void mbc_trace(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit("*DEBUG* ", format, args);
+  va_end(args);
+}
+
+void mbc_fixme(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit("*FIXME* ", format, args);
+  va_end(args);
+}
+
+// Nothing is released first: the process ends at once.
+void gl_fatal_error(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit("Marbec: fatal error: ", format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::exit(1);
+}
+
+// Line i shows the floats at i, i + 4, i + 8, i + 12: one row of a
+// column-major matrix.
+void gl_print_matrix(const float *m) {
+  for (int i = 0; i < 4; i++) {
+    mbc_warning("%f %f %f %f\n", static_cast<double>(m[i]), static_cast<double>(m[i + 4]),
+                static_cast<double>(m[i + 8]), static_cast<double>(m[i + 12]));
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,112 @@
+// Marbec: declarations shared between the library's modules but never exported.
+//
+// The shared library exports exactly the names of exports.list; everything
+// declared here has hidden visibility and C++ linkage.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include <marbec/marbec.h>
+
+// --- Command stream ----------------------------------------------------------
+
+// Routes one record: executes it when the context executes commands, then
+// appends it to the open display list when one is being compiled.
+void gl_add_op(GLParam *p);
+
+// Appends one record to the display list being compiled.
+void gl_compile_op(GLParam *p);
+
+// --- Geometry ----------------------------------------------------------------
+
+// Normalises v in place with the fast inverse square root; returns 1 and
+// leaves v unchanged when it is too short to normalise.
+int gl_V3_Norm_Fast(V3 *v);
+
+// Clip code of a clip-space point: six bits, 0 when inside the view volume.
+// Points with a NaN coordinate or w = 0 get every bit.
+int gl_clipcode(float x, float y, float z, float w);
+
+// Fills v->zp from v->pc, v->color and v->tex_coord (viewport transform).
+void gl_transform_to_viewport_clip_c(GLVertex *v);
+
+// Clips a triangle against the planes from clip_bit on and draws the pieces.
+void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit);
+
+// Brings the derived matrices (model-view-projection product, inverse
+// transpose of the model-view, texture-matrix test) up to date if a matrix
+// command or a lighting switch marked them out of date.
+void gl_update_derived_matrices();
+
+// --- Memory ------------------------------------------------------------------
+
+namespace mbc {
+
+// Every allocation of the library goes through these, so that tests can make
+// allocation fail or misbehave.  zalloc returns zero-filled memory.
+extern void *(*zalloc_hook)(size_t n);
+extern void *(*alloc_hook)(size_t n);
+inline void *zalloc(size_t n) { return zalloc_hook(n); }
+inline void *alloc(size_t n) { return alloc_hook(n); }
+inline void release(void *p) { std::free(p); }
+
+template <typename T>
+T *zalloc_one() {
+  return static_cast<T *>(zalloc(sizeof(T)));
+}
+
+}  // namespace mbc
+
+// --- Numbers -----------------------------------------------------------------
+
+namespace mbc {
+
+// The fast inverse square root used wherever the pipeline needs an approximate
+// reciprocal length: magic constant 0x5f1ffff9 and one refinement step.
+inline float fast_inv_sqrt(float n) {
+  int32_t bits;
+  std::memcpy(&bits, &n, sizeof bits);
+  bits = 0x5f1ffff9 - (bits >> 1);
+  float r;
+  std::memcpy(&r, &bits, sizeof r);
+  return ((2.3892446f - n * r * r) * 0.70395225f) * r;
+}
+
+// Float-to-integer conversion that truncates toward zero like a C cast for
+// every value a cast defines, and gives a defined result for the rest: NaN
+// becomes 0 and values beyond the range saturate.
+template <typename Int = int32_t, typename F>
+inline Int trunc_to(F v) {
+  constexpr F lo = static_cast<F>(std::numeric_limits<Int>::min());
+  constexpr F hi = static_cast<F>(std::numeric_limits<Int>::max());
+  if (!(v == v)) return 0;
+  if (v <= lo) return std::numeric_limits<Int>::min();
+  if (v >= hi) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(v);
+}
+
+}  // namespace mbc
+
+namespace mbc {
+
+// Narrows a double to float, rounding to nearest; values beyond the float
+// range become infinities instead of being undefined.
+inline float narrow(double d) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  if (d >= 0x1.ffffffp127) return inf;  // at or past the rounding midpoint above FLT_MAX
+  if (d <= -0x1.ffffffp127) return -inf;
+  return static_cast<float>(d);
+}
+
+}  // namespace mbc
+
+// --- Context -----------------------------------------------------------------
+
+// Computes the viewport's scale and translation from its rectangle, in double
+// precision, stored as floats.
+void gl_set_viewport_transform(GLViewport *v);

@@ -1,0 +1,42 @@
+// Clearing the depth and colour buffers, and the clear commands.
+#include "internal.h"
+
+extern "C" {
+
+void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, int b) {
+  const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
+  if (clear_z) {
+    const uint16_t depth = static_cast<uint16_t>(z);
+    uint16_t *d = zb->zbuf;
+    for (size_t k = 0; k < count; k++) d[k] = depth;
+  }
+  if (clear_color) {
+    const uint32_t pixel = static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF));
+    auto *row = reinterpret_cast<unsigned char *>(zb->pbuf);
+    for (int y = 0; y < zb->ysize; y++) {
+      auto *p = reinterpret_cast<uint32_t *>(row + static_cast<size_t>(zb->linesize) * static_cast<size_t>(y));
+      for (int x = 0; x < zb->xsize; x++) p[x] = pixel;
+    }
+  }
+}
+
+// A depth clear always writes 0, the farthest depth; clear_depth is only kept.
+// Each colour component becomes floor(255 * c) in 8.16 form; the product with
+// 0xFF0000 is exact in double, and components outside [0, 1], infinities and
+// NaN still give a defined channel.
+void glopClear(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int mask = p[1].i;
+  int rgb[3];
+  for (int k = 0; k < 3; k++) rgb[k] = mbc::trunc_to<int32_t>(static_cast<double>(c.clear_color.v[k]) * 16711680.0);
+  ZB_clear(c.zb, mask & GL_DEPTH_BUFFER_BIT, 0, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2]);
+}
+
+void glopClearColor(GLParam *p) {
+  V4 &cc = gl_ctx.clear_color;
+  for (int k = 0; k < 4; k++) cc.v[k] = p[1 + k].f;
+}
+
+void glopClearDepth(GLParam *p) { gl_ctx.clear_depth = p[1].f; }
+
+}  // extern "C"
