@@ -152,10 +152,15 @@ class TriangleWalk {
   }
 
   // 16.16 slope of the edge a -> b in columns per row, truncated toward
-  // zero; 0 for an edge without rows.
+  // zero; 0 for an edge without rows.  The usual edge fits 32 bits, where
+  // division is far cheaper (on i386 a 64-bit one is a library call).
   static int64_t slope(const ZBufferPoint &a, const ZBufferPoint &b) {
     const int64_t dy = static_cast<int64_t>(b.y) - a.y;
-    return dy > 0 ? (static_cast<int64_t>(b.x) - a.x) * 65536 / dy : 0;
+    if (dy <= 0) return 0;
+    const int64_t dx = static_cast<int64_t>(b.x) - a.x;
+    if (dx >= -32768 && dx < 32768 && dy <= INT32_MAX)
+      return static_cast<int32_t>(dx * 65536) / static_cast<int32_t>(dy);
+    return dx * 65536 / dy;
   }
 
   LeftEdge left_edge(const ZBufferPoint &a, const ZBufferPoint &b, const A &va) const {
