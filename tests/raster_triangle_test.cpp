@@ -61,8 +61,9 @@ struct Frag {
   uint32_t z, r, g, b, s, t;
 };
 
-// The triangle walk written out step by step in 32-bit arithmetic, with no
-// clipping: valid for points whose column differences stay below 32768.
+// The triangle walk written out step by step, with no clipping, in 32-bit
+// arithmetic except for the edges: their 16.16 positions and slopes are
+// 64-bit so that edges wider than 32767 columns can be checked as well.
 // Only the pixels inside a w x h frame are kept.
 std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool tex, int w, int h) {
   std::vector<Frag> out;
@@ -103,12 +104,13 @@ std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool 
     fdy[k] = fdx1 * d2 - fdx2 * d1;
   }
 
-  int lx = 0, error = 0, derror = 0, whole = 0, rx = 0, rslope = 0;
+  int64_t lx = 0, whole = 0, rx = 0, rslope = 0;
+  int error = 0, derror = 0;
   uint32_t lv[4] = {}, small[4] = {}, large[4] = {};
   float lf[2] = {}, fsmall[2] = {}, flarge[2] = {};
   const auto left = [&](const ZBufferPoint *e1, const ZBufferPoint *e2) {
     const int edy = e2->y - e1->y;
-    const int slope = edy > 0 ? ((e2->x - e1->x) * 65536) / edy : 0;
+    const int64_t slope = edy > 0 ? (int64_t{e2->x} - e1->x) * 65536 / edy : 0;
     lx = e1->x;
     error = 0;
     derror = slope & 0xFFFF;
@@ -126,16 +128,16 @@ std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool 
   };
   const auto right = [&](const ZBufferPoint *e1, const ZBufferPoint *e2) {
     const int edy = e2->y - e1->y;
-    rslope = edy > 0 ? ((e2->x - e1->x) * 65536) / edy : 0;
-    rx = e1->x * 65536;
+    rslope = edy > 0 ? (int64_t{e2->x} - e1->x) * 65536 / edy : 0;
+    rx = int64_t{e1->x} * 65536;
   };
-  const auto emit = [&](int x, int y, const uint32_t v[4], uint32_t s, uint32_t t) {
-    if (x >= 0 && x < w && y >= 0 && y < h) out.push_back({x, y, v[0], v[1], v[2], v[3], s, t});
+  const auto emit = [&](int64_t x, int y, const uint32_t v[4], uint32_t s, uint32_t t) {
+    if (x >= 0 && x < w && y >= 0 && y < h) out.push_back({static_cast<int>(x), y, v[0], v[1], v[2], v[3], s, t});
   };
   const auto span = [&](int y) {
-    int n = (rx >> 16) - lx;
+    int64_t n = (rx >> 16) - lx;
     if (n < 0) return;
-    int x = lx;
+    int64_t x = lx;
     uint32_t v[4] = {lv[0], lv[1], lv[2], lv[3]};
     const auto next = [&] {
       for (int k = 0; k < 4; k++) v[k] += dx[k];
@@ -600,8 +602,9 @@ TEST(RasterClip, ClippedTrianglesMatchUnclippedWindow) {
   }
 }
 
-// Points far outside the frame, within the range the 16.16 walk can hold:
-// the frame shows exactly what the unclipped step-by-step walk draws there.
+// Points far outside the frame: the frame shows exactly what the unclipped
+// step-by-step walk draws there.  (Textured spans stay exact while the part
+// left of the frame is under 2^19 pixels, rows above it under 2^16.)
 TEST(RasterClip, FarOutsideMatchesTheStepwiseWalk) {
   const int tris[][3][2] = {
       {{-16000, -40}, {16000, 5}, {-2000, 60}},
@@ -609,6 +612,10 @@ TEST(RasterClip, FarOutsideMatchesTheStepwiseWalk) {
       {{5, -30000}, {12, 30000}, {-3, 2}},
       {{-16000, 3}, {-15990, 12}, {16000, 9}},
       {{-100, -20000}, {200, -19000}, {7, 20000}},
+      // Edges wider than a 32-bit 16.16 slope can hold.
+      {{-300000, 0}, {250000, 2}, {5, 30}},
+      {{200000, -3}, {-100000, 20}, {-90000, 21}},
+      {{-400000, -1}, {9, 5}, {3, 40}},
   };
   for (const auto &t : tris) {
     for (Fill f : kFills) {
