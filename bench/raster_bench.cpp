@@ -4,6 +4,8 @@
 // members with a blend that reads the frame.  A frame clear gives the
 // ceiling of plain stores.
 #include <benchmark/benchmark.h>
+#include <marbec/GL/gl.h>
+#include <marbec/zbuffer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +13,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <marbec/GL/gl.h>
-#include <marbec/zbuffer.h>
 
 namespace {
 
@@ -119,7 +118,8 @@ void draw_lines(benchmark::State &state, int len, bool ramp, bool with_z, bool d
       with_z ? ZB_line_z(b.zb, &v[k], &v[k + 1]) : ZB_line(b.zb, &v[k], &v[k + 1]);
   };
   long pixels = 0;
-  for (size_t k = 0; k < v.size(); k += 2) pixels += 1 + std::max(std::abs(v[k].x - v[k + 1].x), std::abs(v[k].y - v[k + 1].y));
+  for (size_t k = 0; k < v.size(); k += 2)
+    pixels += 1 + std::max(std::abs(v[k].x - v[k + 1].x), std::abs(v[k].y - v[k + 1].y));
   for (auto _ : state) {
     draw();
     benchmark::ClobberMemory();
@@ -161,9 +161,8 @@ int register_all() {
       for (bool depth : {false, true}) {
         const std::string name = std::string("Triangle/") + f.name + (leg > 100 ? "/large" : "/small") +
                                  (depth ? "/depth_test" : "/no_depth");
-        benchmark::RegisterBenchmark(name.c_str(), [&f, leg, depth](benchmark::State &s) {
-          fill_triangles(s, f, leg, depth);
-        });
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&f, leg, depth](benchmark::State &s) { fill_triangles(s, f, leg, depth); });
       }
   for (int len : {400, 10})
     for (bool ramp : {false, true})
@@ -171,18 +170,16 @@ int register_all() {
         const bool with_z = mode > 0, depth = mode == 2;
         const std::string name = std::string(with_z ? "ZB_line_z" : "ZB_line") + (len > 100 ? "/long" : "/short") +
                                  (ramp ? "/ramp" : "/flat") + (with_z ? (depth ? "/depth_test" : "/no_depth") : "");
-        benchmark::RegisterBenchmark(name.c_str(), [len, ramp, with_z, depth](benchmark::State &s) {
-          draw_lines(s, len, ramp, with_z, depth);
-        });
+        benchmark::RegisterBenchmark(
+            name.c_str(), [len, ramp, with_z, depth](benchmark::State &s) { draw_lines(s, len, ramp, with_z, depth); });
       }
   for (float size : {1.0f, 4.0f})
     for (bool blend : {false, true})
       for (bool depth : {false, true}) {
         const std::string name = std::string("ZB_plot/size") + (size == 1.0f ? "1" : "4") +
                                  (blend ? "/blend" : "/no_blend") + (depth ? "/depth_test" : "/no_depth");
-        benchmark::RegisterBenchmark(name.c_str(), [size, blend, depth](benchmark::State &s) {
-          plot_points(s, size, blend, depth);
-        });
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [size, blend, depth](benchmark::State &s) { plot_points(s, size, blend, depth); });
       }
   return 0;
 }

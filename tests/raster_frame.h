@@ -49,8 +49,7 @@ class Frame {
 // the frame as a grid: '.' equal to bg in both, '#' equal and drawn, 'X'
 // different; then the first differing values.
 template <typename T>
-::testing::AssertionResult same_image(const std::vector<T> &actual, const std::vector<T> &expected, int w,
-                                      T bg = 0) {
+::testing::AssertionResult same_image(const std::vector<T> &actual, const std::vector<T> &expected, int w, T bg = 0) {
   if (actual == expected) return ::testing::AssertionSuccess();
   std::ostringstream grid, list;
   int listed = 0;

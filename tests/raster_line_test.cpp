@@ -83,8 +83,8 @@ TEST(RasterPoint, SquareBlendsEachPixelWithItsOwn) {
   std::vector<uint32_t> expected = f.image();
   for (int y = 6; y <= 9; y++)
     for (int x = 6; x <= 9; x++)
-      expected[y * 16 + x] = rastertest::ref::blend_rgb(0x208000, 0x010000, 0x7FFFFF, expected[y * 16 + x], GL_ONE,
-                                                        GL_ONE, GL_FUNC_ADD);
+      expected[y * 16 + x] =
+          rastertest::ref::blend_rgb(0x208000, 0x010000, 0x7FFFFF, expected[y * 16 + x], GL_ONE, GL_ONE, GL_FUNC_ADD);
   ZBufferPoint p = pt(8, 8, 0, 0x208000, 0x010000, 0x7FFFFF);
   ZB_plot(f.zb, &p);
   EXPECT_TRUE(same_image(f.image(), expected, 16));
@@ -133,7 +133,8 @@ void ref_line(RefImage &im, ZBufferPoint p1, ZBufferPoint p2, bool use_depth, bo
     sy = 1;
   }
   const uint32_t dz = n > 0 ? static_cast<uint32_t>((int64_t{e.z} - s.z) / n) : 0;
-  uint32_t R = static_cast<uint32_t>(s.r) << 8, G = static_cast<uint32_t>(s.g) << 8, B = static_cast<uint32_t>(s.b) << 8;
+  uint32_t R = static_cast<uint32_t>(s.r) << 8, G = static_cast<uint32_t>(s.g) << 8,
+           B = static_cast<uint32_t>(s.b) << 8;
   const auto step = [&](int a, int b) { return n > 0 ? static_cast<uint32_t>((int64_t{b} - a) * 256 / n) : 0u; };
   const uint32_t dR = step(s.r, e.r), dG = step(s.g, e.g), dB = step(s.b, e.b);
   uint32_t z = static_cast<uint32_t>(s.z);
@@ -176,7 +177,7 @@ TEST(RasterLine, ShortLineBothWays) {
 // Lines from the centre to ends in every octant, on the axes and on the
 // diagonals, in both argument orders, flat and ramped, against the plain walk.
 TEST(RasterLine, AllOctantsMatchThePlainWalk) {
-  const int ends[][2] = {{15, 10}, {10, 15}, {6, 15}, {1, 10}, {1, 6},  {6, 1},  {10, 1}, {15, 6}, {15, 8},
+  const int ends[][2] = {{15, 10}, {10, 15}, {6, 15}, {1, 10},  {1, 6},  {6, 1}, {10, 1}, {15, 6}, {15, 8},
                          {8, 15},  {1, 8},   {8, 1},  {15, 15}, {1, 15}, {1, 1}, {15, 1}, {14, 9}, {8, 8}};
   for (const auto &end : ends) {
     for (bool reversed : {false, true}) {
@@ -274,7 +275,8 @@ TEST(RasterLine, ClippedLinesMatchUnclippedWindow) {
     std::vector<uint32_t> window;
     std::vector<uint16_t> zwindow;
     for (int y = 0; y < 16; y++)
-      for (int x = 0; x < 16; x++) window.push_back(big.pixel(x + 32, y + 32)), zwindow.push_back(big.depth(x + 32, y + 32));
+      for (int x = 0; x < 16; x++)
+        window.push_back(big.pixel(x + 32, y + 32)), zwindow.push_back(big.depth(x + 32, y + 32));
     SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << a.x << "," << a.y << " to " << b.x << "," << b.y);
     ASSERT_TRUE(same_image(small.image(), window, 16));
     ASSERT_TRUE(same_image(small.depths(), zwindow, 16));
@@ -286,7 +288,7 @@ TEST(RasterLine, ClippedLinesMatchUnclippedWindow) {
 // Lines far longer than the frame: the jump to the frame lands where the
 // step-by-step walk would be.
 TEST(RasterLine, FarEndsMatchThePlainWalk) {
-  const int cases[][4] = {{-100000, 5, 100000, 9},   {100000, 3, -100000, 12}, {5, -3000000, 9, 3000000},
+  const int cases[][4] = {{-100000, 5, 100000, 9},        {100000, 3, -100000, 12},  {5, -3000000, 9, 3000000},
                           {-70001, -70000, 70000, 70001}, {12, -5000, -40000, 9000}, {-3, 2, 90000, 3}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << " to " << c[2] << "," << c[3]);

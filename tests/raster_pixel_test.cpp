@@ -32,15 +32,24 @@ ZBufferPoint coloured(int x, int y, int z, uint32_t c) {
 void draw(Conv c, Frame &f, ZBufferPoint a, ZBufferPoint b, ZBufferPoint d, std::vector<uint32_t> *tex = nullptr) {
   if (tex) ZB_setTexture(f.zb, tex->data());
   switch (c) {
-    case Conv::kPlot: return ZB_plot(f.zb, &a);
-    case Conv::kLineZ: return ZB_line_z(f.zb, &a, &b);
-    case Conv::kLine: return ZB_line(f.zb, &a, &b);
-    case Conv::kFlat: return ZB_fillTriangleFlat(f.zb, &a, &b, &d);
-    case Conv::kFlatNB: return ZB_fillTriangleFlatNOBLEND(f.zb, &a, &b, &d);
-    case Conv::kSmooth: return ZB_fillTriangleSmooth(f.zb, &a, &b, &d);
-    case Conv::kSmoothNB: return ZB_fillTriangleSmoothNOBLEND(f.zb, &a, &b, &d);
-    case Conv::kTex: return ZB_fillTriangleMappingPerspective(f.zb, &a, &b, &d);
-    case Conv::kTexNB: return ZB_fillTriangleMappingPerspectiveNOBLEND(f.zb, &a, &b, &d);
+    case Conv::kPlot:
+      return ZB_plot(f.zb, &a);
+    case Conv::kLineZ:
+      return ZB_line_z(f.zb, &a, &b);
+    case Conv::kLine:
+      return ZB_line(f.zb, &a, &b);
+    case Conv::kFlat:
+      return ZB_fillTriangleFlat(f.zb, &a, &b, &d);
+    case Conv::kFlatNB:
+      return ZB_fillTriangleFlatNOBLEND(f.zb, &a, &b, &d);
+    case Conv::kSmooth:
+      return ZB_fillTriangleSmooth(f.zb, &a, &b, &d);
+    case Conv::kSmoothNB:
+      return ZB_fillTriangleSmoothNOBLEND(f.zb, &a, &b, &d);
+    case Conv::kTex:
+      return ZB_fillTriangleMappingPerspective(f.zb, &a, &b, &d);
+    case Conv::kTexNB:
+      return ZB_fillTriangleMappingPerspectiveNOBLEND(f.zb, &a, &b, &d);
   }
 }
 
@@ -62,8 +71,8 @@ void one_pixel(Conv conv, Frame &f, int x, int y, int z, uint32_t c) {
   }
 }
 
-const Conv kDepthTested[] = {Conv::kPlot, Conv::kLineZ, Conv::kFlat,   Conv::kFlatNB,
-                             Conv::kSmooth, Conv::kSmoothNB, Conv::kTex, Conv::kTexNB};
+const Conv kDepthTested[] = {Conv::kPlot,   Conv::kLineZ,    Conv::kFlat, Conv::kFlatNB,
+                             Conv::kSmooth, Conv::kSmoothNB, Conv::kTex,  Conv::kTexNB};
 const Conv kBlending[] = {Conv::kPlot, Conv::kFlat, Conv::kSmooth, Conv::kTex};
 
 TEST(RasterPixel, PackingDropsFractionsAndStrayBits) {
@@ -210,13 +219,17 @@ TEST(RasterPixel, BlendMatchesReferenceForEveryCombination) {
           std::vector<uint32_t> expected(before.size());
           for (size_t k = 0; k < before.size(); k++) {
             switch (c) {
-              case Conv::kFlat: expected[k] = rastertest::ref::blend_pixel(rastertest::ref::pack(r, g, b), before[k], sf, df, eq); break;
+              case Conv::kFlat:
+                expected[k] = rastertest::ref::blend_pixel(rastertest::ref::pack(r, g, b), before[k], sf, df, eq);
+                break;
               case Conv::kTex:
                 expected[k] = rastertest::ref::blend_pixel(
-                    rastertest::ref::light(tex[0], static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b)),
+                    rastertest::ref::light(tex[0], static_cast<uint32_t>(r), static_cast<uint32_t>(g),
+                                           static_cast<uint32_t>(b)),
                     before[k], sf, df, eq);
                 break;
-              default: expected[k] = rastertest::ref::blend_rgb(r, g, b, before[k], sf, df, eq);
+              default:
+                expected[k] = rastertest::ref::blend_rgb(r, g, b, before[k], sf, df, eq);
             }
           }
           ASSERT_TRUE(rastertest::same_image(f.image(), expected, f.w()));

@@ -19,8 +19,8 @@ enum class Fill { kFlat, kFlatNB, kSmooth, kSmoothNB, kTex, kTexNB };
 const Fill kFills[] = {Fill::kFlat, Fill::kFlatNB, Fill::kSmooth, Fill::kSmoothNB, Fill::kTex, Fill::kTexNB};
 
 const char *name(Fill f) {
-  static const char *const names[] = {"Flat",   "FlatNOBLEND", "Smooth", "SmoothNOBLEND", "MappingPerspective",
-                                      "MappingPerspectiveNOBLEND"};
+  static const char *const names[] = {"Flat",          "FlatNOBLEND",        "Smooth",
+                                      "SmoothNOBLEND", "MappingPerspective", "MappingPerspectiveNOBLEND"};
   return names[static_cast<int>(f)];
 }
 bool textured(Fill f) { return f == Fill::kTex || f == Fill::kTexNB; }
@@ -29,12 +29,18 @@ bool blends(Fill f) { return f == Fill::kFlat || f == Fill::kSmooth || f == Fill
 
 void fill(Fill f, ZBuffer *zb, ZBufferPoint a, ZBufferPoint b, ZBufferPoint c) {
   switch (f) {
-    case Fill::kFlat: return ZB_fillTriangleFlat(zb, &a, &b, &c);
-    case Fill::kFlatNB: return ZB_fillTriangleFlatNOBLEND(zb, &a, &b, &c);
-    case Fill::kSmooth: return ZB_fillTriangleSmooth(zb, &a, &b, &c);
-    case Fill::kSmoothNB: return ZB_fillTriangleSmoothNOBLEND(zb, &a, &b, &c);
-    case Fill::kTex: return ZB_fillTriangleMappingPerspective(zb, &a, &b, &c);
-    case Fill::kTexNB: return ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &a, &b, &c);
+    case Fill::kFlat:
+      return ZB_fillTriangleFlat(zb, &a, &b, &c);
+    case Fill::kFlatNB:
+      return ZB_fillTriangleFlatNOBLEND(zb, &a, &b, &c);
+    case Fill::kSmooth:
+      return ZB_fillTriangleSmooth(zb, &a, &b, &c);
+    case Fill::kSmoothNB:
+      return ZB_fillTriangleSmoothNOBLEND(zb, &a, &b, &c);
+    case Fill::kTex:
+      return ZB_fillTriangleMappingPerspective(zb, &a, &b, &c);
+    case Fill::kTexNB:
+      return ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &a, &b, &c);
   }
 }
 
@@ -317,16 +323,11 @@ TEST(RasterTriangle, TableMatchesTheStepwiseWalk) {
     int v[3][2];
   };
   const Tri tris[] = {
-      {"flat top", {{1, 2}, {13, 2}, {6, 12}}},
-      {"flat bottom", {{7, 1}, {1, 13}, {14, 13}}},
-      {"long edge left", {{2, 1}, {14, 7}, {4, 14}}},
-      {"long edge right", {{12, 0}, {1, 6}, {13, 15}}},
-      {"thin sliver", {{0, 0}, {15, 14}, {15, 15}}},
-      {"steep sliver", {{7, 0}, {8, 15}, {7, 15}}},
-      {"shallow sliver", {{0, 7}, {15, 8}, {15, 7}}},
-      {"one pixel", {{9, 9}, {9, 9}, {9, 9}}},
-      {"whole frame", {{0, 0}, {15, 0}, {0, 15}}},
-      {"obtuse", {{0, 3}, {15, 5}, {3, 6}}},
+      {"flat top", {{1, 2}, {13, 2}, {6, 12}}},       {"flat bottom", {{7, 1}, {1, 13}, {14, 13}}},
+      {"long edge left", {{2, 1}, {14, 7}, {4, 14}}}, {"long edge right", {{12, 0}, {1, 6}, {13, 15}}},
+      {"thin sliver", {{0, 0}, {15, 14}, {15, 15}}},  {"steep sliver", {{7, 0}, {8, 15}, {7, 15}}},
+      {"shallow sliver", {{0, 7}, {15, 8}, {15, 7}}}, {"one pixel", {{9, 9}, {9, 9}, {9, 9}}},
+      {"whole frame", {{0, 0}, {15, 0}, {0, 15}}},    {"obtuse", {{0, 3}, {15, 5}, {3, 6}}},
       {"collinear", {{2, 2}, {8, 6}, {14, 10}}},
   };
   const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
@@ -365,8 +366,8 @@ TEST(RasterTriangle, RandomTrianglesMatchTheStepwiseWalk) {
     for (auto &p : v)
       p = pt(u(16), u(16), u(1 << 30), u(1 << 24), u(1 << 24), u(1 << 24), u(1 << 22) - (1 << 21),
              static_cast<int>(rng()) >> 2);
-    SCOPED_TRACE(testing::Message() << "trial " << trial << " " << name(f) << ": (" << v[0].x << "," << v[0].y
-                                    << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y << ")");
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " " << name(f) << ": (" << v[0].x << "," << v[0].y << ") ("
+                                    << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y << ")");
     ASSERT_TRUE(matches_reference(f, fr, v[0], v[1], v[2]));
   }
 }
@@ -521,7 +522,8 @@ TEST(RasterTexture, CoordinatesWrapAtTheTextureSize) {
   for (const auto &k : cases) {
     Frame fr;
     ZB_setTexture(fr.zb, const_cast<uint32_t *>(coordinate_texture().data()));
-    const int s = static_cast<int>(std::floor((255 * k.c + 0.5) * 2048)), t = static_cast<int>(std::floor((255 * k.c + 0.5) * 524288));
+    const int s = static_cast<int>(std::floor((255 * k.c + 0.5) * 2048)),
+              t = static_cast<int>(std::floor((255 * k.c + 0.5) * 524288));
     ZBufferPoint p = pt(1, 1, 1 << 14, 0x1000000, 0x1000000, 0x1000000, s, t);
     ZB_fillTriangleMappingPerspectiveNOBLEND(fr.zb, &p, &p, &p);
     EXPECT_EQ(fr.pixel(1, 1), k.texel << 8 | k.texel) << "coordinate " << k.c;
@@ -579,9 +581,11 @@ TEST(RasterClip, ClippedTrianglesMatchUnclippedWindow) {
       fr->zb->blendeq = trial % 5 == 0 ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
       ZB_setTexture(fr->zb, const_cast<uint32_t *>(coordinate_texture().data()));
     }
-    for (int k = 0; k < 96 * 96; k++) big.zb->pbuf[k] = rng() & 0xFFFFFF, big.zb->zbuf[k] = static_cast<uint16_t>(rng());
+    for (int k = 0; k < 96 * 96; k++)
+      big.zb->pbuf[k] = rng() & 0xFFFFFF, big.zb->zbuf[k] = static_cast<uint16_t>(rng());
     for (int y = 0; y < 16; y++)
-      for (int x = 0; x < 16; x++) small.pixel(x, y) = big.pixel(x + off, y + off), small.depth(x, y) = big.depth(x + off, y + off);
+      for (int x = 0; x < 16; x++)
+        small.pixel(x, y) = big.pixel(x + off, y + off), small.depth(x, y) = big.depth(x + off, y + off);
     ZBufferPoint v[3], w[3];
     for (int k = 0; k < 3; k++) {
       v[k] = pt(u(96) - off, u(96) - off, u(1 << 30), u(1 << 24), u(1 << 24), u(1 << 24), u(1 << 22), u(1 << 29));
@@ -594,9 +598,10 @@ TEST(RasterClip, ClippedTrianglesMatchUnclippedWindow) {
     std::vector<uint32_t> window;
     std::vector<uint16_t> zwindow;
     for (int y = 0; y < 16; y++)
-      for (int x = 0; x < 16; x++) window.push_back(big.pixel(x + off, y + off)), zwindow.push_back(big.depth(x + off, y + off));
-    SCOPED_TRACE(testing::Message() << "trial " << trial << " " << name(f) << ": (" << v[0].x << "," << v[0].y
-                                    << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y << ")");
+      for (int x = 0; x < 16; x++)
+        window.push_back(big.pixel(x + off, y + off)), zwindow.push_back(big.depth(x + off, y + off));
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " " << name(f) << ": (" << v[0].x << "," << v[0].y << ") ("
+                                    << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y << ")");
     ASSERT_TRUE(same_image(small.image(), window, 16));
     ASSERT_TRUE(same_image(small.depths(), zwindow, 16));
   }

@@ -121,7 +121,8 @@ void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, u
 
   int64_t a = 2 * minor - n, diagonals = 0;
   if (k0 > 0) {
-    const Bresenham b = bresenham_after(static_cast<uint64_t>(k0), static_cast<uint64_t>(n), static_cast<uint64_t>(minor));
+    const Bresenham b =
+        bresenham_after(static_cast<uint64_t>(k0), static_cast<uint64_t>(n), static_cast<uint64_t>(minor));
     diagonals = b.diagonals;
     a = b.a;
   }

@@ -42,7 +42,7 @@ class Shader {
  public:
   static constexpr bool kTextured = S == Source::kTexture;
   static constexpr int kInts = S == Source::kFlat ? 1 : 4;  // z, then r, g, b
-  static constexpr int kFloats = kTextured ? 2 : 0;          // s*z, t*z
+  static constexpr int kFloats = kTextured ? 2 : 0;         // s*z, t*z
   using A = mbc::Attrs<kInts, kFloats>;
 
   Shader(const ZBuffer &zb, uint32_t flat)
@@ -139,7 +139,8 @@ class Shader {
       tz += dtzdx8_;
       v.add_ints(dx_, 8u);
     }
-    if (g == groups && x <= end) run(prow, zrow, x, static_cast<int>(count & 7), start, end, v, perspective(sz, tz, zinv));
+    if (g == groups && x <= end)
+      run(prow, zrow, x, static_cast<int>(count & 7), start, end, v, perspective(sz, tz, zinv));
   }
 
   // Pixels x + k of a group or tail of len pixels, for the k that fall in
