@@ -3,6 +3,8 @@
 // model of the walk, the textured spans, and clipping at the frame.
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -59,6 +61,9 @@ uint32_t *white_texture() {
   return tex.data();
 }
 
+// 1 / f, an infinity of f's sign for a zero f.
+float recip(float f) { return f == 0.0f ? std::copysign(std::numeric_limits<float>::infinity(), f) : 1.0f / f; }
+
 // --- The reference walk --------------------------------------------------------
 
 // One pixel the walk produces, with its interpolated values.
@@ -101,8 +106,8 @@ std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool 
   float fdx[2], fdy[2];
   for (int k = 0; k < 4; k++) {
     const float d1 = static_cast<float>(ia(p1, k) - ia(p0, k)), d2 = static_cast<float>(ia(p2, k) - ia(p0, k));
-    dx[k] = static_cast<uint32_t>(static_cast<int>(fdy2 * d1 - fdy1 * d2));
-    dy[k] = static_cast<uint32_t>(static_cast<int>(fdx1 * d2 - fdx2 * d1));
+    dx[k] = static_cast<uint32_t>(mbc::trunc_to(fdy2 * d1 - fdy1 * d2));
+    dy[k] = static_cast<uint32_t>(mbc::trunc_to(fdx1 * d2 - fdx2 * d1));
   }
   for (int k = 0; k < 2; k++) {
     const float d1 = fa(p1, k) - fa(p0, k), d2 = fa(p2, k) - fa(p0, k);
@@ -154,7 +159,7 @@ std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool 
       return;
     }
     const float fdzdx = static_cast<float>(static_cast<int>(dx[0]));
-    float fz = static_cast<float>(static_cast<int>(v[0])), zinv = 1.0f / fz, sz = lf[0], tz = lf[1];
+    float fz = static_cast<float>(static_cast<int>(v[0])), zinv = recip(fz), sz = lf[0], tz = lf[1];
     const auto divide = [&](uint32_t &s, uint32_t &t, uint32_t &ds, uint32_t &dt) {
       const float ss = sz * zinv, tt = tz * zinv;
       s = static_cast<uint32_t>(mbc::trunc_to(ss));
@@ -166,7 +171,7 @@ std::vector<Frag> ref_walk(ZBufferPoint a, ZBufferPoint b, ZBufferPoint c, bool 
     while (n >= 7) {
       divide(s, t, ds, dt);
       fz += 8 * fdzdx;
-      zinv = 1.0f / fz;
+      zinv = recip(fz);
       for (int k = 0; k < 8; k++) emit(x, y, v, s, t), next(), s += ds, t += dt;
       n -= 8;
       sz += 8 * fdx[0];

@@ -11,6 +11,9 @@
 // so one division serves 8 pixels.  The groups are counted from the true
 // left end of the span, also when the frame cuts it, so that clipping never
 // changes where the divisions fall.
+#include <cmath>
+#include <limits>
+
 #include "raster/triangle_walk.h"
 
 namespace {
@@ -32,6 +35,13 @@ uint32_t light(uint32_t texel, uint32_t r, uint32_t g, uint32_t b) {
 // The texel of row (t >> 19) & 0xFF and column (s >> 11) & 0xFF: texture
 // coordinates repeat, and any s and t address a texel of the 256 x 256 array.
 uint32_t texel_index(uint32_t s, uint32_t t) { return ((t >> 11) & 0xFF00u) | ((s >> 11) & 0xFFu); }
+
+// 1 / f with the IEEE result for a zero f (an infinity of f's sign), without
+// dividing by zero: a span whose depth reaches 0 still gets defined values.
+float reciprocal(float f) {
+  if (f == 0.0f) return std::copysign(std::numeric_limits<float>::infinity(), f);
+  return 1.0f / f;
+}
 
 uint32_t packed(const ZBufferPoint &p) {
   return mbc::pack_rgb(static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g), static_cast<uint32_t>(p.b));
@@ -109,7 +119,7 @@ class Shader {
   // floats group by group as a drawn group would.
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
     float fzl = static_cast<float>(static_cast<int32_t>(v.i[0]));
-    float zinv = 1.0f / fzl;
+    float zinv = reciprocal(fzl);
     float sz = v.f[0], tz = v.f[1];
     const int64_t count = xr - xl + 1, groups = count >> 3;
     int64_t g = std::min(groups, (start - xl) >> 3);
@@ -126,14 +136,14 @@ class Shader {
         sz += gf * dszdx8_;
         tz += gf * dtzdx8_;
       }
-      zinv = 1.0f / fzl;
+      zinv = reciprocal(fzl);
       v.add_ints(dx_, 8u * static_cast<uint32_t>(g));
     }
     int64_t x = xl + 8 * g;
     for (; g < groups && x <= end; g++, x += 8) {
       const Persp p = perspective(sz, tz, zinv);
       fzl += fdzdx8_;
-      zinv = 1.0f / fzl;
+      zinv = reciprocal(fzl);
       run(prow, zrow, x, 8, start, end, v, p);
       sz += dszdx8_;
       tz += dtzdx8_;
