@@ -132,10 +132,11 @@ TEST(ContextInit, AllocatorThatDoesNotZeroFillIsFatal) {
   ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
   EXPECT_EXIT(
       {
+        // Static storage: the check fails on the first block, which is never freed.
         mbc::zalloc_hook = [](size_t n) -> void * {
-          void *p = std::malloc(n);
-          std::memset(p, 0xA5, n);
-          return p;
+          static unsigned char dirty[4096];
+          std::memset(dirty, 0xA5, sizeof dirty);
+          return n <= sizeof dirty ? dirty : nullptr;
         };
         glInit(zb);
       },
