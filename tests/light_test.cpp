@@ -134,8 +134,7 @@ TEST_F(LightTest, PositionGoesThroughTheModelViewTop) {
   glScalef(5, 5, 5);
   light4(GL_POSITION, 2, 0, 0, 0);
   expect_v4(light(0).position, 0, 2, 0, 0, 1e-6f);
-  expect_rgb(V4{{light(0).norm_position.v[0], light(0).norm_position.v[1], light(0).norm_position.v[2], 0}}, 0, 1,
-             0);
+  expect_rgb(V4{{light(0).norm_position.v[0], light(0).norm_position.v[1], light(0).norm_position.v[2], 0}}, 0, 1, 0);
 
   // A positional light keeps the last direction it was given.
   light4(GL_POSITION, 0, 0, 7, 1);
@@ -273,7 +272,7 @@ TEST_F(LightTest, NoLightGivesEmissionAndGlobalAmbient) {
 TEST_F(LightTest, DirectionalLight) {
   gl_enable_disable_light(0, 1);
   light4(GL_DIFFUSE, 1, 0.5f, 0.25f, 1);
-  expect_rgb(shade(V3{{0, 0, 1}}), 0.84f, 0.44f, 0.24f, 1e-6f);      // 0.04 + 1 * diffuse * 0.8
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.84f, 0.44f, 0.24f, 1e-6f);       // 0.04 + 1 * diffuse * 0.8
   expect_rgb(shade(V3{{0, 0.6f, 0.8f}}), 0.68f, 0.36f, 0.2f, 1e-6f);  // 0.04 + 0.8 * diffuse * 0.8
   expect_rgb(shade(V3{{0, 0, 0}}), 0.04f, 0.04f, 0.04f, 1e-6f);       // zero normal: no diffuse
 

@@ -73,7 +73,7 @@ TEST_F(MatrixTest, LoadAndMultiplyReadColumnMajor) {
 TEST_F(MatrixTest, EveryChangeRaisesTheFlag) {
   static const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   void (*commands[])() = {
-      [] { glLoadIdentity(); },        [] { glLoadMatrixf(m); },       [] { glMultMatrixf(m); },
+      [] { glLoadIdentity(); },       [] { glLoadMatrixf(m); },       [] { glMultMatrixf(m); },
       [] { glRotatef(10, 0, 0, 1); }, [] { glRotatef(10, 1, 2, 3); }, [] { glRotatef(45, 0, 0, 0); },
       [] { glScalef(1, 2, 3); },      [] { glTranslatef(1, 2, 3); },  [] { glFrustum(-1, 1, -1, 1, 1, 3); },
       [] { glPushMatrix(); },         [] { glPopMatrix(); },

@@ -193,12 +193,11 @@ TEST(Rotation, AxesTurnCounterClockwise) {
     int axis;
     V4 in, out;
   } cases[] = {
-      {2, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},  // about z: x to y
-      {0, {{0, 1, 0, 1}}, {{0, 0, 1, 1}}},  // about x: y to z
-      {1, {{0, 0, 1, 1}}, {{1, 0, 0, 1}}},  // about y: z to x
-      {7, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},  // beyond 2: z
-      {-1, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},
-      {-5, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},  // below -1: z too, inside the matrix
+      {2, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},                                         // about z: x to y
+      {0, {{0, 1, 0, 1}}, {{0, 0, 1, 1}}},                                         // about x: y to z
+      {1, {{0, 0, 1, 1}}, {{1, 0, 0, 1}}},                                         // about y: z to x
+      {7, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},                                         // beyond 2: z
+      {-1, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}}, {-5, {{1, 0, 0, 1}}, {{0, 1, 0, 1}}},  // below -1: z too, inside the matrix
   };
   for (const Case &k : cases) {
     M4 r;

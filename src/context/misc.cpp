@@ -71,17 +71,38 @@ void glopEnableDisable(GLParam *p) {
   const int cap = p[1].i;
   const int on = p[2].i;
   switch (cap) {
-    case GL_CULL_FACE: c.cull_face_enabled = on; break;
-    case GL_LIGHTING: set_lighting(c, on); break;
-    case GL_COLOR_MATERIAL: c.color_material_enabled = on; break;
-    case GL_DEPTH_TEST: c.zb->depth_test = on; break;
-    case GL_NORMALIZE: c.normalize_enabled = on; break;
-    case GL_BLEND: c.zb->enable_blend = on; break;
-    case GL_TEXTURE_2D: c.texture_2d_enabled = on; break;
-    case GL_POLYGON_OFFSET_FILL: set_bit(c.offset_states, MBC_OFFSET_FILL, on); break;
-    case GL_POLYGON_OFFSET_LINE: set_bit(c.offset_states, MBC_OFFSET_LINE, on); break;
-    case GL_POLYGON_OFFSET_POINT: set_bit(c.offset_states, MBC_OFFSET_POINT, on); break;
-    case GL_POLYGON_STIPPLE: break;
+    case GL_CULL_FACE:
+      c.cull_face_enabled = on;
+      break;
+    case GL_LIGHTING:
+      set_lighting(c, on);
+      break;
+    case GL_COLOR_MATERIAL:
+      c.color_material_enabled = on;
+      break;
+    case GL_DEPTH_TEST:
+      c.zb->depth_test = on;
+      break;
+    case GL_NORMALIZE:
+      c.normalize_enabled = on;
+      break;
+    case GL_BLEND:
+      c.zb->enable_blend = on;
+      break;
+    case GL_TEXTURE_2D:
+      c.texture_2d_enabled = on;
+      break;
+    case GL_POLYGON_OFFSET_FILL:
+      set_bit(c.offset_states, MBC_OFFSET_FILL, on);
+      break;
+    case GL_POLYGON_OFFSET_LINE:
+      set_bit(c.offset_states, MBC_OFFSET_LINE, on);
+      break;
+    case GL_POLYGON_OFFSET_POINT:
+      set_bit(c.offset_states, MBC_OFFSET_POINT, on);
+      break;
+    case GL_POLYGON_STIPPLE:
+      break;
     default:
       if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + MAX_LIGHTS) {
         gl_enable_disable_light(cap - GL_LIGHT0, on);
@@ -92,24 +113,38 @@ void glopEnableDisable(GLParam *p) {
   }
 }
 
-void glopShadeModel(GLParam *p) { gl_ctx.current_shade_model = p[1].i; }
+void glopShadeModel(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_shade_model = p[1].i;
+}
 
-void glopCullFace(GLParam *p) { gl_ctx.current_cull_face = p[1].i; }
+void glopCullFace(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_cull_face = p[1].i;
+}
 
 // 0: counter-clockwise faces are front-facing; 1: clockwise.
-void glopFrontFace(GLParam *p) { gl_ctx.current_front_face = p[1].i; }
+void glopFrontFace(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_front_face = p[1].i;
+}
 
 void glopPolygonMode(GLParam *p) {
   GLContext &c = gl_ctx;
   const int mode = p[2].i;
   switch (p[1].i) {
-    case GL_FRONT: c.polygon_mode_front = mode; break;
-    case GL_BACK: c.polygon_mode_back = mode; break;
+    case GL_FRONT:
+      c.polygon_mode_front = mode;
+      break;
+    case GL_BACK:
+      c.polygon_mode_back = mode;
+      break;
     case GL_FRONT_AND_BACK:
       c.polygon_mode_front = mode;
       c.polygon_mode_back = mode;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -120,14 +155,20 @@ void glopPolygonOffset(GLParam *p) {
 }
 
 void glopBlendFunc(GLParam *p) {
-  ZBuffer *zb = gl_ctx.zb;
-  zb->sfactor = p[1].i;
-  zb->dfactor = p[2].i;
+  GLContext &c = gl_ctx;
+  c.zb->sfactor = p[1].i;
+  c.zb->dfactor = p[2].i;
 }
 
-void glopBlendEquation(GLParam *p) { gl_ctx.zb->blendeq = p[1].i; }
+void glopBlendEquation(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zb->blendeq = p[1].i;
+}
 
-void glopPointSize(GLParam *p) { gl_ctx.zb->pointsize = p[1].f; }
+void glopPointSize(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zb->pointsize = p[1].f;
+}
 
 // Drawing always goes to the one frame buffer; the names are only recorded,
 // and only outside glBegin.

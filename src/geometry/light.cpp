@@ -16,9 +16,7 @@ float clamp01(float c) {
 
 V4 clamped(const V4 &v) { return V4{{clamp01(v.v[0]), clamp01(v.v[1]), clamp01(v.v[2]), clamp01(v.v[3])}}; }
 
-V4 values(const GLParam *p, int first) {
-  return V4{{p[first].f, p[first + 1].f, p[first + 2].f, p[first + 3].f}};
-}
+V4 values(const GLParam *p, int first) { return V4{{p[first].f, p[first + 1].f, p[first + 2].f, p[first + 3].f}}; }
 
 float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
 
@@ -34,23 +32,35 @@ double radians(float degrees) { return static_cast<double>(degrees) * 3.14159265
 
 void set_material(GLMaterial &m, int type, const V4 &v) {
   switch (type) {
-    case GL_EMISSION: m.emission = clamped(v); break;
-    case GL_AMBIENT: m.ambient = clamped(v); break;
-    case GL_DIFFUSE: m.diffuse = clamped(v); break;
-    case GL_SPECULAR: m.specular = clamped(v); break;
-    case GL_SHININESS: m.shininess = v.v[0]; break;
+    case GL_EMISSION:
+      m.emission = clamped(v);
+      break;
+    case GL_AMBIENT:
+      m.ambient = clamped(v);
+      break;
+    case GL_DIFFUSE:
+      m.diffuse = clamped(v);
+      break;
+    case GL_SPECULAR:
+      m.specular = clamped(v);
+      break;
+    case GL_SHININESS:
+      m.shininess = v.v[0];
+      break;
     case GL_AMBIENT_AND_DIFFUSE:
       m.diffuse = clamped(v);
       m.ambient = clamped(v);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // The position is captured in the eye coordinates of the moment: it goes
 // through the model-view top whatever the current matrix mode.
 void set_position(GLLight &l, V4 v) {
-  gl_M4_MulV4(&l.position, gl_ctx.matrix_stack_ptr[0], &v);
+  GLContext &c = gl_ctx;
+  gl_M4_MulV4(&l.position, c.matrix_stack_ptr[0], &v);
   if (l.position.v[3] == 0.0f) {
     l.norm_position = xyz(l.position);
     gl_V3_Norm_Fast(&l.norm_position);
@@ -60,25 +70,42 @@ void set_position(GLLight &l, V4 v) {
 void set_light(GLLight &l, int type, V4 v) {
   if (type < GL_POSITION || type > GL_QUADRATIC_ATTENUATION) v = clamped(v);
   switch (type) {
-    case GL_AMBIENT: l.ambient = v; break;
-    case GL_DIFFUSE: l.diffuse = v; break;
-    case GL_SPECULAR: l.specular = v; break;
-    case GL_POSITION: set_position(l, v); break;
+    case GL_AMBIENT:
+      l.ambient = v;
+      break;
+    case GL_DIFFUSE:
+      l.diffuse = v;
+      break;
+    case GL_SPECULAR:
+      l.specular = v;
+      break;
+    case GL_POSITION:
+      set_position(l, v);
+      break;
     case GL_SPOT_DIRECTION:
       l.spot_direction = xyz(v);
       l.norm_spot_direction = xyz(v);
       gl_V3_Norm_Fast(&l.norm_spot_direction);
       break;
-    case GL_SPOT_EXPONENT: l.spot_exponent = v.v[0]; break;
+    case GL_SPOT_EXPONENT:
+      l.spot_exponent = v.v[0];
+      break;
     case GL_SPOT_CUTOFF:
       // At exactly 180 the cone is off and its cosine is never consulted.
       l.spot_cutoff = v.v[0];
       if (v.v[0] != 180.0f) l.cos_spot_cutoff = static_cast<float>(std::cos(radians(v.v[0])));
       break;
-    case GL_CONSTANT_ATTENUATION: l.attenuation[0] = v.v[0]; break;
-    case GL_LINEAR_ATTENUATION: l.attenuation[1] = v.v[0]; break;
-    case GL_QUADRATIC_ATTENUATION: l.attenuation[2] = v.v[0]; break;
-    default: break;
+    case GL_CONSTANT_ATTENUATION:
+      l.attenuation[0] = v.v[0];
+      break;
+    case GL_LINEAR_ATTENUATION:
+      l.attenuation[1] = v.v[0];
+      break;
+    case GL_QUADRATIC_ATTENUATION:
+      l.attenuation[2] = v.v[0];
+      break;
+    default:
+      break;
   }
 }
 
@@ -194,14 +221,24 @@ void glopLight(GLParam *p) {
 void glopLightModel(GLParam *p) {
   GLContext &c = gl_ctx;
   switch (p[1].i) {
-    case GL_LIGHT_MODEL_LOCAL_VIEWER: c.local_light_model = p[2].i; break;
-    case GL_LIGHT_MODEL_TWO_SIDE: c.light_model_two_side = p[2].i; break;
-    case GL_LIGHT_MODEL_AMBIENT: c.ambient_light_model = values(p, 2); break;
-    default: break;
+    case GL_LIGHT_MODEL_LOCAL_VIEWER:
+      c.local_light_model = p[2].i;
+      break;
+    case GL_LIGHT_MODEL_TWO_SIDE:
+      c.light_model_two_side = p[2].i;
+      break;
+    case GL_LIGHT_MODEL_AMBIENT:
+      c.ambient_light_model = values(p, 2);
+      break;
+    default:
+      break;
   }
 }
 
-void glopSetEnableSpecular(GLParam *p) { gl_ctx.zEnableSpecular = p[1].i; }
+void glopSetEnableSpecular(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zEnableSpecular = p[1].i;
+}
 
 // The enabled lights form a doubly linked list, the most recently enabled
 // first.  An index outside 0 .. 15 is ignored.

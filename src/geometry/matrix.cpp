@@ -15,7 +15,10 @@ M4 *top() {
   return c.matrix_stack_ptr[c.matrix_mode];
 }
 
-void changed() { gl_ctx.matrix_model_projection_updated = 1; }
+void changed() {
+  GLContext &c = gl_ctx;
+  c.matrix_model_projection_updated = 1;
+}
 
 // Command matrices arrive column-major: word 1 + 4c + r is m[r][c].
 M4 from_words(const GLParam *p) {
@@ -62,10 +65,17 @@ extern "C" {
 void glopMatrixMode(GLParam *p) {
   GLContext &c = gl_ctx;
   switch (p[1].i) {
-    case GL_MODELVIEW: c.matrix_mode = 0; break;
-    case GL_PROJECTION: c.matrix_mode = 1; break;
-    case GL_TEXTURE: c.matrix_mode = 2; break;
-    default: break;
+    case GL_MODELVIEW:
+      c.matrix_mode = 0;
+      break;
+    case GL_PROJECTION:
+      c.matrix_mode = 1;
+      break;
+    case GL_TEXTURE:
+      c.matrix_mode = 2;
+      break;
+    default:
+      break;
   }
 }
 

@@ -195,8 +195,8 @@ void gl_M3_Inv(M3 *a, M3 *m) {
   const float m10 = m->m[1][0], m11 = m->m[1][1], m12 = m->m[1][2];
   const float m20 = m->m[2][0], m21 = m->m[2][1], m22 = m->m[2][2];
 
-  const float det = m00 * m11 * m22 - m00 * m12 * m21 - m10 * m01 * m22 + m10 * m02 * m21 + m20 * m01 * m12 -
-                    m20 * m02 * m11;
+  const float det =
+      m00 * m11 * m22 - m00 * m12 * m21 - m10 * m01 * m22 + m10 * m02 * m21 + m20 * m01 * m12 - m20 * m02 * m11;
 
   a->m[0][0] = (m11 * m22 - m12 * m21) / det;
   a->m[0][1] = -(m01 * m22 - m02 * m21) / det;
