@@ -138,15 +138,34 @@ TEST_F(Lists, NamesBeyondTheTableAreIgnored) {
   glCallList(77);  // a name with no list does nothing
 }
 
-TEST_F(Lists, SelfCallingListsStopAtTheNestingBound) {
+TEST_F(Lists, CyclesEndAtTheFirstRepeatedList) {
+  // 1 calls 2 twice and 2 calls 1 twice: without the cycle check this would
+  // be exponential work even with a depth bound.  Each replay adds 1 to the
+  // clear depth, so the count shows what ran: 1, then 2 twice (1 is skipped).
   glNewList(1, GL_COMPILE);
+  glClearDepth(1.0);
+  glCallList(2);
   glCallList(2);
   glEndList();
   glNewList(2, GL_COMPILE);
+  glClearDepth(2.0);
+  glCallList(1);
   glCallList(1);
   glEndList();
   glCallList(1);
-  SUCCEED();
+  EXPECT_EQ(gl_ctx.clear_depth, 2.0f);
+}
+
+TEST_F(Lists, DeepChainsStopAtTheNestingBound) {
+  // List n marks n and calls n + 1: the last mark is the deepest list that ran.
+  for (uint32_t n = 1; n <= 100; n++) {
+    glNewList(n, GL_COMPILE);
+    glClearDepth(static_cast<double>(n));
+    glCallList(n + 1);
+    glEndList();
+  }
+  glCallList(1);
+  EXPECT_EQ(gl_ctx.clear_depth, 64.0f);
 }
 
 TEST_F(Lists, TheListBeingRecordedIsNeverReplayed) {

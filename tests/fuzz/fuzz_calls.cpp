@@ -58,6 +58,11 @@ class Input {
     if (b < 200) return table[b % (sizeof table / sizeof table[0])];
     return static_cast<int>(u32());
   }
+  // One of the given values, never a raw one: for sizes that pointers must match.
+  template <typename T, size_t N>
+  T pick(const T (&values)[N]) {
+    return values[byte() % N];
+  }
   int small(int lo, int hi) { return lo + static_cast<int>(byte() % static_cast<unsigned>(hi - lo + 1)); }
   GLenum e(const std::vector<GLenum> &common) {
     const uint8_t b = byte();
@@ -275,7 +280,8 @@ void run(Input &in) {
         break;
       }
       case 50: {  // buffer objects
-        const int n = in.e({0, 1, 2, 3, 8, 2048, 2049, static_cast<GLenum>(-1)});
+        static const int counts[] = {0, 1, 2, 3, 8, 2048, 2049, -1};
+        const int n = in.pick(counts);
         for (int k = 0; k < 8; k++) names[k] = static_cast<GLuint>(in.e({0, 1, 2, 3, 2048, 2049}));
         if (in.byte() & 1)
           glGenBuffers(n, names);
@@ -285,7 +291,8 @@ void run(Input &in) {
       }
       case 51: glIsBuffer(static_cast<GLuint>(in.i())); glBindBuffer(in.e(buffer_targets), in.e({0, 1, 2, 3, 2049})); break;
       case 52: {
-        const int size = in.e({0, 4, 12, 48, 100, 4096, static_cast<GLenum>(-4)});
+        static const int sizes[] = {0, 4, 12, 48, 100, 4096, -4, INT_MIN};
+        const int size = in.pick(sizes);
         glBufferData(in.e(buffer_targets), size, in.byte() & 1 ? static_cast<const void *>(pool) : nullptr,
                      GL_STATIC_DRAW);
         break;
@@ -339,7 +346,11 @@ void run(Input &in) {
       case 62:  // the frame buffer under the context: resized, copied, post-processed
         switch (in.byte() % 3) {
           case 0: ZB_resize(frame, nullptr, in.small(4, max_frame), in.small(1, max_frame)); break;
-          case 1: ZB_copyFrameBuffer(frame, copy_out, in.e({0, 16, 64, 4 * 64, 2 * 4 * 64, static_cast<GLenum>(-4)})); break;
+          case 1: {  // the destination holds max_frame rows of up to twice the widest frame row
+            static const int pitches[] = {0, 16, 64, 4 * 64, 2 * 4 * 64, -4};
+            ZB_copyFrameBuffer(frame, copy_out, pitches[in.byte() % 6]);
+            break;
+          }
           default: glPostProcess(postprocess);
         }
         break;
