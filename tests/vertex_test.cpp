@@ -279,4 +279,138 @@ TEST_F(VertexTest, FlatTexturedTriangleTakesTheLastColour) {
   EXPECT_EQ(c.zb->current_texture, c.current_texture->images[0].pixmap);
 }
 
+// --- Transforms, through the real matrix commands -------------------------
+
+class TransformTest : public mbctest::GLTest {
+ protected:
+  M4 &top(int mode) { return *gl_ctx.matrix_stack_ptr[mode]; }
+  void start() {
+    glBegin(GL_POINTS);
+    glEnd();
+  }
+  void perspective_scene() {
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1, 1, -1, 1, 1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.25f, 0, -3);
+    glRotatef(30, 0, 1, 0);
+    glScalef(2, 1, 0.5f);
+  }
+};
+
+void expect_matrix_near(const M4 &a, const M4 &b, const char *what) {
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) EXPECT_NEAR(a.m[i][j], b.m[i][j], 1e-5f) << what << " [" << i << "][" << j << "]";
+}
+
+// Both derived matrices follow every change, whichever the lighting state.
+TEST_F(TransformTest, DerivedMatricesFollowEveryChange) {
+  GLContext &c = gl_ctx;
+  for (int lit : {1, 0, 1}) {
+    if (lit)
+      glEnable(GL_LIGHTING);
+    else
+      glDisable(GL_LIGHTING);
+    glTranslatef(0.5f, 0, 0);
+    perspective_scene();
+    start();
+    M4 product, inverse, inverse_transpose;
+    gl_M4_Mul(&product, &top(1), &top(0));
+    gl_M4_Inv(&inverse, &top(0));
+    gl_M4_Transpose(&inverse_transpose, &inverse);
+    expect_matrix_near(c.matrix_model_projection, product, "product");
+    expect_matrix_near(c.matrix_model_view_inv, inverse_transpose, "inverse transpose");
+    EXPECT_EQ(c.matrix_model_projection_no_w_transform, 0);
+    EXPECT_EQ(c.matrix_model_projection_updated, 0);
+  }
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  start();
+  EXPECT_EQ(c.matrix_model_projection_no_w_transform, 1);
+  EXPECT_EQ(c.apply_texture_matrix, 0);
+  glMatrixMode(GL_TEXTURE);
+  glScalef(2, 1, 1);
+  start();
+  EXPECT_EQ(c.apply_texture_matrix, 1);
+  glLoadIdentity();
+  start();
+  EXPECT_EQ(c.apply_texture_matrix, 0);
+}
+
+// A lit vertex goes through eye coordinates, an unlit one through the cached
+// product: both land on the same place.
+TEST_F(TransformTest, LitAndUnlitVerticesLandTogether) {
+  perspective_scene();
+  GLVertex v[2];
+  for (int lit : {0, 1}) {
+    if (lit) glEnable(GL_LIGHTING);
+    glBegin(GL_POINTS);
+    glVertex3f(0.3f, -0.2f, 0.4f);
+    glEnd();
+    v[lit] = gl_ctx.vertex[0];
+  }
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(v[0].pc.v[i], v[1].pc.v[i], 1e-5f) << i;
+  EXPECT_LT(v[0].pc.v[3], 3.5f) << "a perspective w";
+  EXPECT_NEAR(v[0].zp.x, v[1].zp.x, 1);
+  EXPECT_NEAR(v[0].zp.y, v[1].zp.y, 1);
+  EXPECT_NEAR(v[0].zp.z, v[1].zp.z, 64);
+  // Eye coordinates: model-view times the point.
+  V4 eye;
+  const V4 point{{0.3f, -0.2f, 0.4f, 1}};
+  gl_M4_MulV4(&eye, &top(0), const_cast<V4 *>(&point));
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(v[1].ec.v[i], eye.v[i], 1e-6f);
+}
+
+TEST_F(TransformTest, NormalsGoThroughTheInverseTranspose) {
+  glScalef(1, 2, 1);
+  glEnable(GL_LIGHTING);
+  glNormal3f(0, 1, 0);
+  glBegin(GL_POINTS);
+  glVertex3f(0, 0, 0);
+  EXPECT_NEAR(gl_ctx.vertex[0].normal.v[1], 0.5f, 1e-6f);
+  glEnable(GL_NORMALIZE);
+  glVertex3f(0, 0, 0);
+  glEnd();
+  EXPECT_NEAR(gl_ctx.vertex[0].normal.v[0], 0, 1e-6f);
+  EXPECT_NEAR(gl_ctx.vertex[0].normal.v[1], 1, 1e-3f);
+}
+
+TEST_F(TransformTest, TextureMatrixAppliesEvenWithTexturingOff) {
+  glMatrixMode(GL_TEXTURE);
+  glTranslatef(0.5f, 0, 0);
+  glMatrixMode(GL_MODELVIEW);
+  glTexCoord2f(0.25f, 0.5f);
+  glBegin(GL_POINTS);
+  gl_ctx.vertex[0].zp.s = 1234;
+  glVertex3f(0, 0, 0);
+  EXPECT_EQ(gl_ctx.vertex[0].tex_coord.v[0], 0.75f);
+  EXPECT_EQ(gl_ctx.vertex[0].tex_coord.v[1], 0.5f);
+  EXPECT_EQ(gl_ctx.vertex[0].zp.s, 1234) << "the screen point takes them only with texturing on";
+  glEnable(GL_TEXTURE_2D);
+  glVertex3f(0, 0, 0);
+  glEnd();
+  EXPECT_EQ(gl_ctx.vertex[0].zp.s, static_cast<int>(0.75f * 522240.0f + 1024.0f));
+}
+
+TEST_F(TransformTest, ColourMaterialFollowsTheColour) {
+  GLContext &c = gl_ctx;
+  glColor3f(0.1f, 0.2f, 0.3f);
+  EXPECT_NE(c.materials[0].diffuse.v[0], 0.1f) << "colour material is off by default";
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+  for (const GLMaterial &m : c.materials) {
+    EXPECT_EQ(m.diffuse.v[2], 0.3f);
+    EXPECT_EQ(m.diffuse.v[3], 0.4f);
+    EXPECT_EQ(m.ambient.v[1], 0.2f);
+  }
+  glColorMaterial(GL_FRONT, GL_EMISSION);
+  glColor3f(0.5f, 0.6f, 0.7f);
+  EXPECT_EQ(c.materials[0].emission.v[0], 0.5f);
+  EXPECT_EQ(c.materials[1].emission.v[0], 0.0f);
+  EXPECT_EQ(c.materials[0].diffuse.v[0], 0.1f);
+  EXPECT_EQ(c.current_color.v[0], 0.5f);
+}
+
 }  // namespace
