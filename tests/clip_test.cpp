@@ -246,22 +246,24 @@ TEST_F(ClipTest, TrianglesOutsideOrNotFiniteDrawNothing) {
 }
 
 // Reference: Sutherland-Hodgman clipping of a polygon in normalised device
-// coordinates against the square [-1, 1]^2; returns the area.
-float reference_clipped_area(std::vector<std::pair<double, double>> poly) {
+// coordinates against the rectangle lo <= x, y <= hi; returns the area.
+struct Rect {
+  double lo[2], hi[2];
+};
+
+float reference_clipped_area(std::vector<std::array<double, 2>> poly, const Rect &r) {
   for (int plane = 0; plane < 4; plane++) {
     const int axis = plane / 2;
-    const double sign = plane & 1 ? 1 : -1;
-    auto inside = [&](const std::pair<double, double> &p) {
-      return (axis ? p.second : p.first) * sign <= 1;
-    };
-    std::vector<std::pair<double, double>> out;
+    // Signed distance inside the plane: positive inside.
+    auto inside = [&](const std::array<double, 2> &p) { return plane & 1 ? r.hi[axis] - p[axis] : p[axis] - r.lo[axis]; };
+    std::vector<std::array<double, 2>> out;
     for (size_t i = 0; i < poly.size(); i++) {
       const auto a = poly[i], b = poly[(i + 1) % poly.size()];
-      if (inside(a)) out.push_back(a);
-      if (inside(a) != inside(b)) {
-        const double da = (axis ? a.second : a.first) * sign - 1, db = (axis ? b.second : b.first) * sign - 1;
+      const double da = inside(a), db = inside(b);
+      if (da >= 0) out.push_back(a);
+      if ((da >= 0) != (db >= 0)) {
         const double t = da / (da - db);
-        out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+        out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
       }
     }
     poly = out;
@@ -269,9 +271,17 @@ float reference_clipped_area(std::vector<std::pair<double, double>> poly) {
   double area = 0;
   for (size_t i = 0; i < poly.size(); i++) {
     const auto a = poly[i], b = poly[(i + 1) % poly.size()];
-    area += a.first * b.second - b.first * a.second;
+    area += a[0] * b[1] - b[0] * a[1];
   }
   return static_cast<float>(area / 2);
+}
+
+// The part of the view volume's square that lands on the frame buffer.
+Rect drawable_ndc(int width, int height) {
+  const GLViewport &v = gl_ctx.viewport;
+  const double sx = v.scale.v[0], tx = v.trans.v[0], sy = v.scale.v[1], ty = v.trans.v[1];
+  return {{std::max(-1.0, -tx / sx), std::max(-1.0, (height - 0.5 - ty) / sy)},
+          {std::min(1.0, (width - 0.5 - tx) / sx), std::min(1.0, -ty / sy)}};
 }
 
 // A large buffer, so that pieces collapsing onto one pixel row lose little area.
@@ -280,6 +290,9 @@ class LargeBuffer : public ClipTest {
   LargeBuffer() : ClipTest(1024, 1024) {}
 };
 
+// Random triangles over and beyond the volume, with the viewport on the
+// buffer and reaching beyond it on every side (frame planes with k of
+// either sign).
 TEST_F(LargeBuffer, PiecesCoverExactlyTheClippedTriangle) {
   uint32_t seed = 12345;
   auto rnd = [&seed](float lo, float hi) {
@@ -297,35 +310,40 @@ TEST_F(LargeBuffer, PiecesCoverExactlyTheClippedTriangle) {
     }
     tris.push_back(t);
   }
-  for (const auto &t : tris) {
-    pieces.clear();
-    GLVertex v[3];
-    std::vector<std::pair<double, double>> poly;
-    for (int i = 0; i < 3; i++) {
-      v[i] = vertex(t[3 * i], t[3 * i + 1], 0, t[3 * i + 2]);
-      poly.push_back({t[3 * i] / t[3 * i + 2], t[3 * i + 1] / t[3 * i + 2]});
-    }
-    const float area = ndc_area(v[0], v[1], v[2]);
-    const float expected = reference_clipped_area(poly);
-    gl_draw_triangle_clip(&v[0], &v[1], &v[2], 0);
-    float total = 0;
-    for (const Piece &p : pieces) {
-      const float a = ndc_area(p.v[0], p.v[1], p.v[2]);
-      total += a;
-      if (std::fabs(a) > 1e-4f) {
-        EXPECT_GT(a * area, 0) << "a piece changed the winding";
+  const int viewports[][4] = {{0, 0, 1024, 1024}, {-700, 300, 1000, 1200}, {0, -1500, 4000, 2000}};
+  for (const auto &vp : viewports) {
+    set_viewport(vp[0], vp[1], vp[2], vp[3]);
+    const Rect r = drawable_ndc(width_, height_);
+    for (const auto &t : tris) {
+      pieces.clear();
+      GLVertex v[3];
+      std::vector<std::array<double, 2>> poly;
+      for (int i = 0; i < 3; i++) {
+        v[i] = vertex(t[3 * i], t[3 * i + 1], 0, t[3 * i + 2]);
+        poly.push_back({double{t[3 * i]} / t[3 * i + 2], double{t[3 * i + 1]} / t[3 * i + 2]});
       }
-      for (const GLVertex &q : p.v) {
-        ASSERT_EQ(q.clip_code, 0);
-        EXPECT_GE(q.zp.x, 0);
-        EXPECT_LT(q.zp.x, width_);
-        EXPECT_GE(q.zp.y, 0);
-        EXPECT_LT(q.zp.y, height_);
+      const float area = ndc_area(v[0], v[1], v[2]);
+      const float expected = reference_clipped_area(poly, r);
+      gl_draw_triangle_clip(&v[0], &v[1], &v[2], 0);
+      float total = 0;
+      for (const Piece &p : pieces) {
+        const float a = ndc_area(p.v[0], p.v[1], p.v[2]);
+        total += a;
+        if (std::fabs(a) > 1e-4f) {
+          EXPECT_GT(a * area, 0) << "a piece changed the winding";
+        }
+        for (const GLVertex &q : p.v) {
+          ASSERT_EQ(q.clip_code, 0);
+          EXPECT_GE(q.zp.x, 0);
+          EXPECT_LT(q.zp.x, width_);
+          EXPECT_GE(q.zp.y, 0);
+          EXPECT_LT(q.zp.y, height_);
+        }
       }
+      // Pieces whose screen points collapse are dropped before the face
+      // routine, so allow a little missing area.
+      EXPECT_NEAR(total, expected, 2e-3f + 1e-3f * std::fabs(expected)) << "viewport " << vp[0] << " " << vp[1];
     }
-    // Pieces whose screen points collapse are dropped before the face
-    // routine, so allow a little missing area.
-    EXPECT_NEAR(total, expected, 2e-3f + 1e-3f * std::fabs(expected));
   }
 }
 

@@ -68,15 +68,18 @@ bool mappable(const V4 &pc) {
 // so that points on a plane, or rounded a hair beyond it, count as inside.
 float widened_w(float w) { return mbc::narrow(static_cast<double>(w) * 1.00001); }
 
+// A frame plane's k can have either sign, so its tolerance is not a widened
+// w but a margin of 0.00001 |w| on the outer side of d - k w = 0: a point
+// that clipping has set onto the plane is always inside it.
 int clip_code(const V4 &pc, const ClipPlanes &p) {
   int code = gl_clipcode(pc.v[0], pc.v[1], pc.v[2], pc.v[3]);
   if (p.mask == kClipViewMask) return code;
   if (!mappable(pc)) return p.mask;
-  const float wp = widened_w(pc.v[3]);
+  const float w = pc.v[3], margin = 0.00001f * std::fabs(w);
   for (int bit = kClipViewBits; bit < kClipPlaneCount; bit++) {
     if (!(p.mask >> bit & 1)) continue;
-    const float d = pc.v[plane_axis(bit)], bound = p.k[bit] * wp;
-    if (plane_is_max(bit) ? d > bound : d < bound) code |= 1 << bit;
+    const float beyond = pc.v[plane_axis(bit)] - p.k[bit] * w;
+    if (plane_is_max(bit) ? beyond > margin : -beyond > margin) code |= 1 << bit;
   }
   return code;
 }
