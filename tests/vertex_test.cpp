@@ -113,9 +113,9 @@ TEST_F(VertexTest, TrianglesOfEveryPrimitiveType) {
   }
 }
 
-// In a polygon, only the edges the caller flags belong to the outline; the
-// fan's diagonals never do.
-TEST_F(VertexTest, PolygonKeepsTheCallersEdgeFlags) {
+// In a polygon or a quad, only the edges the caller flags belong to the
+// outline; the diagonals never do.
+TEST_F(VertexTest, PolygonsAndQuadsKeepTheCallersEdgeFlags) {
   const int flags[5] = {0, 1, 0, 1, 0};
   begin(GL_POLYGON);
   for (int i = 0; i < 5; i++) {
@@ -129,6 +129,19 @@ TEST_F(VertexTest, PolygonKeepsTheCallersEdgeFlags) {
   for (int t = 0; t < 3; t++)
     for (int j = 0; j < 3; j++) EXPECT_EQ(tris[t].v[j].edge_flag, expected[t][j]) << t << " " << j;
   EXPECT_EQ(gl_ctx.vertex_n, 0);
+
+  // A quad's third vertex keeps its own flag for the edge it starts.
+  tris.clear();
+  begin(GL_QUADS);
+  for (int i = 0; i < 4; i++) {
+    glEdgeFlag(i != 2);
+    const auto p = on_circle(i, 4);
+    glVertex2f(p[0], p[1]);
+  }
+  glEnd();
+  ASSERT_EQ(tris.size(), 2u);
+  EXPECT_EQ(tris[1].v[1].edge_flag, 0);
+  EXPECT_EQ(tris[1].v[2].edge_flag, 1);
 }
 
 // A zigzag strip, and the same vertices as a quad strip: every triangle has

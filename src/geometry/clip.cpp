@@ -57,12 +57,13 @@ ClipPlanes clip_planes() {
   return p;
 }
 
+bool finite(const V4 &pc) {
+  return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
+}
+
 // A point the viewport transform can map: finite, and w far enough from 0
 // that 1/w is finite.
-bool mappable(const V4 &pc) {
-  return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]) &&
-         std::fabs(pc.v[3]) >= FLT_MIN;
-}
+bool mappable(const V4 &pc) { return finite(pc) && std::fabs(pc.v[3]) >= FLT_MIN; }
 
 // w widened by 1.00001 (a double factor, rounded back to single precision),
 // so that points on a plane, or rounded a hair beyond it, count as inside.
@@ -355,7 +356,8 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   if (cc0 | cc1 | cc2) {
     if (cc0 & cc1 & cc2) return;
     // Nothing of a triangle with a corner at infinity or NaN could be drawn.
-    if (!mappable(p0->pc) || !mappable(p1->pc) || !mappable(p2->pc)) return;
+    // A corner with w = 0 is finite: clipping at the near plane handles it.
+    if (!finite(p0->pc) || !finite(p1->pc) || !finite(p2->pc)) return;
     gl_draw_triangle_clip(p0, p1, p2, 0);
     return;
   }

@@ -114,15 +114,18 @@ int assemble(GLContext &c, int n, int cnt) {
       gl_draw_triangle(&s[0], &s[1], &s[2]);
       s[1] = s[2];
       return 2;
-    case GL_QUADS:
-      // Split along the diagonal S0-S2, which the edge flags hide.
+    case GL_QUADS: {
+      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
+      // its own flag back for the edge S2-S3 of the second triangle.
       if (n < 4) return n;
+      const int flag2 = s[2].edge_flag;
       s[2].edge_flag = 0;
       gl_draw_triangle(&s[0], &s[1], &s[2]);
-      s[2].edge_flag = 1;
+      s[2].edge_flag = flag2;
       s[0].edge_flag = 0;
       gl_draw_triangle(&s[0], &s[2], &s[3]);
       return 0;
+    }
     case GL_QUAD_STRIP:
       if (n < 4) return n;
       gl_draw_triangle(&s[0], &s[1], &s[2]);
