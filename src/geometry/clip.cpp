@@ -308,7 +308,10 @@ int gl_clipcode(float x, float y, float z, float w) {
   return (x < -wp) | (x > wp) << 1 | (y < -wp) << 2 | (y > wp) << 3 | (z < -wp) << 4 | (z > wp) << 5;
 }
 
-int gl_vertex_clipcode(const V4 &pc) { return clip_code(pc, clip_planes()); }
+int gl_vertex_clipcode(const V4 &pc) {
+  if (viewport_inside_frame(gl_ctx)) return gl_clipcode(pc.v[0], pc.v[1], pc.v[2], pc.v[3]);
+  return clip_code(pc, clip_planes());
+}
 
 // Colours: 0.0 .. 1.0 becomes 0x00FFFF .. 0xFEFFFF in 8.16 fixed point.
 // Texture coordinates: 255 texels per unit plus half a texel, with 11
