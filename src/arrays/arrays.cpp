@@ -23,8 +23,9 @@ struct ArrayRef {
 };
 
 GLBuffer *buffer_of(uint32_t name) {
+  const GLContext &c = gl_ctx;
   if (name < 1 || name > MAX_BUFFERS) return nullptr;
-  return gl_ctx.shared_state.buffers[name - 1];
+  return c.shared_state.buffers[name - 1];
 }
 
 // The readable extent of an array: bounded by the block when the array
@@ -56,8 +57,9 @@ struct Fetch {
 };
 
 Fetch fetch(int bit, const float *base, int size, int stride, int bound, int least, int32_t i) {
+  const GLContext &c = gl_ctx;
   Fetch f;
-  if (!(gl_ctx.client_states & bit)) return f;
+  if (!(c.client_states & bit)) return f;
   f.p = element(array_ref(base, size, stride, bound), i, read_count(size, least));
   f.ok = f.p != nullptr;
   return f;

@@ -78,9 +78,11 @@ void glopRasterPos(GLParam *p) {
   const float Z = row_dot(m, 2, x, y, z);
   const float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_dot(m, 3, x, y, z);
 
+  // A NaN anywhere fails these comparisons; only the point (0, 0, 0, 0)
+  // passes them with W = 0, and it has no window position.
   const float L = mbc::narrow(static_cast<double>(W) * 1.00001);
   const bool inside = -L <= X && X <= L && -L <= Y && Y <= L && -L <= Z && Z <= L;
-  if (!(W != 0.0f) || !inside) {
+  if (!inside || W == 0.0f) {
     c.rasterposvalid = 0;
     return;
   }
