@@ -1,64 +1,63 @@
-/* marbec-demo OUTDIR: renders the showcase scenes to PNG files in OUTDIR. */
-#include <GL/gl.h>
-#include <marbec/marbec.h>
-#include <png.h>
+/*
+ * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png and
+ * prints how long a frame of each takes.
+ */
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
-#define WIDTH 320
-#define HEIGHT 240
+#include "png_io.h"
+#include "scenes/scenes.h"
 
-static int write_png(const char *path, const ZBuffer *zb) {
-  FILE *f = fopen(path, "wb");
-  if (!f) return -1;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return -1;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, (png_uint_32)zb->xsize, (png_uint_32)zb->ysize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  unsigned char *row = malloc((size_t)zb->xsize * 3);
-  for (int y = 0; y < zb->ysize; y++) {
-    for (int x = 0; x < zb->xsize; x++) {
-      uint32_t p = zb->pbuf[y * zb->xsize + x];
-      row[3 * x] = (unsigned char)(p >> 16);
-      row[3 * x + 1] = (unsigned char)(p >> 8);
-      row[3 * x + 2] = (unsigned char)p;
-    }
-    png_write_row(png, row);
-  }
-  free(row);
-  png_write_end(png, NULL);
-  png_destroy_write_struct(&png, &info);
-  fclose(f);
-  return 0;
+static double now_ms(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+/* Milliseconds per frame, over enough frames to fill about a fifth of a second. */
+static double time_scene(const Scene *s) {
+  ZBuffer *zb = ZB_open(s->width, s->height, ZB_MODE_RGBA, NULL);
+  if (!zb) return -1;
+  glInit(zb);
+  if (s->setup) s->setup();
+  int frames = 0;
+  const double start = now_ms();
+  double elapsed = 0;
+  do {
+    s->draw(frames++);
+    elapsed = now_ms() - start;
+  } while (elapsed < 200.0 && frames < 1000);
+  if (s->cleanup) s->cleanup();
+  glClose();
+  ZB_close(zb);
+  return elapsed / frames;
 }
 
 int main(int argc, char **argv) {
-  const char *outdir = argc > 1 ? argv[1] : ".";
-  ZBuffer *zb = ZB_open(WIDTH, HEIGHT, ZB_MODE_RGBA, NULL);
-  if (!zb) {
-    fprintf(stderr, "marbec-demo: cannot open a %dx%d frame buffer\n", WIDTH, HEIGHT);
+  const char *outdir = argc > 1 ? argv[1] : "out";
+  if (mkdir(outdir, 0777) != 0 && errno != EEXIST) {
+    fprintf(stderr, "marbec-demo: cannot create %s\n", outdir);
     return 1;
   }
-  glInit(zb);
-  glClearColor(0.1f, 0.2f, 0.4f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  char path[4096];
-  snprintf(path, sizeof path, "%s/clear.png", outdir);
-  if (write_png(path, zb) != 0) {
-    fprintf(stderr, "marbec-demo: cannot write %s\n", path);
-    return 1;
+  printf("%-12s %-9s %9s  %s\n", "scene", "size", "ms/frame", "what it shows");
+  int failures = 0;
+  for (int k = 0; k < scene_count; k++) {
+    const Scene *s = scene_list[k];
+    ZBuffer *zb = scene_render(s, SCENE_REFERENCE_FRAME);
+    char path[4096];
+    snprintf(path, sizeof path, "%s/%s.png", outdir, s->name);
+    if (!zb || png_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize) != 0) {
+      fprintf(stderr, "marbec-demo: cannot render or write %s\n", path);
+      failures++;
+    }
+    ZB_close(zb);
+    char size[32];
+    snprintf(size, sizeof size, "%dx%d", s->width, s->height);
+    printf("%-12s %-9s %9.3f  %s\n", s->name, size, time_scene(s), s->title);
   }
-  printf("%-12s %s\n", "scene", "file");
-  printf("%-12s %s\n", "clear", path);
-  glClose();
-  ZB_close(zb);
-  return 0;
+  printf("\nImages written to %s/\n", outdir);
+  return failures ? 1 : 0;
 }

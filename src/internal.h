@@ -69,9 +69,12 @@ namespace mbc {
 // The fast inverse square root used wherever the pipeline needs an approximate
 // reciprocal length: magic constant 0x5f1ffff9 and one refinement step.
 inline float fast_inv_sqrt(float n) {
-  int32_t bits;
+  // The arithmetic shift of the bit pattern, done on its two's-complement
+  // value without signed overflow for any input.
+  uint32_t bits;
   std::memcpy(&bits, &n, sizeof bits);
-  bits = 0x5f1ffff9 - (bits >> 1);
+  const uint32_t half = (bits >> 1) | (bits & 0x80000000u);
+  bits = 0x5f1ffff9u - half;
   float r;
   std::memcpy(&r, &bits, sizeof r);
   return ((2.3892446f - n * r * r) * 0.70395225f) * r;

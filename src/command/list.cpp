@@ -9,8 +9,10 @@
 
 namespace {
 
-// Replay nesting stops here, so a list that calls itself (directly or through
-// others) ends instead of exhausting the stack.
+// Replay nests at most this deep.  A list already being replayed is not
+// replayed again inside itself, so a list that calls itself, directly or
+// through others, ends at once instead of recursing (with two such calls per
+// list, a mere depth bound would still leave exponential work).
 constexpr int max_replay_depth = 64;
 
 // The last word a block may give to a record: two are kept for OP_NextBuffer.
@@ -19,7 +21,14 @@ constexpr int block_record_limit = OP_BUFFER_MAX_SIZE - 2;
 // The list being recorded while compile_flag is set; it has no OP_EndList yet
 // and so is never replayed.
 GLList *open_list = nullptr;
+GLList *replaying[max_replay_depth];
 int replay_depth = 0;
+
+bool being_replayed(const GLList *l) {
+  for (int k = 0; k < replay_depth; k++)
+    if (replaying[k] == l) return true;
+  return false;
+}
 
 bool valid_name(uint32_t n) { return n < MAX_DISPLAY_LISTS; }
 
@@ -151,12 +160,12 @@ void glDeleteList(GLuint list) { delete_list(list); }
 
 GLint glIsList(GLuint list) { return find_list(list) ? 1 : 0; }
 
-// A name with no list, the list being recorded, and nesting beyond the bound
-// replay nothing.
+// A name with no list, the list being recorded, a list already being
+// replayed and nesting beyond the bound replay nothing.
 void glopCallList(GLParam *p) {
   GLList *l = find_list(p[1].ui);
-  if (!l || (recording() && l == open_list) || replay_depth >= max_replay_depth) return;
-  replay_depth++;
+  if (!l || (recording() && l == open_list) || replay_depth >= max_replay_depth || being_replayed(l)) return;
+  replaying[replay_depth++] = l;
   GLParam *q = l->first_op_buffer->ops;
   for (;;) {
     const int op = q[0].op;

@@ -1,11 +1,418 @@
-// Placeholder: built by its own issue.
+// State queries: the identification strings, integer state and float state.
+//
+// Each pname is answered either from the context (or its frame buffer) or
+// with a constant describing a feature the renderer lacks or fixes.  The
+// integer and float queries answer separate sets of pnames and never convert
+// between the two; an unknown pname writes nothing and warns.
+#include <span>
+
 #include "internal.h"
 
+namespace {
+
+// The library's own pnames.  0xF002, 0xF006 and 0xF008 have public names
+// (GL_MAX_BUFFERS, GL_MAX_DISPLAY_LISTS, GL_SPECULAR_ENABLED); the others
+// answer fixed constants and are known only by number.
+constexpr GLenum own_pname_4 = 0xF001;
+constexpr GLenum own_pname_256 = 0xF003;
+constexpr GLenum own_pname_1 = 0xF004;
+constexpr GLenum own_pname_0a = 0xF005;
+constexpr GLenum own_pname_0b = 0xF007;
+// A float pname outside the standard set that answers 0.
+constexpr GLenum own_float_pname_0 = 0x3038;
+
+GLint flag(bool b) { return b ? 1 : 0; }
+
+void copy4(GLfloat *v, const V4 &src) {
+  for (int k = 0; k < 4; k++) v[k] = src.v[k];
+}
+
+// Output element 4 * j + i is row i, column j: column order.
+void copy_matrix(GLfloat *v, const M4 &m) {
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) v[4 * j + i] = m.m[i][j];
+}
+
+GLint list_mode(const GLContext &c) {
+  if (!c.compile_flag) return 0;
+  return c.exec_flag ? GL_COMPILE_AND_EXECUTE : GL_COMPILE;
+}
+
+// Integer answers read from the context; false when pname is not one of them.
+bool state_integer(GLenum pname, GLint *params) {
+  const GLContext &c = gl_ctx;
+  const ZBuffer &zb = *c.zb;
+  if (pname >= GL_LIGHT0 && pname < GL_LIGHT0 + MAX_LIGHTS) {
+    params[0] = c.lights[pname - GL_LIGHT0].enabled;
+    return true;
+  }
+  switch (pname) {
+    case GL_CURRENT_RASTER_POSITION_VALID:
+      params[0] = c.rasterposvalid;
+      return true;
+    case GL_LIST_MODE:
+      params[0] = list_mode(c);
+      return true;
+    case GL_LIST_BASE:
+      params[0] = static_cast<GLint>(c.listbase);
+      return true;
+    case GL_POLYGON_MODE:
+      params[0] = c.polygon_mode_front;
+      params[1] = c.polygon_mode_back;
+      return true;
+    case GL_EDGE_FLAG:
+      params[0] = c.current_edge_flag;
+      return true;
+    case GL_CULL_FACE:
+      params[0] = c.cull_face_enabled;
+      return true;
+    case GL_CULL_FACE_MODE:
+      params[0] = c.current_cull_face;
+      return true;
+    case GL_FRONT_FACE:
+      params[0] = c.current_front_face;
+      return true;
+    case GL_LIGHTING:
+      params[0] = flag(c.lighting_enabled != 0);
+      return true;
+    case GL_LIGHT_MODEL_LOCAL_VIEWER:
+      params[0] = c.local_light_model;
+      return true;
+    case GL_LIGHT_MODEL_TWO_SIDE:
+      params[0] = flag(c.light_model_two_side != 0);
+      return true;
+    case GL_SHADE_MODEL:
+      params[0] = c.current_shade_model;
+      return true;
+    case GL_DEPTH_TEST:
+      params[0] = flag(zb.depth_test == 1);
+      return true;
+    case GL_MATRIX_MODE:
+      // A mode outside the three stacks has no name to report: nothing is written.
+      if (c.matrix_mode >= 0 && c.matrix_mode <= 2) params[0] = GL_MODELVIEW + c.matrix_mode;
+      return true;
+    case GL_NORMALIZE:
+      params[0] = c.normalize_enabled;
+      return true;
+    case GL_VIEWPORT:
+      params[0] = c.viewport.xmin;
+      params[1] = c.viewport.ymin;
+      params[2] = c.viewport.xsize;
+      params[3] = c.viewport.ysize;
+      return true;
+    case GL_BLEND_DST:
+      params[0] = zb.dfactor;
+      return true;
+    case GL_BLEND_SRC:
+      params[0] = zb.sfactor;
+      return true;
+    case GL_BLEND:
+      params[0] = zb.enable_blend;
+      return true;
+    case GL_DRAW_BUFFER:
+      params[0] = c.drawbuffer;
+      return true;
+    case GL_READ_BUFFER:
+      params[0] = c.readbuffer;
+      return true;
+    case GL_TEXTURE_1D:
+    case GL_TEXTURE_2D:
+      params[0] = c.texture_2d_enabled;
+      return true;
+    case GL_POLYGON_OFFSET_POINT:
+      params[0] = flag(c.offset_states & MBC_OFFSET_POINT);
+      return true;
+    case GL_POLYGON_OFFSET_LINE:
+      params[0] = flag(c.offset_states & MBC_OFFSET_LINE);
+      return true;
+    case GL_POLYGON_OFFSET_FILL:
+      params[0] = flag(c.offset_states & MBC_OFFSET_FILL);
+      return true;
+    case GL_BLEND_EQUATION:
+      params[0] = zb.blendeq;
+      return true;
+    case GL_VERTEX_ARRAY:
+      params[0] = flag(c.client_states & MBC_VERTEX_ARRAY_BIT);
+      return true;
+    case GL_NORMAL_ARRAY:
+      params[0] = flag(c.client_states & MBC_NORMAL_ARRAY_BIT);
+      return true;
+    case GL_COLOR_ARRAY:
+      params[0] = flag(c.client_states & MBC_COLOR_ARRAY_BIT);
+      return true;
+    case GL_TEXTURE_COORD_ARRAY:
+      params[0] = flag(c.client_states & MBC_TEXCOORD_ARRAY_BIT);
+      return true;
+    case GL_VERTEX_ARRAY_SIZE:
+      params[0] = c.vertex_array_size;
+      return true;
+    case GL_VERTEX_ARRAY_STRIDE:
+      params[0] = c.vertex_array_stride;
+      return true;
+    case GL_NORMAL_ARRAY_STRIDE:
+      params[0] = c.normal_array_stride;
+      return true;
+    case GL_COLOR_ARRAY_SIZE:
+      params[0] = c.color_array_size;
+      return true;
+    case GL_COLOR_ARRAY_STRIDE:
+      params[0] = c.color_array_stride;
+      return true;
+    case GL_TEXTURE_COORD_ARRAY_SIZE:
+      params[0] = c.texcoord_array_size;
+      return true;
+    case GL_TEXTURE_COORD_ARRAY_STRIDE:
+      params[0] = c.texcoord_array_stride;
+      return true;
+    case GL_SPECULAR_ENABLED:
+      params[0] = c.zEnableSpecular;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The constant integer answers of one value each, grouped by value.
+constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
+                               GL_LIST_INDEX,
+                               GL_POLYGON_SMOOTH,
+                               GL_POLYGON_STIPPLE,
+                               GL_FOG,
+                               GL_FOG_INDEX,
+                               GL_STENCIL_TEST,
+                               GL_STENCIL_CLEAR_VALUE,
+                               GL_DITHER,
+                               GL_AUX_BUFFERS,
+                               GL_SCISSOR_TEST,
+                               GL_INDEX_CLEAR_VALUE,
+                               GL_INDEX_MODE,
+                               GL_DOUBLEBUFFER,
+                               GL_STEREO,
+                               GL_TEXTURE_GEN_S,
+                               GL_TEXTURE_GEN_T,
+                               GL_TEXTURE_GEN_R,
+                               GL_TEXTURE_GEN_Q,
+                               GL_PIXEL_MAP_I_TO_I_SIZE,
+                               GL_PIXEL_MAP_S_TO_S_SIZE,
+                               GL_PIXEL_MAP_I_TO_R_SIZE,
+                               GL_PIXEL_MAP_I_TO_G_SIZE,
+                               GL_PIXEL_MAP_I_TO_B_SIZE,
+                               GL_PIXEL_MAP_I_TO_A_SIZE,
+                               GL_PIXEL_MAP_R_TO_R_SIZE,
+                               GL_PIXEL_MAP_G_TO_G_SIZE,
+                               GL_PIXEL_MAP_B_TO_B_SIZE,
+                               GL_PIXEL_MAP_A_TO_A_SIZE,
+                               GL_UNPACK_SWAP_BYTES,
+                               GL_UNPACK_LSB_FIRST,
+                               GL_UNPACK_ROW_LENGTH,
+                               GL_UNPACK_SKIP_ROWS,
+                               GL_UNPACK_SKIP_PIXELS,
+                               GL_PACK_SWAP_BYTES,
+                               GL_PACK_LSB_FIRST,
+                               GL_PACK_ROW_LENGTH,
+                               GL_PACK_SKIP_ROWS,
+                               GL_PACK_SKIP_PIXELS,
+                               GL_MAP_COLOR,
+                               GL_MAP_STENCIL,
+                               GL_INDEX_SHIFT,
+                               GL_INDEX_OFFSET,
+                               GL_RED_BIAS,
+                               GL_GREEN_BIAS,
+                               GL_BLUE_BIAS,
+                               GL_ALPHA_BIAS,
+                               GL_MAX_EVAL_ORDER,
+                               GL_MAX_PIXEL_MAP_TABLE,
+                               GL_MAX_CLIENT_ATTRIB_STACK_DEPTH,
+                               GL_INDEX_BITS,
+                               GL_STENCIL_BITS,
+                               GL_CLIP_PLANE0,
+                               GL_CLIP_PLANE1,
+                               GL_CLIP_PLANE2,
+                               GL_CLIP_PLANE3,
+                               GL_CLIP_PLANE4,
+                               GL_CLIP_PLANE5,
+                               GL_INDEX_ARRAY,
+                               own_pname_0a,
+                               own_pname_0b};
+constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
+                               GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_pname_1};
+constexpr GLenum answer_4[] = {GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT, own_pname_4};
+constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
+constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS, GL_GREEN_BITS,
+                               GL_BLUE_BITS};
+constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS};
+constexpr GLenum answer_32[] = {GL_MAX_MODELVIEW_STACK_DEPTH};
+constexpr GLenum answer_256[] = {GL_MAX_TEXTURE_SIZE, own_pname_256};
+constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
+constexpr GLenum answer_lists[] = {GL_MAX_DISPLAY_LISTS};
+constexpr GLenum answer_ffff[] = {GL_LINE_STIPPLE_PATTERN};
+constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_STENCIL_VALUE_MASK, GL_INDEX_WRITEMASK};
+constexpr GLenum answer_exp[] = {GL_FOG_MODE};
+constexpr GLenum answer_less[] = {GL_DEPTH_FUNC};
+constexpr GLenum answer_always[] = {GL_STENCIL_FUNC};
+constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS};
+constexpr GLenum answer_render[] = {GL_RENDER_MODE};
+constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
+                                     GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
+constexpr GLenum answer_float[] = {GL_VERTEX_ARRAY_TYPE, GL_NORMAL_ARRAY_TYPE, GL_COLOR_ARRAY_TYPE,
+                                   GL_TEXTURE_COORD_ARRAY_TYPE};
+
+struct ConstantGroup {
+  GLint value;
+  std::span<const GLenum> pnames;
+};
+
+constexpr ConstantGroup constant_integers[] = {{0, answer_0},
+                                               {1, answer_1},
+                                               {4, answer_4},
+                                               {6, answer_6},
+                                               {8, answer_8},
+                                               {16, answer_16},
+                                               {32, answer_32},
+                                               {TEXTURE_SIZE, answer_256},
+                                               {MAX_BUFFERS, answer_buffers},
+                                               {MAX_DISPLAY_LISTS, answer_lists},
+                                               {0xFFFF, answer_ffff},
+                                               {-1, answer_all_bits},
+                                               {GL_EXP, answer_exp},
+                                               {GL_LESS, answer_less},
+                                               {GL_ALWAYS, answer_always},
+                                               {GL_KEEP, answer_keep},
+                                               {GL_RENDER, answer_render},
+                                               {GL_FASTEST, answer_fastest},
+                                               {GL_FLOAT, answer_float}};
+
+// Constant integer answers; false when pname is not one of them.
+bool constant_integer(GLenum pname, GLint *params) {
+  if (pname == GL_MAX_VIEWPORT_DIMS) {
+    params[0] = 4096;
+    params[1] = 4096;
+    return true;
+  }
+  for (const ConstantGroup &g : constant_integers) {
+    for (GLenum known : g.pnames) {
+      if (known == pname) {
+        params[0] = g.value;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Float answers; false when pname is not one of them.
+bool float_answer(GLenum pname, GLfloat *v) {
+  const GLContext &c = gl_ctx;
+  switch (pname) {
+    case GL_CURRENT_TEXTURE_COORDS:
+      copy4(v, c.current_tex_coord);
+      return true;
+    // Clip coordinates of the last valid raster position, not window coordinates.
+    case GL_CURRENT_RASTER_POSITION:
+      copy4(v, c.rastervertex.pc);
+      return true;
+    case GL_CURRENT_RASTER_DISTANCE:
+      v[0] = c.rastervertex.ec.v[2];
+      return true;
+    case GL_POINT_SIZE:
+      v[0] = c.zb->pointsize;
+      return true;
+    case GL_POINT_SIZE_RANGE:
+      v[0] = c.zb->pointsize;
+      v[1] = c.zb->pointsize;
+      return true;
+    case GL_LIGHT_MODEL_AMBIENT:
+      copy4(v, c.ambient_light_model);
+      return true;
+    case GL_FOG_COLOR:
+      for (int k = 0; k < 4; k++) v[k] = 0.0f;
+      return true;
+    case GL_LINE_WIDTH_RANGE:
+      v[0] = 1.0f;
+      v[1] = 1.0f;
+      return true;
+    case GL_DEPTH_RANGE:
+      v[0] = 0.0f;
+      v[1] = 1.0f;
+      return true;
+    case GL_MODELVIEW_MATRIX:
+      copy_matrix(v, *c.matrix_stack_ptr[0]);
+      return true;
+    case GL_PROJECTION_MATRIX:
+      copy_matrix(v, *c.matrix_stack_ptr[1]);
+      return true;
+    case GL_TEXTURE_MATRIX:
+      copy_matrix(v, *c.matrix_stack_ptr[2]);
+      return true;
+    case GL_ZOOM_X:
+      v[0] = c.pzoomx;
+      return true;
+    case GL_ZOOM_Y:
+      v[0] = c.pzoomy;
+      return true;
+    case GL_POINT_SIZE_GRANULARITY:
+    case GL_LINE_WIDTH:
+    case GL_FOG_DENSITY:
+    case GL_FOG_END:
+    case GL_DEPTH_CLEAR_VALUE:
+    case GL_RED_SCALE:
+    case GL_GREEN_SCALE:
+    case GL_BLUE_SCALE:
+    case GL_ALPHA_SCALE:
+    case GL_DEPTH_SCALE:
+      v[0] = 1.0f;
+      return true;
+    case GL_FOG_START:
+    case GL_RED_BIAS:
+    case GL_GREEN_BIAS:
+    case GL_BLUE_BIAS:
+    case GL_ALPHA_BIAS:
+    case GL_DEPTH_BIAS:
+    case GL_POLYGON_OFFSET_UNITS:
+    case own_float_pname_0:
+      v[0] = 0.0f;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 extern "C" {
 
-const GLubyte *glGetString(GLenum) { return nullptr; }
-void glGetIntegerv(GLenum, GLint *) {}
-void glGetFloatv(GLenum, GLfloat *) {}
+const GLubyte *glGetString(GLenum name) {
+  const char *s = nullptr;
+  switch (name) {
+    case GL_VENDOR:
+      s = vendor_string;
+      break;
+    case GL_RENDERER:
+      s = renderer_string;
+      break;
+    case GL_VERSION:
+      s = version_string;
+      break;
+    case GL_EXTENSIONS:
+      s = extensions_string;
+      break;
+    case GL_LICENSE:
+      s = license_string;
+      break;
+    default:
+      break;
+  }
+  return reinterpret_cast<const GLubyte *>(s);
+}
+
+void glGetIntegerv(GLenum pname, GLint *params) {
+  if (state_integer(pname, params) || constant_integer(pname, params)) return;
+  mbc_warning("glGet: option not implemented");
+}
+
+void glGetFloatv(GLenum pname, GLfloat *v) {
+  if (float_answer(pname, v)) return;
+  mbc_warning("warning: unknown pname in glGetFloatv()\n");
+}
 
 }  // extern "C"

@@ -1,4 +1,6 @@
 // The context: creation with every default, release, identification strings.
+#include <cstddef>
+
 #include "internal.h"
 
 #define MBC_STR2(x) #x
@@ -10,6 +12,25 @@
 #else
 #define MBC_COMPILER "an unknown compiler"
 #endif
+
+// Record layouts that callers see: field order is part of the interface.
+static_assert(sizeof(ZBufferPoint) == 40 && offsetof(ZBufferPoint, z) == 8 && offsetof(ZBufferPoint, r) == 20 &&
+              offsetof(ZBufferPoint, sz) == 32);
+static_assert(offsetof(GLVertex, normal) == 0 && offsetof(GLVertex, coord) == 12 && offsetof(GLVertex, tex_coord) == 28 &&
+              offsetof(GLVertex, color) == 44 && offsetof(GLVertex, ec) == 60 && offsetof(GLVertex, pc) == 76 &&
+              offsetof(GLVertex, zp) == 92 && offsetof(GLVertex, clip_code) == 132 &&
+              offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 140);
+static_assert(offsetof(ZBuffer, zbuf) == 0 && offsetof(ZBuffer, pbuf) < offsetof(ZBuffer, current_texture) &&
+              offsetof(ZBuffer, current_texture) < offsetof(ZBuffer, pointsize) &&
+              offsetof(ZBuffer, depth_write) < offsetof(ZBuffer, frame_buffer_allocated));
+static_assert(offsetof(GLContext, lights) == 0 && offsetof(GLContext, viewport) == sizeof(GLLight) * MAX_LIGHTS &&
+              offsetof(GLContext, shared_state) < offsetof(GLContext, zb) &&
+              offsetof(GLContext, gl_resize_viewport) < offsetof(GLContext, texcoord_array) &&
+              offsetof(GLContext, local_light_model) < offsetof(GLContext, exec_flag) &&
+              offsetof(GLContext, rastervertex) < offsetof(GLContext, textsize) &&
+              offsetof(GLContext, boundtexcoordbuffer) < offsetof(GLContext, rasterposvalid) &&
+              sizeof(GLContext) - offsetof(GLContext, rasterposvalid) <= alignof(GLContext));
+static_assert(offsetof(GLTexture, images) == 0 && offsetof(GLParamBuffer, next) == sizeof(GLParam) * OP_BUFFER_MAX_SIZE);
 
 extern "C" {
 

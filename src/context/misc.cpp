@@ -1,4 +1,6 @@
-// Placeholder: built by its own issue.
+// The state operations: viewport, enable and disable, shading, culling,
+// polygon modes and offset, blending, point size, draw and read buffers, and
+// the entry points that accept a call and do nothing.
 #include "internal.h"
 
 // The z pair maps normalised depth -1 (near) to 2^30 + 8192 and +1 (far) to
@@ -15,21 +17,171 @@ void gl_set_viewport_transform(GLViewport *v) {
   v->trans.v[2] = 536879104.0f;
 }
 
+namespace {
+
+// The extent x + size, wrapping instead of overflowing for absurd arguments;
+// only the resize callback sees it.
+int extent(int origin, int size) {
+  return static_cast<int>(static_cast<uint32_t>(origin) + static_cast<uint32_t>(size));
+}
+
+void set_bit(int &bits, int bit, int on) {
+  if (on)
+    bits |= bit;
+  else
+    bits &= ~bit;
+}
+
+// Lighting decides which derived matrix the next primitive start computes,
+// so switching it must make that start recompute instead of using a stale
+// product or inverse.
+void set_lighting(GLContext &c, int on) {
+  c.lighting_enabled = on;
+  c.matrix_model_projection_updated = 1;
+}
+
+}  // namespace
 
 extern "C" {
 
-void glopViewport(GLParam *) {}
-void glopEnableDisable(GLParam *) {}
-void glopShadeModel(GLParam *) {}
-void glopCullFace(GLParam *) {}
-void glopFrontFace(GLParam *) {}
-void glopPolygonMode(GLParam *) {}
-void glopPolygonOffset(GLParam *) {}
-void glopBlendFunc(GLParam *) {}
-void glopBlendEquation(GLParam *) {}
-void glopPointSize(GLParam *) {}
-void glDrawBuffer(GLenum) {}
-void glReadBuffer(GLenum) {}
+// The callback is asked for the new extent before the size is checked; what
+// it leaves in the two ints is not read.
+void glopViewport(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int x = p[1].i, y = p[2].i, width = p[3].i, height = p[4].i;
+  GLViewport &v = c.viewport;
+  if (x == v.xmin && y == v.ymin && width == v.xsize && height == v.ysize) return;
+
+  if (c.gl_resize_viewport) {
+    int xsize = extent(x, width);
+    int ysize = extent(y, height);
+    if (c.gl_resize_viewport(&xsize, &ysize) != 0) gl_fatal_error("glViewport: error while resizing display");
+  }
+  if (width <= 0 || height <= 0) gl_fatal_error("glViewport: size too small");
+
+  v.xmin = x;
+  v.ymin = y;
+  v.xsize = width;
+  v.ysize = height;
+  gl_set_viewport_transform(&v);
+}
+
+void glopEnableDisable(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int cap = p[1].i;
+  const int on = p[2].i;
+  switch (cap) {
+    case GL_CULL_FACE:
+      c.cull_face_enabled = on;
+      break;
+    case GL_LIGHTING:
+      set_lighting(c, on);
+      break;
+    case GL_COLOR_MATERIAL:
+      c.color_material_enabled = on;
+      break;
+    case GL_DEPTH_TEST:
+      c.zb->depth_test = on;
+      break;
+    case GL_NORMALIZE:
+      c.normalize_enabled = on;
+      break;
+    case GL_BLEND:
+      c.zb->enable_blend = on;
+      break;
+    case GL_TEXTURE_2D:
+      c.texture_2d_enabled = on;
+      break;
+    case GL_POLYGON_OFFSET_FILL:
+      set_bit(c.offset_states, MBC_OFFSET_FILL, on);
+      break;
+    case GL_POLYGON_OFFSET_LINE:
+      set_bit(c.offset_states, MBC_OFFSET_LINE, on);
+      break;
+    case GL_POLYGON_OFFSET_POINT:
+      set_bit(c.offset_states, MBC_OFFSET_POINT, on);
+      break;
+    case GL_POLYGON_STIPPLE:
+      break;
+    default:
+      if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + MAX_LIGHTS) {
+        gl_enable_disable_light(cap - GL_LIGHT0, on);
+      } else {
+        mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
+      }
+      break;
+  }
+}
+
+void glopShadeModel(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_shade_model = p[1].i;
+}
+
+void glopCullFace(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_cull_face = p[1].i;
+}
+
+// 0: counter-clockwise faces are front-facing; 1: clockwise.
+void glopFrontFace(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_front_face = p[1].i;
+}
+
+void glopPolygonMode(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int mode = p[2].i;
+  switch (p[1].i) {
+    case GL_FRONT:
+      c.polygon_mode_front = mode;
+      break;
+    case GL_BACK:
+      c.polygon_mode_back = mode;
+      break;
+    case GL_FRONT_AND_BACK:
+      c.polygon_mode_front = mode;
+      c.polygon_mode_back = mode;
+      break;
+    default:
+      break;
+  }
+}
+
+void glopPolygonOffset(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.offset_factor = p[1].f;
+  c.offset_units = p[2].f;
+}
+
+void glopBlendFunc(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zb->sfactor = p[1].i;
+  c.zb->dfactor = p[2].i;
+}
+
+void glopBlendEquation(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zb->blendeq = p[1].i;
+}
+
+void glopPointSize(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zb->pointsize = p[1].f;
+}
+
+// Drawing always goes to the one frame buffer; the names are only recorded,
+// and only outside glBegin.
+void glDrawBuffer(GLenum mode) {
+  GLContext &c = gl_ctx;
+  if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.drawbuffer = static_cast<int>(mode);
+}
+
+void glReadBuffer(GLenum mode) {
+  GLContext &c = gl_ctx;
+  if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
+}
+
 GLenum glGetError(void) { return GL_NO_ERROR; }
 void glFlush(void) {}
 void glHint(GLenum, GLenum) {}

@@ -1,6 +1,6 @@
-// Placeholder: built by its own issue.
+// Selection and feedback: the entry points and handlers are accepted and do
+// nothing; render mode queries always answer 0.
 #include "internal.h"
-
 
 extern "C" {
 

@@ -1,16 +1,284 @@
-// Placeholder: built by its own issue.
+// Lights, materials and the light model: their commands, the list of enabled
+// lights, and the colour of a lit vertex.
+//
+// Only the front material shades, attenuation keeps its constant term alone,
+// and every length is the fast inverse square root with one refinement step.
+// The specular term is computed only while glSetEnableSpecular has it on.
 #include "internal.h"
 
-int gl_V3_Norm_Fast(V3 *) { return 1; }
+namespace {
+
+float clamp01(float c) {
+  if (c < 0.0f) return 0.0f;
+  if (c > 1.0f) return 1.0f;
+  return c;
+}
+
+V4 clamped(const V4 &v) { return V4{{clamp01(v.v[0]), clamp01(v.v[1]), clamp01(v.v[2]), clamp01(v.v[3])}}; }
+
+V4 values(const GLParam *p, int first) { return V4{{p[first].f, p[first + 1].f, p[first + 2].f, p[first + 3].f}}; }
+
+float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
+
+float inv_length(const V3 &v) { return mbc::fast_inv_sqrt(dot3(v, v)); }
+
+V3 scaled(const V3 &v, float k) { return V3{{v.v[0] * k, v.v[1] * k, v.v[2] * k}}; }
+
+V3 xyz(const V4 &v) { return V3{{v.v[0], v.v[1], v.v[2]}}; }
+
+// Angles arrive in degrees: times pi in double, divided by 180 given in single
+// precision.
+double radians(float degrees) { return static_cast<double>(degrees) * 3.141592653589793 / static_cast<double>(180.0f); }
+
+void set_material(GLMaterial &m, int type, const V4 &v) {
+  switch (type) {
+    case GL_EMISSION:
+      m.emission = clamped(v);
+      break;
+    case GL_AMBIENT:
+      m.ambient = clamped(v);
+      break;
+    case GL_DIFFUSE:
+      m.diffuse = clamped(v);
+      break;
+    case GL_SPECULAR:
+      m.specular = clamped(v);
+      break;
+    case GL_SHININESS:
+      m.shininess = v.v[0];
+      break;
+    case GL_AMBIENT_AND_DIFFUSE:
+      m.diffuse = clamped(v);
+      m.ambient = clamped(v);
+      break;
+    default:
+      break;
+  }
+}
+
+// The position is captured in the eye coordinates of the moment: it goes
+// through the model-view top whatever the current matrix mode.
+void set_position(GLLight &l, V4 v) {
+  GLContext &c = gl_ctx;
+  gl_M4_MulV4(&l.position, c.matrix_stack_ptr[0], &v);
+  if (l.position.v[3] == 0.0f) {
+    l.norm_position = xyz(l.position);
+    gl_V3_Norm_Fast(&l.norm_position);
+  }
+}
+
+void set_light(GLLight &l, int type, V4 v) {
+  if (type < GL_POSITION || type > GL_QUADRATIC_ATTENUATION) v = clamped(v);
+  switch (type) {
+    case GL_AMBIENT:
+      l.ambient = v;
+      break;
+    case GL_DIFFUSE:
+      l.diffuse = v;
+      break;
+    case GL_SPECULAR:
+      l.specular = v;
+      break;
+    case GL_POSITION:
+      set_position(l, v);
+      break;
+    case GL_SPOT_DIRECTION:
+      l.spot_direction = xyz(v);
+      l.norm_spot_direction = xyz(v);
+      gl_V3_Norm_Fast(&l.norm_spot_direction);
+      break;
+    case GL_SPOT_EXPONENT:
+      l.spot_exponent = v.v[0];
+      break;
+    case GL_SPOT_CUTOFF:
+      // At exactly 180 the cone is off and its cosine is never consulted.
+      l.spot_cutoff = v.v[0];
+      if (v.v[0] != 180.0f) l.cos_spot_cutoff = static_cast<float>(std::cos(radians(v.v[0])));
+      break;
+    case GL_CONSTANT_ATTENUATION:
+      l.attenuation[0] = v.v[0];
+      break;
+    case GL_LINEAR_ATTENUATION:
+      l.attenuation[1] = v.v[0];
+      break;
+    case GL_QUADRATIC_ATTENUATION:
+      l.attenuation[2] = v.v[0];
+      break;
+    default:
+      break;
+  }
+}
+
+float power(float base, float exponent) {
+  return mbc::narrow(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+// What one light adds to a vertex with normal n at eye position e, per
+// channel; false when the vertex lies outside the light's spot cone, where
+// the light adds nothing at all, not even its ambient part.
+bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &m, const V3 &n, const V4 &e,
+                        float out[3]) {
+  const bool two = c.light_model_two_side != 0;
+  float lc[3];
+  for (int k = 0; k < 3; k++) lc[k] = l.ambient.v[k] * m.ambient.v[k];
+
+  V3 d;
+  float att;
+  if (l.position.v[3] == 0.0f) {
+    d = l.norm_position;
+    att = 1.0f;
+  } else {
+    d = V3{{l.position.v[0] - e.v[0], l.position.v[1] - e.v[1], l.position.v[2] - e.v[2]}};
+    d = scaled(d, inv_length(d));
+    // The distance is taken as 0: only the constant coefficient counts.
+    att = 1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2]));
+  }
+
+  float dot = dot3(n, d);
+  if (two) dot = std::fabs(dot);
+
+  if (dot > 0.0f) {
+    for (int k = 0; k < 3; k++) lc[k] += dot * l.diffuse.v[k] * m.diffuse.v[k];
+
+    if (l.spot_cutoff != 180.0f) {
+      const float s = dot3(d, l.norm_spot_direction);
+      const float dot_spot = two ? std::fabs(s) : -s;
+      if (dot_spot < l.cos_spot_cutoff) return false;
+      if (l.spot_exponent > 0.0f) {
+        att = mbc::narrow(static_cast<double>(att) *
+                          std::pow(static_cast<double>(dot_spot), static_cast<double>(l.spot_exponent)));
+      }
+    }
+
+    if (c.zEnableSpecular) {
+      // Local viewer: the direction to the eye is -e normalised.  Viewer at
+      // infinity: it is (0, 0, 1), and h is the half-vector sum d + (0, 0, 1).
+      V3 h;
+      if (c.local_light_model) {
+        V3 eye = xyz(e);
+        gl_V3_Norm_Fast(&eye);
+        h = V3{{d.v[0] - eye.v[0], d.v[1] - eye.v[1], d.v[2] - eye.v[2]}};
+      } else {
+        h = V3{{d.v[0], d.v[1], d.v[2] + 1.0f}};
+      }
+      float ds = dot3(n, h);
+      if (two) ds = std::fabs(ds);
+      if (ds > 0.0f) {
+        if (ds > 1.0f) ds = 1.0f;
+        const float f = power(ds * inv_length(h), m.shininess);
+        for (int k = 0; k < 3; k++) lc[k] += f * l.specular.v[k] * m.specular.v[k];
+      }
+    }
+  }
+
+  for (int k = 0; k < 3; k++) out[k] = att * lc[k];
+  return true;
+}
+
+}  // namespace
+
+int gl_V3_Norm_Fast(V3 *v) {
+  const float r = inv_length(*v);
+  if (r > 1000.0f) return 1;
+  *v = scaled(*v, r);
+  return 0;
+}
 
 extern "C" {
 
-void glopMaterial(GLParam *) {}
-void glopColorMaterial(GLParam *) {}
-void glopLight(GLParam *) {}
-void glopLightModel(GLParam *) {}
-void glopSetEnableSpecular(GLParam *) {}
-void gl_enable_disable_light(int, int) {}
-void gl_shade_vertex(GLVertex *) {}
+// GL_FRONT_AND_BACK sets both materials without touching the record, so a
+// recorded command means the same at every replay.
+void glopMaterial(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int face = p[1].i;
+  const int type = p[2].i;
+  const V4 v = values(p, 3);
+  if (face == GL_FRONT_AND_BACK) {
+    set_material(c.materials[0], type, v);
+    set_material(c.materials[1], type, v);
+  } else {
+    set_material(c.materials[face == GL_FRONT ? 0 : 1], type, v);
+  }
+}
+
+void glopColorMaterial(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_color_material_mode = p[1].i;
+  c.current_color_material_type = p[2].i;
+}
+
+// A light number outside GL_LIGHT0 .. GL_LIGHT0 + 15 names no light: the
+// command is ignored.
+void glopLight(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const uint32_t i = p[1].ui - static_cast<uint32_t>(GL_LIGHT0);
+  if (i >= MAX_LIGHTS) return;
+  set_light(c.lights[i], p[2].i, values(p, 3));
+}
+
+// The two switches take the word's raw bits: the front ends pack them as
+// floats, so 0.0 is off and any other pattern (-0.0 too) is on.
+void glopLightModel(GLParam *p) {
+  GLContext &c = gl_ctx;
+  switch (p[1].i) {
+    case GL_LIGHT_MODEL_LOCAL_VIEWER:
+      c.local_light_model = p[2].i;
+      break;
+    case GL_LIGHT_MODEL_TWO_SIDE:
+      c.light_model_two_side = p[2].i;
+      break;
+    case GL_LIGHT_MODEL_AMBIENT:
+      c.ambient_light_model = values(p, 2);
+      break;
+    default:
+      break;
+  }
+}
+
+void glopSetEnableSpecular(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.zEnableSpecular = p[1].i;
+}
+
+// The enabled lights form a doubly linked list, the most recently enabled
+// first.  An index outside 0 .. 15 is ignored.
+void gl_enable_disable_light(int light, int enable) {
+  GLContext &c = gl_ctx;
+  if (light < 0 || light >= MAX_LIGHTS) return;
+  GLLight &l = c.lights[light];
+  if (enable && !l.enabled) {
+    l.enabled = 1;
+    l.prev = nullptr;
+    l.next = c.first_light;
+    if (c.first_light) c.first_light->prev = &l;
+    c.first_light = &l;
+  } else if (!enable && l.enabled) {
+    l.enabled = 0;
+    if (l.prev)
+      l.prev->next = l.next;
+    else
+      c.first_light = l.next;
+    if (l.next) l.next->prev = l.prev;
+  }
+}
+
+// Emission and global ambient, then every enabled light; the ambient part of
+// a light counts on the dark side too.  Two-sided lighting only takes the
+// absolute values of the dot products: the back material never shades.
+void gl_shade_vertex(GLVertex *v) {
+  const GLContext &c = gl_ctx;
+  const GLMaterial &m = c.materials[0];
+  float col[3];
+  for (int k = 0; k < 3; k++) col[k] = m.emission.v[k] + m.ambient.v[k] * c.ambient_light_model.v[k];
+
+  for (const GLLight *l = c.first_light; l; l = l->next) {
+    float add[3];
+    if (!light_contribution(c, *l, m, v->normal, v->ec, add)) continue;
+    for (int k = 0; k < 3; k++) col[k] += add[k];
+  }
+
+  for (int k = 0; k < 3; k++) v->color.v[k] = clamp01(col[k]);
+  v->color.v[3] = m.diffuse.v[3];
+}
 
 }  // extern "C"

@@ -1,8 +1,15 @@
-// Texture objects: a 256-bucket hash table of named objects, each holding one
-// 256 x 256 image.
+// Texture objects and their images.
+//
+// Objects live in a 256-bucket hash table keyed by the low 8 bits of the name;
+// each bucket is a doubly linked chain with new objects at its head.  Every
+// object holds exactly one 256 x 256 image of 0x00RRGGBB texels, filled from
+// caller RGB data (scaled to 256 x 256 when needed) or copied from the frame.
 #include "internal.h"
 
 namespace {
+
+constexpr int tex_size = TEXTURE_SIZE;
+constexpr size_t rgb_image_bytes = size_t{tex_size} * tex_size * 3;
 
 GLTexture *&bucket_of(int h) { return gl_ctx.shared_state.texture_hash_table[static_cast<uint32_t>(h) & 0xFFu]; }
 
@@ -11,6 +18,59 @@ GLTexture *find_texture(int h) {
     if (t->handle == h) return t;
   }
   return nullptr;
+}
+
+GLTexture *find_or_create(int h) {
+  GLTexture *t = find_texture(h);
+  return t ? t : alloc_texture(h);
+}
+
+void unlink_texture(GLTexture *t) {
+  if (t->prev) {
+    t->prev->next = t->next;
+  } else {
+    bucket_of(t->handle) = t->next;
+  }
+  if (t->next) t->next->prev = t->prev;
+}
+
+void delete_one(int h) {
+  GLContext &c = gl_ctx;
+  GLTexture *t = find_texture(h);
+  if (!t) return;
+  // Goes through the command path, so a list being compiled records it.
+  if (t == c.current_texture) glBindTexture(GL_TEXTURE_2D, 0);
+  unlink_texture(t);
+  // The bind above leaves t current when t is texture 0 itself, or when it was
+  // only recorded; texture 0 (fresh if t was texture 0) takes its place at once.
+  if (c.current_texture == t) c.current_texture = find_or_create(0);
+  mbc::release(t);
+}
+
+[[noreturn]] void unsupported_image() { gl_fatal_error("glTexImage2D: combination of parameters not handled!!"); }
+
+bool accepts_image(int target, int wanted_target, int level, int components, int border, int format, int type) {
+  return gl_ctx.current_texture && target == wanted_target && level == 0 && border == 0 && components == 3 &&
+         format == GL_RGB && type == GL_UNSIGNED_BYTE;
+}
+
+// Scales a width x height RGB image to 256 x 256 by nearest pixel and stores
+// it into the current texture.
+void store_scaled(unsigned char *pixels, int width, int height) {
+  auto *buffer = static_cast<unsigned char *>(mbc::alloc(rgb_image_bytes));
+  if (!buffer) gl_fatal_error("GL_OUT_OF_MEMORY");
+  gl_resizeImageNoInterpolate(buffer, tex_size, tex_size, pixels, width, height);
+  GLTextureImage &im = gl_ctx.current_texture->images[0];
+  im.xsize = tex_size;
+  im.ysize = tex_size;
+  gl_convertRGB_to_8A8R8G8B(im.pixmap, buffer, tex_size, tex_size);
+  mbc::release(buffer);
+}
+
+// The remainder of v by n brought into 0 .. n - 1, also for negative v.
+int wrap(int64_t v, int n) {
+  const int64_t r = v % n;
+  return static_cast<int>(r < 0 ? r + n : r);
 }
 
 }  // namespace
@@ -34,15 +94,90 @@ void glInitTextures(void) {
   gl_ctx.current_texture = find_texture(0);
 }
 
-void glGenTextures(GLsizei, GLuint *) {}
-void glDeleteTextures(GLsizei, const GLuint *) {}
-GLboolean glIsTexture(GLuint) { return 0; }
-GLboolean glAreTexturesResident(GLsizei, const GLuint *, GLboolean *) { return 0; }
-void *glGetTexturePixmap(GLint, GLint, GLint *, GLint *) { return nullptr; }
+// Names are handed out above the largest signed name in use, so negative
+// names never move the range; nothing is created until a name is bound.
+void glGenTextures(GLsizei n, GLuint *textures) {
+  int largest = 0;
+  for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
+    for (GLTexture *t = gl_ctx.shared_state.texture_hash_table[k]; t; t = t->next) {
+      if (t->handle > largest) largest = t->handle;
+    }
+  }
+  for (GLsizei i = 0; i < n; i++) textures[i] = static_cast<GLuint>(largest) + 1u + static_cast<GLuint>(i);
+}
 
-void glopBindTexture(GLParam *) {}
-void glopTexImage2D(GLParam *) {}
-void glopTexImage1D(GLParam *) {}
-void glopCopyTexImage2D(GLParam *) {}
+void glDeleteTextures(GLsizei n, const GLuint *textures) {
+  for (GLsizei i = 0; i < n; i++) delete_one(static_cast<int>(textures[i]));
+}
+
+GLboolean glIsTexture(GLuint texture) { return find_texture(static_cast<int>(texture)) ? 1 : 0; }
+
+GLboolean glAreTexturesResident(GLsizei n, const GLuint *textures, GLboolean *residences) {
+  GLboolean all = 1;
+  for (GLsizei i = 0; i < n; i++) {
+    residences[i] = glIsTexture(textures[i]);
+    if (!residences[i]) all = 0;
+  }
+  return all;
+}
+
+// Only level 0 exists; any other level has no pixels to hand out.
+void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
+  GLTexture *t = find_texture(text);
+  if (!t || level != 0) return nullptr;
+  *xsize = t->images[0].xsize;
+  *ysize = t->images[0].ysize;
+  return t->images[0].pixmap;
+}
+
+// Word 1, the target, is not examined: every target binds the same object.
+void glopBindTexture(GLParam *p) { gl_ctx.current_texture = find_or_create(p[2].i); }
+
+void glopTexImage2D(GLParam *p) {
+  const int width = p[4].i;
+  const int height = p[5].i;
+  auto *pixels = static_cast<unsigned char *>(p[9].p);
+  if (!accepts_image(p[1].i, GL_TEXTURE_2D, p[2].i, p[3].i, p[6].i, p[7].i, p[8].i)) unsupported_image();
+  if (!pixels || width < 1 || height < 1) return;
+  if (width == tex_size && height == tex_size) {
+    GLTextureImage &im = gl_ctx.current_texture->images[0];
+    im.xsize = tex_size;
+    im.ysize = tex_size;
+    gl_convertRGB_to_8A8R8G8B(im.pixmap, pixels, tex_size, tex_size);
+    return;
+  }
+  store_scaled(pixels, width, height);
+}
+
+// The one source row is stretched to 256 columns and repeated in every row.
+void glopTexImage1D(GLParam *p) {
+  const int width = p[4].i;
+  auto *pixels = static_cast<unsigned char *>(p[8].p);
+  if (!accepts_image(p[1].i, GL_TEXTURE_1D, p[2].i, p[3].i, p[5].i, p[6].i, p[7].i)) unsupported_image();
+  if (!pixels || width < 1) return;
+  store_scaled(pixels, width, 1);
+}
+
+// Copies the 256 frame rows just above row y, from column x on, wrapping
+// around every edge of the frame; texture row 0 is frame row y - 256.
+// Word 3, the internal format, is not examined.
+void glopCopyTexImage2D(GLParam *p) {
+  GLContext &c = gl_ctx;
+  const int x = p[4].i;
+  const int y = p[5].i;
+  if (c.readbuffer != GL_FRONT || !c.current_texture || p[1].i != GL_TEXTURE_2D || p[2].i != 0 || p[8].i != 0 ||
+      p[6].i != tex_size || p[7].i != tex_size) {
+    return;
+  }
+  const ZBuffer &zb = *c.zb;
+  GLTextureImage &im = c.current_texture->images[0];
+  im.xsize = tex_size;
+  im.ysize = tex_size;
+  for (int j = 0; j < tex_size; j++) {
+    const uint32_t *row = zb.pbuf + static_cast<size_t>(wrap(int64_t{y} - tex_size + j, zb.ysize)) * zb.xsize;
+    uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
+    for (int i = 0; i < tex_size; i++) dst[i] = row[wrap(int64_t{x} + i, zb.xsize)];
+  }
+}
 
 }  // extern "C"

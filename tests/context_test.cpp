@@ -1,0 +1,158 @@
+// The context: the state glInit leaves, what glClose releases, the strings.
+#include <sstream>
+
+#include "support/fixture.h"
+
+namespace {
+
+bool is_zero(const void *p, size_t n) {
+  const auto *b = static_cast<const unsigned char *>(p);
+  for (size_t k = 0; k < n; k++)
+    if (b[k]) return false;
+  return true;
+}
+
+void expect_v4(const V4 &v, float x, float y, float z, float w, const char *what) {
+  EXPECT_EQ(v.v[0], x) << what;
+  EXPECT_EQ(v.v[1], y) << what;
+  EXPECT_EQ(v.v[2], z) << what;
+  EXPECT_EQ(v.v[3], w) << what;
+}
+
+class Context : public mbctest::GLTest {
+ protected:
+  Context() : GLTest(320, 200) {}
+};
+
+TEST_F(Context, DefaultsAfterInit) {
+  const GLContext &c = gl_ctx;
+  EXPECT_EQ(c.zb, zb());
+  expect_v4(c.current_color, 1, 1, 1, 0, "current colour: alpha 0");
+  expect_v4(c.current_normal, 1, 0, 0, 0, "current normal");
+  expect_v4(c.current_tex_coord, 0, 0, 0, 1, "texture coordinate");
+  expect_v4(c.clear_color, 0, 0, 0, 0, "clear colour");
+  expect_v4(c.ambient_light_model, 0.2f, 0.2f, 0.2f, 1, "ambient light");
+  expect_v4(c.rasterpos, 0, 0, 0, 1, "raster position");
+  expect_v4(c.rastervertex.pc, 0, 0, 0, 1, "raster vertex");
+  for (const GLLight &l : c.lights) {
+    expect_v4(l.diffuse, 1, 1, 1, 1, "light diffuse");
+    expect_v4(l.specular, 1, 1, 1, 1, "light specular");
+    expect_v4(l.position, 0, 0, 1, 0, "light position");
+    EXPECT_EQ(l.spot_cutoff, 180.0f);
+    EXPECT_EQ(l.attenuation[0], 1.0f);
+    EXPECT_EQ(l.enabled, 0);
+  }
+  for (const GLMaterial &m : c.materials) {
+    expect_v4(m.ambient, 0.2f, 0.2f, 0.2f, 1, "material ambient");
+    expect_v4(m.diffuse, 0.8f, 0.8f, 0.8f, 1, "material diffuse");
+    expect_v4(m.specular, 0, 0, 0, 1, "material specular");
+  }
+  EXPECT_EQ(c.first_light, nullptr);
+  EXPECT_EQ(c.exec_flag, 1);
+  EXPECT_EQ(c.compile_flag, 0);
+  EXPECT_EQ(c.textsize, GL_TEXT_SIZE8x8);
+  EXPECT_EQ(c.current_shade_model, GL_SMOOTH);
+  EXPECT_EQ(c.current_cull_face, GL_BACK);
+  EXPECT_EQ(c.polygon_mode_front, GL_FILL);
+  EXPECT_EQ(c.polygon_mode_back, GL_FILL);
+  EXPECT_EQ(c.current_color_material_mode, GL_FRONT_AND_BACK);
+  EXPECT_EQ(c.current_color_material_type, GL_AMBIENT_AND_DIFFUSE);
+  EXPECT_EQ(c.drawbuffer, GL_FRONT);
+  EXPECT_EQ(c.readbuffer, GL_FRONT);
+  EXPECT_EQ(c.current_edge_flag, 1);
+  EXPECT_EQ(c.matrix_model_projection_updated, 1);
+  EXPECT_EQ(c.pzoomx, 1.0f);
+  EXPECT_EQ(c.pzoomy, 1.0f);
+  EXPECT_EQ(c.rasterposvalid, 0);
+  EXPECT_EQ(c.matrix_stack_depth_max[0], 32);
+  EXPECT_EQ(c.matrix_stack_depth_max[1], 8);
+  EXPECT_EQ(c.matrix_stack_depth_max[2], 8);
+  for (int k = 0; k < 3; k++) EXPECT_EQ(c.matrix_stack_ptr[k], c.matrix_stack[k]);
+  ASSERT_NE(c.current_texture, nullptr);
+  EXPECT_EQ(c.current_texture->handle, 0);
+  EXPECT_EQ(c.texture_2d_enabled, 0);
+
+  EXPECT_EQ(zb()->sfactor, GL_ONE);
+  EXPECT_EQ(zb()->dfactor, GL_ZERO);
+  EXPECT_EQ(zb()->blendeq, GL_FUNC_ADD);
+  EXPECT_EQ(zb()->enable_blend, 0);
+  EXPECT_EQ(zb()->pointsize, 1.0f);
+  EXPECT_EQ(zb()->depth_test, 0);
+  EXPECT_EQ(zb()->depth_write, 1);
+}
+
+TEST_F(Context, ViewportCoversTheFrameBuffer) {
+  const GLViewport &v = gl_ctx.viewport;
+  EXPECT_EQ(v.xmin, 0);
+  EXPECT_EQ(v.ymin, 0);
+  EXPECT_EQ(v.xsize, 320);
+  EXPECT_EQ(v.ysize, 200);
+  EXPECT_EQ(v.scale.v[0], 159.75f);
+  EXPECT_EQ(v.scale.v[1], -99.75f);
+  EXPECT_EQ(v.scale.v[2], -536870912.0f);
+  EXPECT_EQ(v.trans.v[0], 159.75f);
+  EXPECT_EQ(v.trans.v[1], 99.75f);
+  EXPECT_EQ(v.trans.v[2], 536879104.0f);
+}
+
+TEST_F(Context, StringsIdentifyTheLibrary) {
+  EXPECT_STREQ(renderer_string, "Marbec");
+  EXPECT_EQ(std::string(version_string).rfind("1.0 Marbecv1.0 ", 0), 0u);
+  EXPECT_NE(std::string(vendor_string).find("the Marbec developers"), std::string::npos);
+  EXPECT_NE(std::string(license_string).find('\n'), std::string::npos);
+  std::istringstream tokens(extensions_string);
+  std::string t;
+  int n = 0;
+  while (tokens >> t) {
+    EXPECT_EQ(t.rfind("MBC_", 0), 0u) << t;
+    n++;
+  }
+  EXPECT_EQ(n, 17);
+  const std::string ext(extensions_string);
+  EXPECT_EQ(ext.find("  "), std::string::npos);
+  EXPECT_NE(ext.back(), ' ');
+}
+
+TEST_F(Context, CloseReleasesEverythingAndInitStartsOver) {
+  glNewList(3, GL_COMPILE);
+  for (int k = 0; k < 2000; k++) glVertex3f(0, 0, 0);  // more than one block
+  glEndList();
+  glBindTexture(GL_TEXTURE_2D, 7);
+  GLuint b[2];
+  glGenBuffers(2, b);
+  glClose();
+  EXPECT_TRUE(is_zero(&gl_ctx, sizeof gl_ctx));
+  glInit(zb());
+  EXPECT_EQ(gl_ctx.exec_flag, 1);
+  EXPECT_EQ(glIsList(3), 0);
+  EXPECT_NE(gl_ctx.current_texture, nullptr);
+}
+
+TEST(ContextInit, AllocatorThatDoesNotZeroFillIsFatal) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  EXPECT_EXIT(
+      {
+        // Static storage: the check fails on the first block, which is never freed.
+        mbc::zalloc_hook = [](size_t n) -> void * {
+          static unsigned char dirty[4096];
+          std::memset(dirty, 0xA5, sizeof dirty);
+          return n <= sizeof dirty ? dirty : nullptr;
+        };
+        glInit(zb);
+      },
+      ::testing::ExitedWithCode(1), "^Marbec: fatal error: MARBEC_FAILED_RUNTIME_COMPAT_TEST\n$");
+  ZB_close(zb);
+}
+
+TEST(ContextInit, TableAllocationFailureIsFatal) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  EXPECT_EXIT(
+      {
+        mbc::zalloc_hook = [](size_t n) -> void * { return n == 1024 ? std::calloc(1, n) : nullptr; };
+        glInit(zb);
+      },
+      ::testing::ExitedWithCode(1), "^Marbec: fatal error: MARBEC_CANNOT_INIT_OOM\n$");
+  ZB_close(zb);
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+// Lighting and materials: the material, light and light-model commands, the
+// enabled-light list, the fast normalisation and the colour of lit vertices
+// checked against values worked out by hand.
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "support/fixture.h"
+
+namespace {
+
+// Lengths go through the approximate inverse square root (relative error
+// below 7e-4), so lit colours agree with the exact values to about 1e-3.
+constexpr float kTol = 2e-3f;
+
+class LightTest : public mbctest::GLTest {
+ protected:
+  static GLLight &light(int i) { return gl_ctx.lights[i]; }
+  static GLMaterial &front() { return gl_ctx.materials[0]; }
+  static GLMaterial &back() { return gl_ctx.materials[1]; }
+
+  // The colour gl_shade_vertex gives a vertex with this eye-space normal and
+  // position.
+  static V4 shade(V3 normal, V4 ec = V4{{0, 0, 0, 1}}) {
+    GLVertex v;
+    std::memset(&v, 0, sizeof v);
+    v.normal = normal;
+    v.ec = ec;
+    gl_shade_vertex(&v);
+    return v.color;
+  }
+
+  static void light4(GLenum pname, float a, float b, float c, float d, GLenum which = GL_LIGHT0) {
+    const float v[4] = {a, b, c, d};
+    glLightfv(which, pname, v);
+  }
+  static void material4(GLenum face, GLenum pname, float a, float b, float c, float d) {
+    const float v[4] = {a, b, c, d};
+    glMaterialfv(face, pname, v);
+  }
+};
+
+void expect_v4(const V4 &got, float r, float g, float b, float a, float tol = 0.0f) {
+  EXPECT_NEAR(got.v[0], r, tol) << "red";
+  EXPECT_NEAR(got.v[1], g, tol) << "green";
+  EXPECT_NEAR(got.v[2], b, tol) << "blue";
+  EXPECT_NEAR(got.v[3], a, tol) << "alpha";
+}
+
+void expect_rgb(const V4 &got, float r, float g, float b, float tol = kTol) {
+  EXPECT_NEAR(got.v[0], r, tol) << "red";
+  EXPECT_NEAR(got.v[1], g, tol) << "green";
+  EXPECT_NEAR(got.v[2], b, tol) << "blue";
+}
+
+// --- Materials -------------------------------------------------------------------
+
+TEST_F(LightTest, MaterialFacesAndClamping) {
+  material4(GL_FRONT, GL_DIFFUSE, 2, -1, 0.5f, 1);
+  expect_v4(front().diffuse, 1, 0, 0.5f, 1);
+  expect_v4(back().diffuse, 0.8f, 0.8f, 0.8f, 1);
+
+  material4(GL_BACK, GL_EMISSION, 0.1f, 0.2f, 3, -4);
+  expect_v4(back().emission, 0.1f, 0.2f, 1, 0);
+  expect_v4(front().emission, 0, 0, 0, 1);
+
+  material4(0x1234, GL_SPECULAR, 0.3f, 0.3f, 0.3f, 1);  // any other face is the back
+  expect_v4(back().specular, 0.3f, 0.3f, 0.3f, 1);
+  expect_v4(front().specular, 0, 0, 0, 1);
+
+  material4(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, 0.25f, 1.5f, 0.75f, 0.5f);
+  for (const GLMaterial *m : {&front(), &back()}) {
+    expect_v4(m->ambient, 0.25f, 1, 0.75f, 0.5f);
+    expect_v4(m->diffuse, 0.25f, 1, 0.75f, 0.5f);
+  }
+
+  material4(GL_FRONT_AND_BACK, GL_AMBIENT, -1, 0, 0.5f, 2);
+  expect_v4(front().ambient, 0, 0, 0.5f, 1);
+
+  glMaterialf(GL_FRONT, GL_SHININESS, 300);  // not clamped
+  EXPECT_EQ(front().shininess, 300.0f);
+  EXPECT_EQ(back().shininess, 0.0f);
+
+  const GLMaterial before = front();
+  material4(GL_FRONT, 0x1203, 0.5f, 0.5f, 0.5f, 0.5f);  // not a material parameter
+  EXPECT_EQ(std::memcmp(&before, &front(), sizeof before), 0);
+}
+
+TEST_F(LightTest, FrontAndBackRecordReplaysOnBothMaterials) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  material4(GL_FRONT_AND_BACK, GL_EMISSION, 0.5f, 0.25f, 0.125f, 1);
+  glEndList();
+  EXPECT_EQ(front().emission.v[0], 0.0f);
+
+  for (int pass = 0; pass < 2; pass++) {
+    front().emission = back().emission = gl_V4_New(0, 0, 0, 1);
+    glCallList(list);
+    expect_v4(front().emission, 0.5f, 0.25f, 0.125f, 1);
+    expect_v4(back().emission, 0.5f, 0.25f, 0.125f, 1);
+  }
+  const std::vector<GLParam> words = mbctest::list_words(list);
+  ASSERT_GE(words.size(), 2u);
+  EXPECT_EQ(words[1].i, GL_FRONT_AND_BACK) << "the record keeps its face";
+}
+
+TEST_F(LightTest, ColorMaterialStoresFaceAndParameter) {
+  glColorMaterial(GL_FRONT, GL_DIFFUSE);
+  EXPECT_EQ(gl_ctx.current_color_material_mode, GL_FRONT);
+  EXPECT_EQ(gl_ctx.current_color_material_type, GL_DIFFUSE);
+  glColorMaterial(0x1234, 0x5678);  // not validated
+  EXPECT_EQ(gl_ctx.current_color_material_mode, 0x1234);
+  EXPECT_EQ(gl_ctx.current_color_material_type, 0x5678);
+}
+
+// --- Lights and the light model -------------------------------------------------------
+
+TEST_F(LightTest, LightColoursAreClampedPositionsAreNot) {
+  light4(GL_DIFFUSE, 2, -1, 0.5f, 1);
+  expect_v4(light(0).diffuse, 1, 0, 0.5f, 1);
+  light4(GL_AMBIENT, -0.5f, 0.5f, 7, 1);
+  expect_v4(light(0).ambient, 0, 0.5f, 1, 1);
+  light4(GL_SPECULAR, 0.1f, 0.2f, 0.3f, 9, GL_LIGHT0 + 15);
+  expect_v4(light(15).specular, 0.1f, 0.2f, 0.3f, 1);
+
+  glTranslatef(1, 1, 1);
+  light4(GL_POSITION, 2, -3, 5, 1);
+  expect_v4(light(0).position, 3, -2, 6, 1);
+}
+
+TEST_F(LightTest, PositionGoesThroughTheModelViewTop) {
+  glRotatef(90, 0, 0, 1);
+  glMatrixMode(GL_PROJECTION);  // the model-view top applies in any mode
+  glScalef(5, 5, 5);
+  light4(GL_POSITION, 2, 0, 0, 0);
+  expect_v4(light(0).position, 0, 2, 0, 0, 1e-6f);
+  expect_rgb(V4{{light(0).norm_position.v[0], light(0).norm_position.v[1], light(0).norm_position.v[2], 0}}, 0, 1, 0);
+
+  // A positional light keeps the last direction it was given.
+  light4(GL_POSITION, 0, 0, 7, 1);
+  EXPECT_NEAR(light(0).norm_position.v[1], 1.0f, kTol);
+  EXPECT_EQ(light(0).position.v[3], 1.0f);
+}
+
+TEST_F(LightTest, SpotParameters) {
+  glRotatef(90, 0, 0, 1);  // the spot direction is not transformed
+  light4(GL_SPOT_DIRECTION, 0, 3, -4, 0);
+  EXPECT_EQ(light(0).spot_direction.v[1], 3.0f);
+  EXPECT_EQ(light(0).spot_direction.v[2], -4.0f);
+  EXPECT_NEAR(light(0).norm_spot_direction.v[1], 0.6f, kTol);
+  EXPECT_NEAR(light(0).norm_spot_direction.v[2], -0.8f, kTol);
+
+  glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 7);
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);
+  glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 3);  // single values are not clamped
+  glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 4);
+  glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 5);
+  EXPECT_EQ(light(0).spot_exponent, 7.0f);
+  EXPECT_EQ(light(0).spot_cutoff, 30.0f);
+  const float cos30 = static_cast<float>(std::cos(30.0 * 3.141592653589793 / 180.0));
+  EXPECT_EQ(light(0).cos_spot_cutoff, cos30);
+  EXPECT_EQ(light(0).attenuation[0], 3.0f);
+  EXPECT_EQ(light(0).attenuation[1], 4.0f);
+  EXPECT_EQ(light(0).attenuation[2], 5.0f);
+
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180);
+  EXPECT_EQ(light(0).spot_cutoff, 180.0f);
+  EXPECT_EQ(light(0).cos_spot_cutoff, cos30) << "180 leaves the cosine as it was";
+}
+
+TEST_F(LightTest, LightOutsideTheSixteenIsIgnored) {
+  GLLight before[MAX_LIGHTS];
+  std::memcpy(before, gl_ctx.lights, sizeof before);
+  for (GLenum which : {GLenum{GL_LIGHT0 + 16}, GLenum{GL_LIGHT0 - 1}, GLenum{0}, GLenum{0x80000000u}}) {
+    light4(GL_DIFFUSE, 0.5f, 0.5f, 0.5f, 1, which);
+    light4(GL_POSITION, 1, 2, 3, 1, which);
+    glLightf(which, GL_SPOT_CUTOFF, 10);
+  }
+  EXPECT_EQ(std::memcmp(before, gl_ctx.lights, sizeof before), 0);
+}
+
+TEST_F(LightTest, LightModelSwitchesTakeRawBits) {
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  EXPECT_EQ(gl_ctx.light_model_two_side, 0x3F800000);  // the front end packs 1.0
+  const float minus_zero = -0.0f, zero = 0.0f;
+  glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &minus_zero);
+  EXPECT_NE(gl_ctx.local_light_model, 0) << "-0.0 is not an all-zero pattern";
+  glLightModelfv(GL_LIGHT_MODEL_TWO_SIDE, &zero);
+  EXPECT_EQ(gl_ctx.light_model_two_side, 0);
+
+  const float ambient[4] = {2, -1, 0.5f, 1};  // not clamped
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  expect_v4(gl_ctx.ambient_light_model, 2, -1, 0.5f, 1);
+
+  glLightModeli(0x1234, 1);
+  expect_v4(gl_ctx.ambient_light_model, 2, -1, 0.5f, 1);
+}
+
+TEST_F(LightTest, SpecularSwitchIsACommand) {
+  EXPECT_EQ(gl_ctx.zEnableSpecular, 0);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glSetEnableSpecular(5);
+  glEndList();
+  EXPECT_EQ(gl_ctx.zEnableSpecular, 0);
+  glCallList(list);
+  EXPECT_EQ(gl_ctx.zEnableSpecular, 5);
+  glSetEnableSpecular(0);
+  EXPECT_EQ(gl_ctx.zEnableSpecular, 0);
+}
+
+// --- The enabled list ------------------------------------------------------------------
+
+TEST_F(LightTest, EnabledListMostRecentFirst) {
+  for (int i : {0, 1, 2}) gl_enable_disable_light(i, 1);
+  gl_enable_disable_light(1, 1);  // already enabled: no second entry
+  EXPECT_EQ(gl_ctx.first_light, &light(2));
+  EXPECT_EQ(light(2).next, &light(1));
+  EXPECT_EQ(light(1).next, &light(0));
+  EXPECT_EQ(light(0).next, nullptr);
+  EXPECT_EQ(light(0).prev, &light(1));
+
+  gl_enable_disable_light(0, 0);  // the tail
+  EXPECT_EQ(light(0).enabled, 0);
+  EXPECT_EQ(light(1).next, nullptr);
+  EXPECT_EQ(gl_ctx.first_light, &light(2));
+
+  gl_enable_disable_light(2, 0);  // the head
+  EXPECT_EQ(gl_ctx.first_light, &light(1));
+  EXPECT_EQ(light(1).prev, nullptr);
+
+  gl_enable_disable_light(2, 0);  // already disabled
+  gl_enable_disable_light(16, 1);
+  gl_enable_disable_light(-1, 1);
+  EXPECT_EQ(gl_ctx.first_light, &light(1));
+  EXPECT_EQ(light(1).next, nullptr);
+
+  gl_enable_disable_light(1, 0);
+  EXPECT_EQ(gl_ctx.first_light, nullptr);
+}
+
+// --- Fast normalisation -----------------------------------------------------------------
+
+TEST_F(LightTest, FastNormalisationAndItsThreshold) {
+  V3 v{{3, 4, 0}};
+  EXPECT_EQ(gl_V3_Norm_Fast(&v), 0);
+  EXPECT_NEAR(v.v[0], 0.6f, 1e-3f);
+  EXPECT_NEAR(v.v[1], 0.8f, 1e-3f);
+
+  for (V3 tiny : {V3{{1e-4f, 0, 0}}, V3{{0, 0, 0}}, V3{{0, 5e-4f, 5e-4f}}}) {
+    const V3 before = tiny;
+    EXPECT_EQ(gl_V3_Norm_Fast(&tiny), 1);
+    EXPECT_EQ(std::memcmp(&before, &tiny, sizeof tiny), 0);
+  }
+  V3 just_long_enough{{1.1e-3f, 0, 0}};
+  EXPECT_EQ(gl_V3_Norm_Fast(&just_long_enough), 0);
+  EXPECT_NEAR(just_long_enough.v[0], 1.0f, 1e-3f);
+}
+
+// --- Vertex colours -----------------------------------------------------------------------
+//
+// Defaults: material emission 0, ambient 0.2, diffuse 0.8, specular 0; global
+// ambient 0.2, so every vertex starts at 0.2 * 0.2 = 0.04.  Light 0 points
+// along +z (directional), ambient 0, diffuse and specular 1.
+
+TEST_F(LightTest, NoLightGivesEmissionAndGlobalAmbient) {
+  material4(GL_FRONT, GL_EMISSION, 0.1f, 0.2f, 0.3f, 1);
+  material4(GL_FRONT, GL_DIFFUSE, 0.8f, 0.8f, 0.8f, 0.25f);
+  expect_v4(shade(V3{{0, 0, 1}}), 0.14f, 0.24f, 0.34f, 0.25f, 1e-6f);
+}
+
+TEST_F(LightTest, DirectionalLight) {
+  gl_enable_disable_light(0, 1);
+  light4(GL_DIFFUSE, 1, 0.5f, 0.25f, 1);
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.84f, 0.44f, 0.24f, 1e-6f);       // 0.04 + 1 * diffuse * 0.8
+  expect_rgb(shade(V3{{0, 0.6f, 0.8f}}), 0.68f, 0.36f, 0.2f, 1e-6f);  // 0.04 + 0.8 * diffuse * 0.8
+  expect_rgb(shade(V3{{0, 0, 0}}), 0.04f, 0.04f, 0.04f, 1e-6f);       // zero normal: no diffuse
+
+  // The light's ambient part counts on the dark side too.
+  light4(GL_AMBIENT, 0.5f, 0.5f, 0.5f, 1);
+  expect_rgb(shade(V3{{0, 0, -1}}), 0.14f, 0.14f, 0.14f, 1e-6f);
+  expect_rgb(shade(V3{{0, 0, 0}}), 0.14f, 0.14f, 0.14f, 1e-6f);
+
+  // Attenuation does not apply to a directional light.
+  glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 4);
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.94f, 0.54f, 0.34f, 1e-6f);
+
+  // Results are clamped to 1.
+  material4(GL_FRONT, GL_EMISSION, 1, 0, 0, 1);
+  EXPECT_EQ(shade(V3{{0, 0, 1}}).v[0], 1.0f);
+}
+
+TEST_F(LightTest, DirectionalLightSetThroughTheModelView) {
+  glRotatef(90, 0, 0, 1);
+  light4(GL_POSITION, 1, 0, 0, 0);  // becomes +y in eye space
+  gl_enable_disable_light(0, 1);
+  expect_rgb(shade(V3{{0, 1, 0}}), 0.84f, 0.84f, 0.84f);
+  expect_rgb(shade(V3{{1, 0, 0}}), 0.04f, 0.04f, 0.04f);
+}
+
+TEST_F(LightTest, PositionalLightUsesOnlyConstantAttenuation) {
+  gl_enable_disable_light(0, 1);
+  light4(GL_POSITION, 3, 0, 4, 1);
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.68f, 0.68f, 0.68f);  // d = (0.6, 0, 0.8)
+  // The vertex position matters: straight below the light, d = (0, 0, 1).
+  expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, -96, 1}}), 0.84f, 0.84f, 0.84f);
+
+  glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 5);
+  glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 7);
+  expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, -96, 1}}), 0.84f, 0.84f, 0.84f);  // the distance is taken as 0
+
+  glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 2);  // half as bright at any distance
+  expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, -96, 1}}), 0.44f, 0.44f, 0.44f);
+  expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, 3.5f, 1}}), 0.44f, 0.44f, 0.44f);
+}
+
+TEST_F(LightTest, SpotConeDropsTheWholeLight) {
+  gl_enable_disable_light(0, 1);
+  light4(GL_POSITION, 0, 0, 10, 1);
+  light4(GL_AMBIENT, 0.5f, 0.5f, 0.5f, 1);
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);  // default direction (0, 0, -1)
+
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.94f, 0.94f, 0.94f);  // on the axis: 0.04 + 0.1 + 0.8
+  // 45 degrees off the axis: outside the cone, not even the ambient part.
+  expect_rgb(shade(V3{{0, 0, 1}}, V4{{10, 0, 0, 1}}), 0.04f, 0.04f, 0.04f);
+  // The cone is tested only on the lit side: facing away, the ambient stays.
+  expect_rgb(shade(V3{{0, 0, -1}}, V4{{10, 0, 0, 1}}), 0.14f, 0.14f, 0.14f);
+
+  // Inside the cone the exponent weakens the light by cos^exponent of the
+  // angle to the spot axis: 20 degrees off, diffuse factor cos 20 as well.
+  light4(GL_AMBIENT, 0, 0, 0, 1);
+  glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2);
+  const double a = 20 * std::numbers::pi / 180;
+  const V4 off{{static_cast<float>(10 * std::tan(a)), 0, 0, 1}};
+  const float want = static_cast<float>(0.04 + 0.8 * std::pow(std::cos(a), 3));
+  expect_rgb(shade(V3{{0, 0, 1}}, off), want, want, want);
+
+  // A cutoff of exactly 180 ignores direction and exponent.
+  light4(GL_SPOT_DIRECTION, 0, 0, 1, 0);
+  glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 50);
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180);
+  expect_rgb(shade(V3{{0, 0, 1}}, off), static_cast<float>(0.04 + 0.8 * std::cos(a)),
+             static_cast<float>(0.04 + 0.8 * std::cos(a)), static_cast<float>(0.04 + 0.8 * std::cos(a)));
+}
+
+TEST_F(LightTest, TwoSidedLightingTakesAbsoluteValues) {
+  gl_enable_disable_light(0, 1);
+  expect_rgb(shade(V3{{0, 0, -1}}), 0.04f, 0.04f, 0.04f);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  expect_rgb(shade(V3{{0, 0, -1}}), 0.84f, 0.84f, 0.84f, 1e-6f);
+
+  // The back material is never used for shading.
+  material4(GL_BACK, GL_DIFFUSE, 0, 0, 0, 1);
+  expect_rgb(shade(V3{{0, 0, -1}}), 0.84f, 0.84f, 0.84f, 1e-6f);
+
+  // A spot pointing away from the vertex lights it once two-sided.
+  light4(GL_POSITION, 0, 0, 10, 1);
+  light4(GL_SPOT_DIRECTION, 0, 0, 1, 0);
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.84f, 0.84f, 0.84f);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  expect_rgb(shade(V3{{0, 0, 1}}), 0.04f, 0.04f, 0.04f);
+}
+
+TEST_F(LightTest, ColourMaterialRecordDrivesTheFrontMaterial) {
+  // The record the colour command builds while colour material is on.
+  gl_enable_disable_light(0, 1);
+  glColorMaterial(GL_FRONT, GL_DIFFUSE);
+  GLParam rec[7];
+  rec[0].op = OP_Material;
+  rec[1].i = gl_ctx.current_color_material_mode;
+  rec[2].i = gl_ctx.current_color_material_type;
+  rec[3].f = 1;
+  rec[4].f = 0;
+  rec[5].f = 0.5f;
+  rec[6].f = 0.5f;
+  glopMaterial(rec);
+  expect_v4(shade(V3{{0, 0, 1}}), 1, 0.04f, 0.54f, 0.5f, 1e-6f);
+  expect_v4(back().diffuse, 0.8f, 0.8f, 0.8f, 1);
+}
+
+TEST_F(LightTest, SpecularOnlyWhenSwitchedOn) {
+  gl_enable_disable_light(0, 1);
+  light4(GL_DIFFUSE, 0.25f, 0.25f, 0.25f, 1);
+  material4(GL_FRONT, GL_SPECULAR, 1, 0.5f, 0, 1);
+  glMaterialf(GL_FRONT, GL_SHININESS, 2);
+  const V3 up{{0, 0, 1}};
+  expect_rgb(shade(up), 0.24f, 0.24f, 0.24f, 1e-6f);  // off by default
+
+  // Viewer at infinity: h = d + (0, 0, 1) = (0, 0, 2); n.h = 2 is clamped to
+  // 1, then scaled by 1/|h| = 0.5 and squared: 0.25 of the specular colours.
+  glSetEnableSpecular(1);
+  expect_rgb(shade(up), 0.49f, 0.365f, 0.24f);
+
+  // Where n.h stays below 1 it is not clamped.
+  const float nz = std::sqrt(1 - 0.49f);
+  const V3 tilted{{0, -0.7f, nz}};
+  light4(GL_POSITION, 0, 0.6f, 0.8f, 0);
+  {
+    const double dot = -0.7 * 0.6 + nz * 0.8;
+    const double ds = -0.7 * 0.6 + nz * 1.8;
+    ASSERT_LT(ds, 1.0);
+    const double f = std::pow(ds / std::sqrt(0.36 + 1.8 * 1.8), 2);
+    const float r = static_cast<float>(0.04 + dot * 0.25 * 0.8 + f);
+    const float g = static_cast<float>(0.04 + dot * 0.25 * 0.8 + f * 0.5);
+    expect_rgb(shade(tilted), r, g, static_cast<float>(0.04 + dot * 0.25 * 0.8));
+  }
+
+  // Shininess 0 makes the factor 1 whenever n.h > 0.
+  light4(GL_POSITION, 0, 0, 1, 0);
+  glMaterialf(GL_FRONT, GL_SHININESS, 0);
+  expect_rgb(shade(up), 1, 0.74f, 0.24f);
+
+  glSetEnableSpecular(0);
+  expect_rgb(shade(up), 0.24f, 0.24f, 0.24f);
+}
+
+TEST_F(LightTest, LocalViewerUsesTheDirectionToTheEye) {
+  gl_enable_disable_light(0, 1);
+  light4(GL_DIFFUSE, 0, 0, 0, 1);
+  material4(GL_FRONT, GL_SPECULAR, 1, 1, 1, 1);
+  glMaterialf(GL_FRONT, GL_SHININESS, 2);
+  glSetEnableSpecular(1);
+  const V3 up{{0, 0, 1}};
+  const V4 aside{{3, 0, -4, 1}};
+
+  // At infinity the eye position is irrelevant: 0.25 as above.
+  expect_rgb(shade(up, aside), 0.29f, 0.29f, 0.29f);
+
+  // Local: e normalised is (0.6, 0, -0.8), h = d - e = (-0.6, 0, 1.8);
+  // n.h = 1.8 is clamped to 1, scaled by 1/|h| and squared.
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+  const float f = static_cast<float>(1 / (0.36 + 1.8 * 1.8));
+  expect_rgb(shade(up, aside), 0.04f + f, 0.04f + f, 0.04f + f);
+}
+
+TEST_F(LightTest, LightsAddUp) {
+  gl_enable_disable_light(0, 1);
+  gl_enable_disable_light(3, 1);
+  light4(GL_DIFFUSE, 0.25f, 0, 0, 1, GL_LIGHT0);
+  light4(GL_DIFFUSE, 0, 0.5f, 0, 1, GL_LIGHT0 + 3);
+  light4(GL_POSITION, 0, 1, 0, 0, GL_LIGHT0 + 3);  // lights the normal at 45 degrees
+  const float h = std::numbers::sqrt2_v<float> / 2;
+  expect_rgb(shade(V3{{0, h, h}}), 0.04f + 0.2f * h, 0.04f + 0.4f * h, 0.04f);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The frame buffer: opening, resizing, copying out, clearing, post-processing.
+#include <climits>
+
+#include "support/fixture.h"
+
+namespace {
+
+TEST(ZBufferOpen, RoundsTheWidthDownToAMultipleOfFour) {
+  ZBuffer *zb = ZB_open(322, 200, ZB_MODE_RGBA, nullptr);
+  ASSERT_NE(zb, nullptr);
+  EXPECT_EQ(zb->xsize, 320);
+  EXPECT_EQ(zb->ysize, 200);
+  EXPECT_EQ(zb->linesize, 1280);
+  EXPECT_EQ(zb->frame_buffer_allocated, 1);
+  EXPECT_EQ(zb->current_texture, nullptr);
+  zb->pbuf[320 * 200 - 1] = 1;  // the whole frame is there
+  zb->zbuf[320 * 200 - 1] = 1;
+  ZB_close(zb);
+}
+
+TEST(ZBufferOpen, RefusesBadModesAndSizes) {
+  EXPECT_EQ(ZB_open(320, 200, 1, nullptr), nullptr);
+  const int sizes[][2] = {{0, 10}, {10, 0}, {3, 10}, {-4, 10}, {8, -1}, {INT_MAX, 2}, {65536, 65536}, {1 << 29, 1}};
+  for (const auto &s : sizes) EXPECT_EQ(ZB_open(s[0], s[1], ZB_MODE_RGBA, nullptr), nullptr) << s[0] << "x" << s[1];
+}
+
+TEST(ZBufferOpen, FailedAllocationsLeakNothing) {
+  auto saved = mbc::alloc_hook;
+  static int calls;
+  calls = 0;
+  mbc::alloc_hook = [](size_t n) -> void * { return ++calls == 2 ? nullptr : std::malloc(n); };
+  EXPECT_EQ(ZB_open(16, 16, ZB_MODE_RGBA, nullptr), nullptr);  // pixels fail after depth
+  calls = 0;
+  mbc::alloc_hook = [](size_t n) -> void * { return ++calls == 1 ? nullptr : std::malloc(n); };
+  EXPECT_EQ(ZB_open(16, 16, ZB_MODE_RGBA, nullptr), nullptr);  // depth fails
+  mbc::alloc_hook = saved;
+}
+
+TEST(ZBufferOpen, CallerMemoryIsBorrowedNotFreed) {
+  std::vector<uint32_t> mine(16 * 4, 0x12345678u);
+  ZBuffer *zb = ZB_open(16, 4, ZB_MODE_RGBA, mine.data());
+  ASSERT_NE(zb, nullptr);
+  EXPECT_EQ(zb->pbuf, mine.data());
+  EXPECT_EQ(zb->frame_buffer_allocated, 0);
+  ZB_clear(zb, 1, 7, 1, 0xFF0000, 0, 0);
+  EXPECT_EQ(mine[0], 0x00FF0000u);
+  ZB_close(zb);
+  EXPECT_EQ(mine[63], 0x00FF0000u);  // still ours, still readable
+}
+
+TEST(ZBufferResize, ReplacesBothBuffers) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  ASSERT_NE(zb, nullptr);
+  ZB_resize(zb, nullptr, 35, 9);
+  EXPECT_EQ(zb->xsize, 32);
+  EXPECT_EQ(zb->ysize, 9);
+  EXPECT_EQ(zb->linesize, 128);
+  EXPECT_EQ(zb->frame_buffer_allocated, 1);
+  ZB_clear(zb, 1, 0, 1, 0, 0, 0);
+  std::vector<uint32_t> mine(8 * 2);
+  ZB_resize(zb, mine.data(), 8, 2);
+  EXPECT_EQ(zb->pbuf, mine.data());
+  EXPECT_EQ(zb->frame_buffer_allocated, 0);
+  ZB_close(zb);
+}
+
+TEST(ZBufferResize, UnusableSizesEndTheProcess) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  EXPECT_EXIT(ZB_resize(zb, nullptr, 0, 10), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(ZB_resize(zb, nullptr, 65536, 65536), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        mbc::alloc_hook = [](size_t) -> void * { return nullptr; };
+        ZB_resize(zb, nullptr, 8, 8);
+      },
+      ::testing::ExitedWithCode(1), "");
+  ZB_close(zb);
+}
+
+TEST(ZBufferCopy, CopiesRowsUpToTheFrameWidth) {
+  ZBuffer *zb = ZB_open(8, 3, ZB_MODE_RGBA, nullptr);
+  for (int k = 0; k < 24; k++) zb->pbuf[k] = 0x100u + static_cast<uint32_t>(k);
+
+  std::vector<uint32_t> same(24);
+  ZB_copyFrameBuffer(zb, same.data(), 32);
+  EXPECT_EQ(std::memcmp(same.data(), zb->pbuf, 96), 0);
+
+  std::vector<uint32_t> narrow(4 * 3, 0);
+  ZB_copyFrameBuffer(zb, narrow.data(), 16);  // the rightmost four pixels are left out
+  EXPECT_EQ(narrow[0], 0x100u);
+  EXPECT_EQ(narrow[3], 0x103u);
+  EXPECT_EQ(narrow[4], 0x108u);
+
+  std::vector<uint32_t> wide(12 * 3, 0xEEu);
+  ZB_copyFrameBuffer(zb, wide.data(), 48);  // a row of the frame per row, rest untouched
+  EXPECT_EQ(wide[7], 0x107u);
+  EXPECT_EQ(wide[8], 0xEEu);
+  EXPECT_EQ(wide[12], 0x108u);
+
+  std::vector<uint32_t> none(4, 0xEEu);
+  ZB_copyFrameBuffer(zb, none.data(), 0);
+  ZB_copyFrameBuffer(zb, none.data(), -8);
+  EXPECT_EQ(none[0], 0xEEu);
+  ZB_close(zb);
+}
+
+TEST(ZBufferClear, FillsDepthAndColour) {
+  ZBuffer *zb = ZB_open(12, 5, ZB_MODE_RGBA, nullptr);
+  ZB_clear(zb, 1, 0x1234, 1, 0x12FFFF, 0x34FFFF, 0x56FFFF);
+  for (int k = 0; k < 60; k++) {
+    EXPECT_EQ(zb->zbuf[k], 0x1234);
+    EXPECT_EQ(zb->pbuf[k], 0x00123456u);
+  }
+  ZB_clear(zb, 0, 0, 1, 0, 0, 0);
+  EXPECT_EQ(zb->zbuf[59], 0x1234);
+  EXPECT_EQ(zb->pbuf[59], 0u);
+  ZB_close(zb);
+}
+
+TEST(PixelOrder, ReverseSwapsTheFourBytes) {
+  EXPECT_EQ(pxReverse32(0x00112233u), 0x33221100u);
+  EXPECT_EQ(pxReverse32(0xAABBCCDDu), 0xDDCCBBAAu);
+}
+
+class Clear : public mbctest::GLTest {};
+
+TEST_F(Clear, ColourIsFloorOf255TimesTheComponent) {
+  glClearColor(1.0f, 0.5f, 0.0f, 0.3f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(count_not(0x00FF7F00u), 0) << grid(0x00FF7F00u);
+}
+
+TEST_F(Clear, DepthAlwaysClearsToZeroAndZeroMaskChangesNothing) {
+  ZB_clear(zb(), 1, 0x7777, 1, 0x10FFFF, 0x10FFFF, 0x10FFFF);
+  glClear(0);
+  EXPECT_EQ(depth(3, 3), 0x7777);
+  EXPECT_EQ(pixel(3, 3), 0x00101010u);
+  glClearDepth(0.7);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  EXPECT_EQ(depth(3, 3), 0);
+  EXPECT_EQ(pixel(3, 3), 0x00101010u);
+  EXPECT_EQ(gl_ctx.clear_depth, 0.7f);
+}
+
+TEST_F(Clear, OutOfRangeComponentsGiveADefinedPixel) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float cases[][3] = {{2.0f, -1.0f, 0.5f}, {inf, -inf, std::nanf("")}, {1e30f, -1e30f, 0}};
+  for (const auto &c : cases) {
+    glClearColor(c[0], c[1], c[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(count_not(pixel(0, 0)), 0);
+  }
+}
+
+class PostProcess : public mbctest::GLTest {
+ protected:
+  PostProcess() : GLTest(8, 4) {}
+};
+
+TEST_F(PostProcess, VisitsRowsTopDownAndStoresTheResults) {
+  static std::vector<std::pair<int, int>> seen;
+  seen.clear();
+  zb()->zbuf[1 * 8 + 2] = 0xBEEF;
+  glPostProcess([](GLint x, GLint y, GLuint p, GLuint z) -> GLuint {
+    seen.emplace_back(x, y);
+    return x == 2 && y == 1 ? z : p + static_cast<GLuint>(x + 10 * y);
+  });
+  ASSERT_EQ(seen.size(), 32u);
+  EXPECT_EQ(seen.front(), std::make_pair(0, 0));
+  EXPECT_EQ(seen[1], std::make_pair(1, 0));
+  EXPECT_EQ(seen.back(), std::make_pair(7, 3));
+  EXPECT_EQ(pixel(3, 2), 23u);
+  EXPECT_EQ(pixel(2, 1), 0xBEEFu);
+  EXPECT_EQ(depth(2, 1), 0xBEEF);
+}
+
+}  // namespace
