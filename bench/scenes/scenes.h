@@ -1,0 +1,42 @@
+/*
+ * Benchmark and reference scenes.  Each scene is written once against the
+ * plain OpenGL 1.x interface of <GL/gl.h> and compiled twice: against this
+ * library and against another off-screen renderer, each behind its backend
+ * (backend.h).  A scene uses only calls and states that mean the same thing
+ * in both: strides of 0, texture coordinates within 0..1, nearest texels of
+ * 256 x 256 RGB images without the no-draw colour, the default depth test,
+ * no alpha, blend factors of one and zero.
+ */
+#ifndef BENCH_SCENES_H
+#define BENCH_SCENES_H
+
+#include <stddef.h>
+
+typedef struct {
+  const char *name;
+  const char *title;
+  /* Once after the context is made, for a frame of width x height pixels
+     (the viewport already covers it); builds lists, textures, arrays. */
+  void (*setup)(int width, int height);
+  /* One frame; the frame number animates the scene. */
+  void (*draw)(int frame);
+  /* Before the context is released; may be NULL. */
+  void (*cleanup)(void);
+} BenchScene;
+
+extern const BenchScene *const bench_scenes[];
+extern const int bench_scene_count;
+
+/* The scene of that name, or NULL. */
+const BenchScene *bench_scene_find(const char *name);
+
+/* Helpers shared by the scenes. */
+void bench_perspective(float fovy_degrees, float aspect, float znear, float zfar);
+/* A deterministic generator (the same sequence on every build): returns a
+   float in [0, 1). */
+float bench_random(unsigned *state);
+/* Fills rgb (256 * 256 * 3 bytes) with a tiled test picture that never holds
+   the no-draw colour; variant changes the palette. */
+void bench_texture_image(unsigned char *rgb, int variant);
+
+#endif
