@@ -110,6 +110,13 @@ class BlendRule {
     return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
   }
 
+  // The settings as the masks and signs above, for the vector spans that
+  // apply the same rule to four pixels at once (span_sse2.h).
+  struct Masks {
+    int32_t smask, sxor, dmask, dxor, ssign, dsign;
+  };
+  Masks masks() const { return {smask_, sxor_, dmask_, dxor_, ssign_, dsign_}; }
+
  private:
   static void factor(int f, int one_minus, int32_t &mask, int32_t &x) {
     mask = f == GL_ZERO ? 0 : 0xFFFFFF;

@@ -14,7 +14,10 @@
 #include <cmath>
 #include <limits>
 
+#include "raster/span_sse2.h"
 #include "raster/triangle_walk.h"
+
+bool mbc::sse2_spans = true;
 
 namespace {
 
@@ -56,7 +59,17 @@ class Shader {
   using A = mbc::Attrs<kInts, kFloats>;
 
   Shader(const ZBuffer &zb, uint32_t flat)
-      : blend_(zb), flat_(flat), flat_src_(blend_.source(mbc::terms_of_pixel(flat))), tex_(zb.current_texture) {}
+      : blend_(zb),
+        flat_(flat),
+        flat_src_(blend_.source(mbc::terms_of_pixel(flat))),
+        tex_(zb.current_texture)
+#if MBC_SSE2_SPANS
+        ,
+        sse2_(mbc::sse2_spans),
+        blend4_(blend_)
+#endif
+  {
+  }
 
   static A attributes(const ZBufferPoint &p) {
     A a{};
@@ -98,11 +111,64 @@ class Shader {
 
   void plain_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int start, int end, A v) const {
     v.add_ints(dx_, static_cast<uint32_t>(start - xl));
-    for (int x = start; x <= end; x++) {
+    int x = start;
+#if MBC_SSE2_SPANS
+    if (sse2_) x = groups_of_four(prow, zrow, x, end, v);
+#endif
+    for (; x <= end; x++) {
       put(prow[x], zrow[x], v, 0, 0);
       for (int k = 0; k < kInts; k++) v.i[k] += dx_.i[k];
     }
   }
+
+#if MBC_SSE2_SPANS
+  // Pixels x .. end of a flat or smooth span in groups of four, as long as
+  // four remain; returns the first pixel left over, with v advanced to it.
+  int groups_of_four(uint32_t *prow, uint16_t *zrow, int x, int end, A &v) const {
+    namespace s4 = mbc::sse2;
+    const int groups = (end - x + 1) >> 2;
+    if (groups <= 0) return x;
+    s4::V z = s4::ramp(v.i[0], dx_.i[0]);
+    const s4::V z4 = s4::splat(4u * dx_.i[0]);
+    s4::V r{}, g{}, b{}, r4{}, g4{}, b4{};
+    if constexpr (S == Source::kSmooth) {
+      r = s4::ramp(v.i[1], dx_.i[1]), g = s4::ramp(v.i[2], dx_.i[2]), b = s4::ramp(v.i[3], dx_.i[3]);
+      r4 = s4::splat(4u * dx_.i[1]), g4 = s4::splat(4u * dx_.i[2]), b4 = s4::splat(4u * dx_.i[3]);
+    }
+    const s4::V flat = s4::splat(flat_);
+    const s4::Blend4::Source flat_src = {s4::splat(static_cast<uint32_t>(flat_src_.r)),
+                                         s4::splat(static_cast<uint32_t>(flat_src_.g)),
+                                         s4::splat(static_cast<uint32_t>(flat_src_.b))};
+    for (int k = 0; k < groups; k++, x += 4) {
+      const s4::DepthGroup<Depth> depth(zrow + x, z);
+      if (!Depth::kTest || !s4::none(depth.pass())) {
+        s4::V *at = reinterpret_cast<s4::V *>(prow + x);
+        s4::V colour;
+        if constexpr (Blend) {
+          const s4::V dst = _mm_loadu_si128(at);
+          if constexpr (S == Source::kSmooth) {
+            const s4::V m = s4::splat(0xFFFFFFu);
+            colour = blend4_.apply(blend4_.source(_mm_and_si128(r, m), _mm_and_si128(g, m), _mm_and_si128(b, m)), dst);
+          } else {
+            colour = blend4_.apply(flat_src, dst);
+          }
+          if constexpr (Depth::kTest) colour = s4::select(depth.pass(), colour, dst);
+        } else {
+          colour = S == Source::kSmooth ? s4::pack_rgb(r, g, b) : flat;
+          if constexpr (Depth::kTest) colour = s4::select(depth.pass(), colour, _mm_loadu_si128(at));
+        }
+        _mm_storeu_si128(at, colour);
+        depth.store(zrow + x);
+      }
+      z = _mm_add_epi32(z, z4);
+      if constexpr (S == Source::kSmooth) {
+        r = _mm_add_epi32(r, r4), g = _mm_add_epi32(g, g4), b = _mm_add_epi32(b, b4);
+      }
+    }
+    v.add_ints(dx_, 4u * static_cast<uint32_t>(groups));
+    return x;
+  }
+#endif
 
   // Divides by z at one pixel: the conversions saturate, so a span whose
   // left z is 0 or negative (infinite or negative reciprocal) still yields
@@ -158,6 +224,14 @@ class Shader {
   void run(uint32_t *prow, uint16_t *zrow, int64_t x, int len, int start, int end, A v, Persp p) const {
     const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
     const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
+#if MBC_SSE2_SPANS
+    if (sse2_ && kmin == 0 && kmax == 7) {
+      textured_four(prow + x, zrow + x, v, p.s, p.t, p);
+      v.add_ints(dx_, 4u);
+      textured_four(prow + x + 4, zrow + x + 4, v, p.s + 4u * p.ds, p.t + 4u * p.dt, p);
+      return;
+    }
+#endif
     const uint32_t skip = static_cast<uint32_t>(kmin);
     v.add_ints(dx_, skip);
     uint32_t s = p.s + skip * p.ds, t = p.t + skip * p.dt;
@@ -169,6 +243,32 @@ class Shader {
       t += p.dt;
     }
   }
+
+#if MBC_SSE2_SPANS
+  // Four textured pixels from prow[0], zrow[0], whose first has the values v
+  // and the texture position s, t.
+  void textured_four(uint32_t *prow, uint16_t *zrow, const A &v, uint32_t s, uint32_t t, const Persp &p) const {
+    namespace s4 = mbc::sse2;
+    const s4::DepthGroup<Depth> depth(zrow, s4::ramp(v.i[0], dx_.i[0]));
+    if (Depth::kTest && s4::none(depth.pass())) return;
+    alignas(16) uint32_t index[4];
+    const s4::V ss = s4::ramp(s, p.ds), tt = s4::ramp(t, p.dt);
+    _mm_store_si128(reinterpret_cast<s4::V *>(index),
+                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(tt, 11), s4::splat(0xFF00u)),
+                                 _mm_and_si128(_mm_srli_epi32(ss, 11), s4::splat(0xFFu))));
+    const s4::V texel = _mm_set_epi32(static_cast<int32_t>(tex_[index[3]]), static_cast<int32_t>(tex_[index[2]]),
+                                      static_cast<int32_t>(tex_[index[1]]), static_cast<int32_t>(tex_[index[0]]));
+    const s4::V hole = _mm_cmpeq_epi32(_mm_and_si128(texel, s4::splat(0xFFFFFFu)), s4::splat(0xFF00FFu));
+    const s4::V drawn = _mm_andnot_si128(hole, depth.pass());
+    if (s4::none(drawn)) return;
+    const s4::V lit = s4::light(texel, s4::ramp(v.i[1], dx_.i[1]), s4::ramp(v.i[2], dx_.i[2]), s4::ramp(v.i[3], dx_.i[3]));
+    s4::V *at = reinterpret_cast<s4::V *>(prow);
+    const s4::V dst = _mm_loadu_si128(at);
+    const s4::V colour = Blend ? blend4_.apply(blend4_.source_of_pixels(lit), dst) : lit;
+    _mm_storeu_si128(at, s4::select(drawn, colour, dst));
+    depth.store(zrow, drawn);
+  }
+#endif
 
   // One pixel: depth test, then for textures the no-draw texel, then the
   // colour (stored or blended), then the depth write.
@@ -195,6 +295,10 @@ class Shader {
   const uint32_t *const tex_;
   A dx_{};
   float fdzdx_ = 0, fdzdx8_ = 0, dszdx8_ = 0, dtzdx8_ = 0;
+#if MBC_SSE2_SPANS
+  const bool sse2_;
+  const mbc::sse2::Blend4 blend4_;
+#endif
 };
 
 template <Source S, bool Blend>

@@ -1,0 +1,151 @@
+// The SSE2 spans of the triangle fillers against the plain spans they stand
+// for: the same seeded triangles drawn once each way into equal frames must
+// leave equal colour and depth buffers, for every filler, depth rule and
+// blend setting, with texels that include the no-draw colour, colours and
+// depths outside their ranges, and triangles cut by the frame's edges.
+#include <random>
+
+#include "raster/span_sse2.h"
+#include "raster_frame.h"
+
+namespace {
+
+using rastertest::Frame;
+using rastertest::pt;
+using rastertest::same_image;
+
+using Filler = void (*)(ZBuffer *, ZBufferPoint *, ZBufferPoint *, ZBufferPoint *);
+
+struct NamedFiller {
+  const char *name;
+  Filler fill;
+};
+
+const NamedFiller kFillers[] = {
+    {"Flat", ZB_fillTriangleFlat},
+    {"FlatNOBLEND", ZB_fillTriangleFlatNOBLEND},
+    {"Smooth", ZB_fillTriangleSmooth},
+    {"SmoothNOBLEND", ZB_fillTriangleSmoothNOBLEND},
+    {"MappingPerspective", ZB_fillTriangleMappingPerspective},
+    {"MappingPerspectiveNOBLEND", ZB_fillTriangleMappingPerspectiveNOBLEND},
+};
+
+// Restores the span switch however the test ends.
+class SpanSwitch {
+ public:
+  SpanSwitch() : saved_(mbc::sse2_spans) {}
+  ~SpanSwitch() { mbc::sse2_spans = saved_; }
+  SpanSwitch(const SpanSwitch &) = delete;
+  SpanSwitch &operator=(const SpanSwitch &) = delete;
+
+ private:
+  bool saved_;
+};
+
+// Random texels, one in sixteen of them the no-draw colour (with and
+// without bits above the colour).
+std::vector<uint32_t> holey_texture(std::mt19937 &rng) {
+  std::vector<uint32_t> tex(256 * 256);
+  for (uint32_t &t : tex) {
+    const uint32_t r = rng();
+    t = (r & 15) == 0 ? (r & 0x100 ? 0xFFFF00FFu : 0x00FF00FFu) : r >> 8;
+  }
+  return tex;
+}
+
+// A random point: mostly inside a w x h frame with values in their ranges,
+// now and then outside the frame, with a depth of 2^30 or more, or with
+// colours whose bits stray above the channel.
+ZBufferPoint random_point(std::mt19937 &rng, int w, int h) {
+  const auto u = [&](uint32_t n) { return static_cast<int>(rng() % n); };
+  const bool outside = u(6) == 0, wild = u(8) == 0;
+  const int x = outside ? u(3 * w) - w : u(w), y = outside ? u(3 * h) - h : u(h);
+  const int z = wild ? static_cast<int>(rng() >> 1) : u(1 << 30);
+  const int colour_range = wild ? 1 << 30 : 1 << 24;
+  return pt(x, y, z, u(colour_range), u(colour_range), u(colour_range), static_cast<int>(rng()) >> 9,
+            static_cast<int>(rng()) >> 1);
+}
+
+void set_mode(ZBuffer *zb, int depth_rule, int sfactor, int dfactor, int equation) {
+  zb->depth_test = depth_rule & 1;
+  zb->depth_write = depth_rule >> 1;
+  zb->sfactor = sfactor;
+  zb->dfactor = dfactor;
+  zb->blendeq = equation;
+}
+
+TEST(RasterSse2, SpansMatchThePlainSpans) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+  SpanSwitch restore;
+  std::mt19937 rng(20261220);
+  const std::vector<uint32_t> tex = holey_texture(rng);
+  const int w = 84, h = 52;
+  for (const NamedFiller &f : kFillers) {
+    for (int depth_rule = 0; depth_rule < 4; depth_rule++) {
+      for (int setting = 0; setting < 8; setting++) {
+        Frame plain(w, h), fast(w, h);
+        for (int k = 0; k < w * h; k++) {
+          const uint32_t c = rng() & 0xFFFFFF;
+          const uint16_t d = static_cast<uint16_t>(rng());
+          plain.zb->pbuf[k] = fast.zb->pbuf[k] = c;
+          plain.zb->zbuf[k] = fast.zb->zbuf[k] = d;
+        }
+        const int sf = rastertest::kSourceFactors[setting % 4], df = rastertest::kDestFactors[(setting + depth_rule) % 4];
+        const int eq = rastertest::kEquations[(setting / 2 + depth_rule) % 4];
+        for (Frame *fr : {&plain, &fast}) {
+          set_mode(fr->zb, depth_rule, sf, df, eq);
+          ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
+        }
+        for (int n = 0; n < 24; n++) {
+          ZBufferPoint v[3] = {random_point(rng, w, h), random_point(rng, w, h), random_point(rng, w, h)};
+          ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
+          mbc::sse2_spans = false;
+          f.fill(plain.zb, &a[0], &a[1], &a[2]);
+          mbc::sse2_spans = true;
+          f.fill(fast.zb, &b[0], &b[1], &b[2]);
+        }
+        SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
+                                        << (depth_rule >> 1) << ", blend 0x" << std::hex << sf << " 0x" << df
+                                        << " 0x" << eq);
+        ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
+        ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
+      }
+    }
+  }
+}
+
+// Long spans and spans of every length up to 20 against the plain spans, on
+// one row and at every start column modulo 8, so that every split between
+// groups of four or eight and the pixels left over is drawn.
+TEST(RasterSse2, EverySpanLengthMatches) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+  SpanSwitch restore;
+  std::mt19937 rng(7);
+  const std::vector<uint32_t> tex = holey_texture(rng);
+  for (const NamedFiller &f : kFillers) {
+    Frame plain(64, 24), fast(64, 24);
+    for (Frame *fr : {&plain, &fast}) {
+      set_mode(fr->zb, 3, GL_ONE, GL_ONE, GL_FUNC_ADD);
+      ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
+    }
+    for (int len = 1; len <= 20; len++) {
+      for (int start = 0; start < 8; start++) {
+        const int y = (len - 1) + (start & 3);
+        // a triangle whose bottom row is the span start .. start + len - 1
+        ZBufferPoint v[3] = {pt(start, y - 2, 1 << 28, 0x100000, 0x200000, 0x300000, 0, 0),
+                             pt(start, y, 3 << 27, 0xFEFFFF, 0x7F8000, 0x00FFFF, 300000, 1 << 26),
+                             pt(start + len - 1, y, 1 << 29, 0x400000, 0xC00000, 0x800000, 1 << 19, 1 << 27)};
+        ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
+        mbc::sse2_spans = false;
+        f.fill(plain.zb, &a[0], &a[1], &a[2]);
+        mbc::sse2_spans = true;
+        f.fill(fast.zb, &b[0], &b[1], &b[2]);
+      }
+    }
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(same_image(fast.image(), plain.image(), 64));
+    ASSERT_TRUE(same_image(fast.depths(), plain.depths(), 64));
+  }
+}
+
+}  // namespace
