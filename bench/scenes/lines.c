@@ -1,5 +1,5 @@
 /*
- * Lines and points: 3 000 colour-ramped line segments in a turning star,
+ * Lines and points: 1 200 colour-ramped line segments in a turning star,
  * a closed curve of 2 000 segments, 6 000 single-pixel points and 400
  * points of four pixels square, with the depth test off and no blending.
  */
@@ -9,7 +9,7 @@
 
 #include "scenes.h"
 
-#define SEGMENTS 3000
+#define SEGMENTS 1200
 #define CURVE 2000
 #define POINTS 6000
 #define BIG_POINTS 400
@@ -72,4 +72,4 @@ static void lines_draw(int frame) {
   glPointSize(1.0f);
 }
 
-const BenchScene bench_lines = {"lines", "3 000 lines, a curve and 6 400 points", lines_setup, lines_draw, NULL};
+const BenchScene bench_lines = {"lines", "1 200 lines, a curve and 6 400 points", lines_setup, lines_draw, NULL};
