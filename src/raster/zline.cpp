@@ -1,11 +1,203 @@
-// Placeholder: built by its own issue.
-#include "internal.h"
+// Points and lines.
+//
+// A point is one pixel, or a square of the point size clamped to the frame.
+// A line is a Bresenham walk from its upper end (the left one on a
+// horizontal line) that draws both ends; it is flat when its two ends pack
+// to the same colour and carries a colour ramp otherwise.  Lines never blend.
+//
+// Nothing here writes outside the frame, whatever the points: pixels outside
+// it are skipped.  A line first jumps, in closed form, to the first step
+// whose major coordinate lies in the frame and stops after the last one, so
+// its work is bounded by the frame and not by its length; the jump lands on
+// exactly the state the step-by-step walk would reach.
+#include "raster/pixel.h"
 
+namespace {
+
+using mbc::BlendRule;
+
+// Half-open rectangle of pixels, already inside the frame.
+struct Rect {
+  int x0, x1, y0, y1;
+};
+
+// A point of size 1.0 is its own pixel; any other size is a square from
+// trunc(c - size / 2) up to but not including trunc(c + size / 2) on each
+// axis, clamped to the frame (a NaN size gives an empty square).
+Rect point_rect(const ZBuffer &zb, const ZBufferPoint &p) {
+  if (zb.pointsize == 1.0f) {
+    if (p.x < 0 || p.x >= zb.xsize || p.y < 0 || p.y >= zb.ysize) return {0, 0, 0, 0};
+    return {p.x, p.x + 1, p.y, p.y + 1};
+  }
+  const float half = zb.pointsize * 0.5f;
+  const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+  return {std::max(0, mbc::trunc_to(x - half)), std::min(mbc::trunc_to(x + half), zb.xsize),
+          std::max(0, mbc::trunc_to(y - half)), std::min(mbc::trunc_to(y + half), zb.ysize)};
+}
+
+// Every pixel of the point gets the same depth value and colour.
+template <bool Blend, class Depth>
+void fill_point(const ZBuffer &zb, const ZBufferPoint &p, Rect q) {
+  const uint32_t dv = mbc::depth_value(static_cast<uint32_t>(p.z));
+  const uint32_t r = static_cast<uint32_t>(p.r), g = static_cast<uint32_t>(p.g), b = static_cast<uint32_t>(p.b);
+  const uint32_t colour = mbc::pack_rgb(r, g, b);
+  const BlendRule blend(zb);
+  const BlendRule::Source src = blend.source(mbc::terms_of_rgb(r, g, b));
+  for (int y = q.y0; y < q.y1; y++) {
+    uint32_t *prow = zb.pbuf + static_cast<size_t>(y) * static_cast<size_t>(zb.xsize);
+    uint16_t *zrow = zb.zbuf + static_cast<size_t>(y) * static_cast<size_t>(zb.xsize);
+    for (int x = q.x0; x < q.x1; x++) {
+      if (!Depth::passes(dv, zrow[x])) continue;
+      if constexpr (Blend)
+        prow[x] = blend.apply(src, prow[x]);
+      else
+        prow[x] = colour;
+      Depth::store(zrow[x], dv);
+    }
+  }
+}
+
+// Bresenham's error recurrence over n steps with m minor steps,
+//   a(0) = 2m - n;  a(i+1) = a(i) + 2m - 2n [a(i) > 0],
+// where [a(i) > 0] marks a diagonal step.  With c = a - 2m it is the usual
+// "add 2m, take 2n off when positive" accumulator, so after k steps the
+// diagonal count is ceil((2km - n) / 2n) when that is positive.  Writing
+// km = qn + r (km fits 64 unsigned bits for any 32-bit line), the count is
+// q plus one when 2r > n, and the error follows from it.
+struct Bresenham {
+  int64_t diagonals, a;
+};
+
+Bresenham bresenham_after(uint64_t k, uint64_t n, uint64_t m) {
+  const uint64_t km = k * m, q = km / n, r = km % n;
+  const int64_t n2 = static_cast<int64_t>(n), r2 = static_cast<int64_t>(2 * r), m2 = static_cast<int64_t>(2 * m);
+  if (r2 > n2) return {static_cast<int64_t>(q) + 1, r2 - 3 * n2 + m2};
+  return {static_cast<int64_t>(q), r2 - n2 + m2};
+}
+
+// The running colour of a ramp: each 8.16 channel shifted left by 8, so the
+// 8-bit value sits in bits 24..31 above 24 bits of fraction.
+struct Ramp {
+  uint32_t r, g, b;
+  uint32_t pixel() const { return ((r >> 8) & 0xFF0000u) | ((g >> 16) & 0xFF00u) | (b >> 24); }
+};
+
+// Step of one ramp channel: ((end - start) * 256) / n, truncated; the product
+// needs 33 bits.  The running value then wraps at 32 bits.
+uint32_t ramp_step(int start, int end, int64_t n) {
+  return static_cast<uint32_t>((static_cast<int64_t>(end) - start) * 256 / n);
+}
+
+// Draws the line from s (upper end) to e.  The position moves one step
+// along the major axis per pixel, plus one along the minor axis on a
+// diagonal step; the row always goes down and the column left or right.
+template <bool Ramped, class Depth>
+void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, uint32_t flat) {
+  const int64_t dx = static_cast<int64_t>(e.x) - s.x, dy = static_cast<int64_t>(e.y) - s.y;
+  const int sx = dx > 0 ? 1 : -1;
+  const int64_t ax = dx > 0 ? dx : -dx;
+  const bool xmajor = ax >= dy;
+  const int64_t n = xmajor ? ax : dy, minor = xmajor ? dy : ax;
+
+  uint32_t dz = 0;
+  Ramp c{static_cast<uint32_t>(s.r) << 8, static_cast<uint32_t>(s.g) << 8, static_cast<uint32_t>(s.b) << 8};
+  Ramp dc{0, 0, 0};
+  if (n > 0) {
+    dz = static_cast<uint32_t>((static_cast<int64_t>(e.z) - s.z) / n);
+    if constexpr (Ramped) dc = {ramp_step(s.r, e.r, n), ramp_step(s.g, e.g, n), ramp_step(s.b, e.b, n)};
+  }
+
+  // Steps whose major coordinate lies inside the frame.
+  int64_t lo, hi;
+  if (xmajor) {
+    lo = sx > 0 ? -static_cast<int64_t>(s.x) : static_cast<int64_t>(s.x) - (zb.xsize - 1);
+    hi = sx > 0 ? static_cast<int64_t>(zb.xsize - 1) - s.x : static_cast<int64_t>(s.x);
+  } else {
+    lo = -static_cast<int64_t>(s.y);
+    hi = static_cast<int64_t>(zb.ysize - 1) - s.y;
+  }
+  const int64_t k0 = std::max<int64_t>(lo, 0), k1 = std::min(hi, n);
+  if (k0 > k1) return;
+
+  int64_t a = 2 * minor - n, diagonals = 0;
+  if (k0 > 0) {
+    const Bresenham b =
+        bresenham_after(static_cast<uint64_t>(k0), static_cast<uint64_t>(n), static_cast<uint64_t>(minor));
+    diagonals = b.diagonals;
+    a = b.a;
+  }
+  const uint32_t k0w = static_cast<uint32_t>(k0);
+  uint32_t z = static_cast<uint32_t>(s.z) + k0w * dz;
+  c = {c.r + k0w * dc.r, c.g + k0w * dc.g, c.b + k0w * dc.b};
+  // Both stay between the two ends, so they fit an int.
+  int x = static_cast<int>(s.x + sx * (xmajor ? k0 : diagonals));
+  int y = static_cast<int>(s.y + (xmajor ? diagonals : k0));
+
+  const int straight_x = xmajor ? sx : 0, straight_y = xmajor ? 0 : 1;
+  const int64_t a_straight = 2 * minor, a_diagonal = 2 * minor - 2 * n;
+  const uint32_t xs = static_cast<uint32_t>(zb.xsize), ys = static_cast<uint32_t>(zb.ysize);
+  for (int64_t left = k1 - k0;; left--) {
+    if (static_cast<uint32_t>(x) < xs && static_cast<uint32_t>(y) < ys) {
+      const int at = y * zb.xsize + x;
+      const uint32_t dv = mbc::depth_value(z);
+      if (Depth::passes(dv, zb.zbuf[at])) {
+        zb.pbuf[at] = Ramped ? c.pixel() : flat;
+        Depth::store(zb.zbuf[at], dv);
+      }
+    }
+    if (left == 0) break;
+    z += dz;
+    if constexpr (Ramped) c = {c.r + dc.r, c.g + dc.g, c.b + dc.b};
+    if (a > 0) {
+      x += sx;
+      y += 1;
+      a += a_diagonal;
+    } else {
+      x += straight_x;
+      y += straight_y;
+      a += a_straight;
+    }
+  }
+}
+
+uint32_t packed(const ZBufferPoint &p) {
+  return mbc::pack_rgb(static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g), static_cast<uint32_t>(p.b));
+}
+
+template <class Depth>
+void draw_line(const ZBuffer &zb, const ZBufferPoint &p1, const ZBufferPoint &p2) {
+  // From the upper end; on a horizontal line from the left one; when the
+  // ends coincide, from the first argument.
+  const bool swap = p2.y < p1.y || (p2.y == p1.y && p2.x < p1.x);
+  const ZBufferPoint &s = swap ? p2 : p1, &e = swap ? p1 : p2;
+  const uint32_t c1 = packed(p1), c2 = packed(p2);
+  if (c1 == c2)
+    run_line<false, Depth>(zb, s, e, c1);
+  else
+    run_line<true, Depth>(zb, s, e, 0);
+}
+
+}  // namespace
 
 extern "C" {
 
-void ZB_plot(ZBuffer *, ZBufferPoint *) {}
-void ZB_line(ZBuffer *, ZBufferPoint *, ZBufferPoint *) {}
-void ZB_line_z(ZBuffer *, ZBufferPoint *, ZBufferPoint *) {}
+void ZB_plot(ZBuffer *zb, ZBufferPoint *p) {
+  const Rect q = point_rect(*zb, *p);
+  if (q.x0 >= q.x1 || q.y0 >= q.y1) return;
+  const bool blend = zb->enable_blend != 0;
+  mbc::with_depth_rule(*zb, [&](auto depth) {
+    using Depth = decltype(depth);
+    if (blend)
+      fill_point<true, Depth>(*zb, *p, q);
+    else
+      fill_point<false, Depth>(*zb, *p, q);
+  });
+}
+
+void ZB_line(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) { draw_line<mbc::NoDepth>(*zb, *p1, *p2); }
+
+void ZB_line_z(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) {
+  mbc::with_depth_rule(*zb, [&](auto depth) { draw_line<decltype(depth)>(*zb, *p1, *p2); });
+}
 
 }  // extern "C"
