@@ -1,19 +1,440 @@
-// Placeholder: built by its own issue.
-#include "internal.h"
+// From clip coordinates to the scan converters: clip codes, the viewport
+// transform, clipping of segments and triangles, and the choice of the
+// rasterizer routine for every primitive.
+//
+// Everything that reaches a scan converter has clip code 0.  While the
+// viewport lies inside the frame buffer that means inside the view volume;
+// when it reaches beyond the buffer, four more planes along the buffer's
+// edges (clip bits 6 to 9) cut away what would land outside the buffers.
+#include "clip.h"
 
-int gl_clipcode(float, float, float, float) { return 63; }
-void gl_transform_to_viewport_clip_c(GLVertex *) {}
-void gl_draw_triangle_clip(GLVertex *, GLVertex *, GLVertex *, int) {}
+#include <algorithm>
+#include <cfloat>
+
+namespace {
+
+// The planes in use.  Plane `bit` bounds coordinate plane_axis(bit) of a
+// point by k[bit] * w: from below (d >= k w) for even bits, from above
+// (d <= k w) for odd bits.  The six view-volume planes have k = -1 and +1.
+struct ClipPlanes {
+  float k[kClipPlaneCount];
+  int mask;
+};
+
+int plane_axis(int bit) { return bit < kClipViewBits ? bit >> 1 : (bit - kClipViewBits) >> 1; }
+bool plane_is_max(int bit) { return (bit & 1) != 0; }
+
+bool viewport_inside_frame(const GLContext &c) {
+  const GLViewport &v = c.viewport;
+  const int64_t x0 = v.xmin, y0 = v.ymin;
+  return x0 >= 0 && y0 >= 0 && x0 + v.xsize <= c.zb->xsize && y0 + v.ysize <= c.zb->ysize;
+}
+
+// A frame edge at window coordinate e lies at normalised coordinate
+// (e - trans) / scale.  The near edges are column 0 and row 0 (truncation
+// toward zero keeps a point a hair beyond them on them); the far edges are
+// half a pixel inside the last column and row, as the viewport's own edges
+// are, so a point a hair beyond them still truncates onto the buffer.
+ClipPlanes clip_planes() {
+  const GLContext &c = gl_ctx;
+  ClipPlanes p;
+  for (int bit = 0; bit < kClipPlaneCount; bit++) p.k[bit] = plane_is_max(bit) ? 1.0f : -1.0f;
+  p.mask = kClipViewMask;
+  if (viewport_inside_frame(c)) return p;
+
+  const double sx = c.viewport.scale.v[0], tx = c.viewport.trans.v[0];
+  const double sy = c.viewport.scale.v[1], ty = c.viewport.trans.v[1];
+  const double last_x = c.zb->xsize - 0.5, last_y = c.zb->ysize - 0.5;
+  // The y scale is negative: row 0 bounds y from above, the last row from below.
+  const double k[4] = {-tx / sx, (last_x - tx) / sx, (last_y - ty) / sy, -ty / sy};
+  for (int e = 0; e < 4; e++) {
+    const int bit = kClipViewBits + e;
+    const bool cuts = plane_is_max(bit) ? k[e] < 1.0 : k[e] > -1.0;
+    if (!cuts) continue;
+    p.k[bit] = mbc::narrow(k[e]);
+    p.mask |= 1 << bit;
+  }
+  return p;
+}
+
+bool finite(const V4 &pc) {
+  return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
+}
+
+// A point the viewport transform can map: finite, and w far enough from 0
+// that 1/w is finite.
+bool mappable(const V4 &pc) { return finite(pc) && std::fabs(pc.v[3]) >= FLT_MIN; }
+
+// w widened by 1.00001 (a double factor, rounded back to single precision),
+// so that points on a plane, or rounded a hair beyond it, count as inside.
+float widened_w(float w) { return mbc::narrow(static_cast<double>(w) * 1.00001); }
+
+// A frame plane's k can have either sign, so its tolerance is not a widened
+// w but a margin of 0.00001 |w| on the outer side of d - k w = 0: a point
+// that clipping has set onto the plane is always inside it.
+int clip_code(const V4 &pc, const ClipPlanes &p) {
+  int code = gl_clipcode(pc.v[0], pc.v[1], pc.v[2], pc.v[3]);
+  if (p.mask == kClipViewMask) return code;
+  if (!mappable(pc)) return p.mask;
+  const float w = pc.v[3], margin = 0.00001f * std::fabs(w);
+  for (int bit = kClipViewBits; bit < kClipPlaneCount; bit++) {
+    if (!(p.mask >> bit & 1)) continue;
+    const float beyond = pc.v[plane_axis(bit)] - p.k[bit] * w;
+    if (plane_is_max(bit) ? beyond > margin : -beyond > margin) code |= 1 << bit;
+  }
+  return code;
+}
+
+// --- Plane intersection --------------------------------------------------
+
+// Intersection of segment a->b with the plane d = k w: writes the point into
+// c and returns its parameter t (0 when the segment is parallel to the plane).
+// The plane's own coordinate is set exactly onto the plane rather than
+// interpolated, so the new point never tests outside it.
+float clip_plane(V4 *c, const V4 *a, const V4 *b, int axis, bool max, float k) {
+  V4 d;
+  for (int i = 0; i < 4; i++) d.v[i] = b->v[i] - a->v[i];
+  float den, num;
+  if (max) {
+    den = k * d.v[3] - d.v[axis];
+    num = a->v[axis] - k * a->v[3];
+  } else {
+    den = d.v[axis] - k * d.v[3];
+    num = k * a->v[3] - a->v[axis];
+  }
+  const float t = den == 0.0f ? 0.0f : num / den;
+  for (int i = 0; i < 4; i++) {
+    if (i != axis) c->v[i] = a->v[i] + t * d.v[i];
+  }
+  c->v[axis] = k * c->v[3];
+  return t;
+}
+
+float clip_xmin(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 0, false, -1.0f); }
+float clip_xmax(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 0, true, 1.0f); }
+float clip_ymin(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 1, false, -1.0f); }
+float clip_ymax(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 1, true, 1.0f); }
+float clip_zmin(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 2, false, -1.0f); }
+float clip_zmax(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 2, true, 1.0f); }
+
+using ClipProc = float (*)(V4 *c, V4 *a, V4 *b);
+const ClipProc clip_proc[kClipViewBits] = {clip_xmin, clip_xmax, clip_ymin, clip_ymax, clip_zmin, clip_zmax};
+
+float intersect(int bit, const ClipPlanes &p, V4 *c, V4 *a, V4 *b) {
+  if (bit < kClipViewBits) return clip_proc[bit](c, a, b);
+  return clip_plane(c, a, b, plane_axis(bit), plane_is_max(bit), p.k[bit]);
+}
+
+// Completes a vertex on the triangle edge p0->p1 whose pc the plane routine
+// has set: colour and texture coordinates at t, clip code, screen point.
+void updateTmp(GLVertex *q, GLVertex *p0, GLVertex *p1, float t, const ClipPlanes &p) {
+  for (int i = 0; i < 3; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
+  for (int i = 0; i < 2; i++) q->tex_coord.v[i] = p0->tex_coord.v[i] + (p1->tex_coord.v[i] - p0->tex_coord.v[i]) * t;
+  q->clip_code = clip_code(q->pc, p);
+  if (q->clip_code == 0) gl_transform_to_viewport_clip_c(q);
+}
+
+void split_edge(GLVertex *q, GLVertex *from, GLVertex *to, int bit, const ClipPlanes &p) {
+  const float t = intersect(bit, p, &q->pc, &from->pc, &to->pc);
+  updateTmp(q, from, to, t, p);
+}
+
+// --- Segments ------------------------------------------------------------
+
+void draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
+  ZBuffer *zb = gl_ctx.zb;
+  if (zb->depth_test)
+    ZB_line_z(zb, a, b);
+  else
+    ZB_line(zb, a, b);
+}
+
+// One plane of the parametric segment clipping: the segment keeps the
+// parameters t with denom * t >= num.  Returns 0 when nothing is left.
+int ClipLine1(float denom, float num, float *tmin, float *tmax) {
+  if (denom > 0) {
+    const float t = num / denom;
+    if (t > *tmax) return 0;
+    if (t > *tmin) *tmin = t;
+  } else if (denom < 0) {
+    const float t = num / denom;
+    if (t < *tmin) return 0;
+    if (t < *tmax) *tmax = t;
+  } else if (num > 0) {
+    return 0;
+  }
+  return 1;
+}
+
+void GLinterpolate(GLVertex *q, GLVertex *p0, GLVertex *p1, float t) {
+  for (int i = 0; i < 4; i++) q->pc.v[i] = p0->pc.v[i] + (p1->pc.v[i] - p0->pc.v[i]) * t;
+  for (int i = 0; i < 3; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
+}
+
+// The interpolated ends of a clipped segment are not snapped onto their
+// planes; a long segment can leave them a rounding error beyond the edge.
+// Pulling them onto the part of the viewport inside the frame buffer keeps
+// every pixel of the line inside the buffers, and the depth in a range the
+// line walk can difference.  For ordinary segments this changes nothing.
+bool clamp_to_drawable(ZBufferPoint *p) {
+  const GLContext &c = gl_ctx;
+  const GLViewport &v = c.viewport;
+  const int64_t x0 = std::max<int64_t>(0, v.xmin), x1 = std::min<int64_t>(c.zb->xsize, int64_t{v.xmin} + v.xsize) - 1;
+  const int64_t y0 = std::max<int64_t>(0, v.ymin), y1 = std::min<int64_t>(c.zb->ysize, int64_t{v.ymin} + v.ysize) - 1;
+  if (x0 > x1 || y0 > y1) return false;
+  constexpr int kDepthMax = (1 << 30) + (1 << 16);  // the near plane maps to 2^30 + 8192
+  p->x = static_cast<int>(std::clamp<int64_t>(p->x, x0, x1));
+  p->y = static_cast<int>(std::clamp<int64_t>(p->y, y0, y1));
+  p->z = std::clamp(p->z, 0, kDepthMax);
+  return true;
+}
+
+void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
+  const V4 &a = p1->pc;
+  V4 d;
+  for (int i = 0; i < 4; i++) d.v[i] = p2->pc.v[i] - a.v[i];
+  float tmin = 0, tmax = 1;
+  for (int bit = 0; bit < kClipPlaneCount; bit++) {
+    if (!(planes.mask >> bit & 1)) continue;
+    const int axis = plane_axis(bit);
+    const float k = planes.k[bit];
+    float denom, num;
+    if (plane_is_max(bit)) {
+      denom = k * d.v[3] - d.v[axis];
+      num = a.v[axis] - k * a.v[3];
+    } else {
+      denom = d.v[axis] - k * d.v[3];
+      num = k * a.v[3] - a.v[axis];
+    }
+    if (!ClipLine1(denom, num, &tmin, &tmax)) return;
+  }
+  GLVertex q1{}, q2{};
+  GLinterpolate(&q1, p1, p2, tmin);
+  GLinterpolate(&q2, p1, p2, tmax);
+  // A NaN or infinite end passes every plane test; such segments are dropped.
+  if (!mappable(q1.pc) || !mappable(q2.pc) || q1.pc.v[3] < 0 || q2.pc.v[3] < 0) return;
+  gl_transform_to_viewport_clip_c(&q1);
+  gl_transform_to_viewport_clip_c(&q2);
+  if (!clamp_to_drawable(&q1.zp) || !clamp_to_drawable(&q2.zp)) return;
+  draw_segment(&q1.zp, &q2.zp);
+}
+
+// --- Triangles -----------------------------------------------------------
+
+// Recursive clipping, one plane at a time.  The edge flags follow the
+// input's outline: pieces of its edges keep the flag of the edge, internal
+// diagonals get 0, and a new edge along a view-volume plane gets 1.  A new
+// edge along a frame-buffer plane gets 0: it only marks where the buffer
+// ends, not an edge of the triangle.
+void clip_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit, const ClipPlanes &planes) {
+  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
+  const int co = cc0 | cc1 | cc2;
+  if (co == 0) {
+    gl_draw_triangle(p0, p1, p2);
+    return;
+  }
+  if (cc0 & cc1 & cc2) return;
+  while (clip_bit < kClipPlaneCount && !(co >> clip_bit & 1)) clip_bit++;
+  if (clip_bit == kClipPlaneCount) return;  // only rounding leads here
+  const int mask = 1 << clip_bit;
+  const int new_edge = clip_bit < kClipViewBits ? 1 : 0;
+
+  GLVertex tmp1{}, tmp2{};
+  GLVertex *q0, *q1, *q2;
+  if ((cc0 ^ cc1 ^ cc2) & mask) {
+    // One vertex outside: a quadrilateral remains, drawn as two triangles.
+    // The cyclic rotation that puts the outside vertex first keeps the winding.
+    if (cc0 & mask) {
+      q0 = p0, q1 = p1, q2 = p2;
+    } else if (cc1 & mask) {
+      q0 = p1, q1 = p2, q2 = p0;
+    } else {
+      q0 = p2, q1 = p0, q2 = p1;
+    }
+    split_edge(&tmp1, q0, q1, clip_bit, planes);
+    split_edge(&tmp2, q0, q2, clip_bit, planes);
+
+    tmp1.edge_flag = q0->edge_flag;
+    const int saved = q2->edge_flag;
+    q2->edge_flag = 0;
+    clip_triangle(&tmp1, q1, q2, clip_bit + 1, planes);
+    q2->edge_flag = saved;
+
+    tmp2.edge_flag = new_edge;
+    tmp1.edge_flag = 0;
+    clip_triangle(&tmp2, &tmp1, q2, clip_bit + 1, planes);
+  } else {
+    // Two vertices outside: a smaller triangle remains, inside vertex first.
+    if (!(cc0 & mask)) {
+      q0 = p0, q1 = p1, q2 = p2;
+    } else if (cc1 & mask) {
+      q0 = p2, q1 = p0, q2 = p1;
+    } else {
+      q0 = p1, q1 = p2, q2 = p0;
+    }
+    split_edge(&tmp1, q0, q1, clip_bit, planes);
+    split_edge(&tmp2, q0, q2, clip_bit, planes);
+    tmp1.edge_flag = new_edge;
+    tmp2.edge_flag = q2->edge_flag;
+    clip_triangle(q0, &tmp1, &tmp2, clip_bit + 1, planes);
+  }
+}
+
+// The triangle walk shifts x differences left by 16 bits: a triangle wider
+// than that allows (possible only in a frame buffer over 32767 pixels wide)
+// is not drawn.
+bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
+  const int64_t x0 = p0->zp.x, x1 = p1->zp.x, x2 = p2->zp.x;
+  return std::max({x0, x1, x2}) - std::min({x0, x1, x2}) <= 0x7FFF;
+}
+
+// Screen coordinates from the pipeline differ by far less than 2^31; the
+// wide subtraction only keeps points handed in directly free of overflow.
+float difference(int a, int b) { return static_cast<float>(int64_t{a} - b); }
+
+void draw_triangle_edge(GLVertex *a, GLVertex *b) {
+  if (a->edge_flag) draw_segment(&a->zp, &b->zp);
+}
+
+}  // namespace
+
+// --- Clip codes and the viewport transform ----------------------------------
+
+// A point that is not finite, or whose w is 0 (or so small that 1/w
+// overflows), gets every bit: no comparison would otherwise catch it.
+int gl_clipcode(float x, float y, float z, float w) {
+  if (!mappable(V4{{x, y, z, w}})) return kClipViewMask;
+  const float wp = widened_w(w);
+  return (x < -wp) | (x > wp) << 1 | (y < -wp) << 2 | (y > wp) << 3 | (z < -wp) << 4 | (z > wp) << 5;
+}
+
+int gl_vertex_clipcode(const V4 &pc) {
+  if (viewport_inside_frame(gl_ctx)) return gl_clipcode(pc.v[0], pc.v[1], pc.v[2], pc.v[3]);
+  return clip_code(pc, clip_planes());
+}
+
+// Colours: 0.0 .. 1.0 becomes 0x00FFFF .. 0xFEFFFF in 8.16 fixed point.
+// Texture coordinates: 255 texels per unit plus half a texel, with 11
+// fraction bits for s and 19 for t (the 8 extra bits of t are the row length).
+void gl_transform_to_viewport_clip_c(GLVertex *v) {
+  const GLContext &c = gl_ctx;
+  const GLViewport &vp = c.viewport;
+  ZBufferPoint &zp = v->zp;
+  const float winv = 1.0f / v->pc.v[3];
+  zp.x = mbc::trunc_to(v->pc.v[0] * winv * vp.scale.v[0] + vp.trans.v[0]);
+  zp.y = mbc::trunc_to(v->pc.v[1] * winv * vp.scale.v[1] + vp.trans.v[1]);
+  zp.z = mbc::trunc_to(v->pc.v[2] * winv * vp.scale.v[2] + vp.trans.v[2]);
+  zp.r = mbc::trunc_to(v->color.v[0] * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.g = mbc::trunc_to(v->color.v[1] * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.b = mbc::trunc_to(v->color.v[2] * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  if (c.texture_2d_enabled) {
+    zp.s = mbc::trunc_to(v->tex_coord.v[0] * 522240.0f + 1024.0f);
+    zp.t = mbc::trunc_to(v->tex_coord.v[1] * 133693440.0f + 262144.0f);
+  }
+}
+
+void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit) {
+  clip_triangle(p0, p1, p2, clip_bit, clip_planes());
+}
 
 extern "C" {
 
-void gl_draw_point(GLVertex *) {}
-void gl_draw_line(GLVertex *, GLVertex *) {}
-void gl_draw_triangle(GLVertex *, GLVertex *, GLVertex *) {}
-void gl_draw_triangle_fill(GLVertex *, GLVertex *, GLVertex *) {}
-void gl_draw_triangle_line(GLVertex *, GLVertex *, GLVertex *) {}
-void gl_draw_triangle_point(GLVertex *, GLVertex *, GLVertex *) {}
+// --- Primitives ------------------------------------------------------------
+
+void gl_draw_point(GLVertex *p0) {
+  if (p0->clip_code == 0) ZB_plot(gl_ctx.zb, &p0->zp);
+}
+
+void gl_draw_line(GLVertex *p1, GLVertex *p2) {
+  const int cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if ((cc1 | cc2) == 0)
+    draw_segment(&p1->zp, &p2->zp);
+  else if ((cc1 & cc2) == 0)
+    clip_line(p1, p2, clip_planes());
+}
+
+void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  GLContext &c = gl_ctx;
+  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if (cc0 | cc1 | cc2) {
+    if (cc0 & cc1 & cc2) return;
+    // Nothing of a triangle with a corner at infinity or NaN could be drawn.
+    // A corner with w = 0 is finite: clipping at the near plane handles it.
+    if (!finite(p0->pc) || !finite(p1->pc) || !finite(p2->pc)) return;
+    gl_draw_triangle_clip(p0, p1, p2, 0);
+    return;
+  }
+  if (!walkable(p0, p1, p2)) return;
+
+  // Doubled signed area on the screen.  The y axis points down, so a
+  // negative area is counter-clockwise in normalised device coordinates.
+  const float dx1 = difference(p1->zp.x, p0->zp.x), dy1 = difference(p1->zp.y, p0->zp.y);
+  const float dx2 = difference(p2->zp.x, p0->zp.x), dy2 = difference(p2->zp.y, p0->zp.y);
+  const float norm = dx1 * dy2 - dx2 * dy1;
+  if (norm == 0) return;
+
+  const bool front = (norm < 0) != (c.current_front_face != 0);
+  if (c.cull_face_enabled) {
+    if (c.current_cull_face == GL_BACK) {
+      if (front) c.draw_triangle_front(p0, p1, p2);
+    } else if (c.current_cull_face == GL_FRONT) {
+      if (!front) c.draw_triangle_back(p0, p1, p2);
+    }
+    return;
+  }
+  if (front)
+    c.draw_triangle_front(p0, p1, p2);
+  else
+    c.draw_triangle_back(p0, p1, p2);
+}
+
+void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  GLContext &c = gl_ctx;
+  ZBuffer *zb = c.zb;
+  const bool smooth = c.current_shade_model == GL_SMOOTH;
+  if (c.texture_2d_enabled) {
+    // The textured fillers always interpolate the colour; flat shading gives
+    // them the last vertex's colour at every corner.
+    if (!smooth) {
+      p1->zp.r = p0->zp.r = p2->zp.r;
+      p1->zp.g = p0->zp.g = p2->zp.g;
+      p1->zp.b = p0->zp.b = p2->zp.b;
+    }
+    ZB_setTexture(zb, c.current_texture->images[0].pixmap);
+    if (zb->enable_blend)
+      ZB_fillTriangleMappingPerspective(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  } else if (smooth) {
+    if (zb->enable_blend)
+      ZB_fillTriangleSmooth(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleSmoothNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  } else {
+    if (zb->enable_blend)
+      ZB_fillTriangleFlat(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleFlatNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  }
+}
+
+void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  draw_triangle_edge(p0, p1);
+  draw_triangle_edge(p1, p2);
+  draw_triangle_edge(p2, p0);
+}
+
+void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  ZBuffer *zb = gl_ctx.zb;
+  for (GLVertex *p : {p0, p1, p2}) {
+    if (p->edge_flag) ZB_plot(zb, &p->zp);
+  }
+}
+
 void gl_draw_triangle_select(GLVertex *, GLVertex *, GLVertex *) {}
-void gl_draw_triangle_feedback(GLVertex *, GLVertex *, GLVertex *) {}
+
+void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  gl_add_feedback(static_cast<float>(GL_POLYGON_TOKEN), p0, p1, p2, 0.0f);
+}
 
 }  // extern "C"

@@ -1,16 +1,265 @@
-// Placeholder: built by its own issue.
-#include "internal.h"
+// Immediate-mode geometry: the current normal, texture coordinates, edge flag
+// and colour, and the begin/vertex/end bracket that transforms, lights and
+// maps every vertex once and assembles vertices into points, segments and
+// triangles.
+//
+// The four vertex slots of the context hold the primitive being assembled;
+// carried-over vertices (strips, fans, loops, polygons) are whole-record
+// copies, so they are never transformed twice.
+#include <climits>
 
-void gl_update_derived_matrices() {}
+#include "clip.h"
+
+namespace {
+
+M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
+
+// Row i of m times the point (x, y, z, 1), summed in column order.
+float row_point(const M4 &m, int i, float x, float y, float z) {
+  return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
+}
+
+// Row i of m times the vector v, summed in column order.
+float row_vector(const M4 &m, int i, const V4 &v) {
+  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
+}
+
+GLTriangleFunc triangle_routine(int polygon_mode) {
+  if (polygon_mode == GL_POINT) return gl_draw_triangle_point;
+  if (polygon_mode == GL_LINE) return gl_draw_triangle_line;
+  return gl_draw_triangle_fill;
+}
+
+// Lighting needs eye coordinates and an eye-space normal; the projection is
+// then applied to the eye coordinates.  The vertex's own w is ignored: every
+// transform takes the point as (x, y, z, 1).
+void transform_lit(GLContext &c, GLVertex &v, float x, float y, float z) {
+  const M4 &mv = top(c, 0), &proj = top(c, 1);
+  for (int i = 0; i < 4; i++) v.ec.v[i] = row_point(mv, i, x, y, z);
+  for (int i = 0; i < 4; i++) v.pc.v[i] = row_vector(proj, i, v.ec);
+
+  const M4 &n = c.matrix_model_view_inv;
+  const float nx = c.current_normal.v[0], ny = c.current_normal.v[1], nz = c.current_normal.v[2];
+  for (int i = 0; i < 3; i++) v.normal.v[i] = n.m[i][0] * nx + n.m[i][1] * ny + n.m[i][2] * nz;
+  if (c.normalize_enabled) gl_V3_Norm_Fast(&v.normal);
+}
+
+// Unlit vertices take one product with the cached model-view-projection
+// matrix; an affine row 3 spares the w product.
+void transform_unlit(GLContext &c, GLVertex &v, float x, float y, float z) {
+  const M4 &m = c.matrix_model_projection;
+  for (int i = 0; i < 3; i++) v.pc.v[i] = row_point(m, i, x, y, z);
+  v.pc.v[3] = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+}
+
+// A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
+// last triangle is known when it is drawn.  Only outline edges keep their
+// flags: v0->v1 in the first triangle, vi->vi+1 always, and the closing edge
+// v(n-1)->v0 in the last; the fan's diagonals are hidden.
+void draw_polygon_piece(GLContext &c, bool first, bool last) {
+  GLVertex *s = c.vertex;
+  const int flag0 = s[0].edge_flag, flag2 = s[2].edge_flag;
+  if (!first) s[0].edge_flag = 0;
+  if (!last) s[2].edge_flag = 0;
+  gl_draw_triangle(&s[0], &s[1], &s[2]);
+  s[0].edge_flag = flag0;
+  s[2].edge_flag = flag2;
+}
+
+// Assembles the vertex just stored in slot n - 1 with those before it; n is
+// the slot count including it and cnt the vertex count since the begin.
+// Returns the slot count to keep, always within 0..3.
+int assemble(GLContext &c, int n, int cnt) {
+  GLVertex *s = c.vertex;
+  switch (c.begin_type) {
+    case GL_POINTS:
+      gl_draw_point(&s[0]);
+      return 0;
+    case GL_LINES:
+      if (n < 2) return n;
+      gl_draw_line(&s[0], &s[1]);
+      return 0;
+    case GL_LINE_STRIP:
+      if (n < 2) return n;
+      gl_draw_line(&s[0], &s[1]);
+      s[0] = s[1];
+      return 1;
+    case GL_LINE_LOOP:
+      // Slot 0 keeps the first vertex for the closing segment, slot 1 the
+      // previous one.
+      if (n < 2) return n;
+      if (n == 2) {
+        gl_draw_line(&s[0], &s[1]);
+      } else {
+        gl_draw_line(&s[1], &s[2]);
+        s[1] = s[2];
+      }
+      return 2;
+    case GL_TRIANGLES:
+      if (n < 3) return n;
+      gl_draw_triangle(&s[0], &s[1], &s[2]);
+      return 0;
+    case GL_TRIANGLE_STRIP:
+      // The slots are used cyclically; reversing every second triangle gives
+      // each the winding of the first.
+      if (cnt >= 3) {
+        if (cnt & 1)
+          gl_draw_triangle(&s[0], &s[1], &s[2]);
+        else
+          gl_draw_triangle(&s[2], &s[1], &s[0]);
+      }
+      return n >= 3 ? 0 : n;
+    case GL_TRIANGLE_FAN:
+      if (n < 3) return n;
+      gl_draw_triangle(&s[0], &s[1], &s[2]);
+      s[1] = s[2];
+      return 2;
+    case GL_QUADS: {
+      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
+      // its own flag back for the edge S2-S3 of the second triangle.
+      if (n < 4) return n;
+      const int flag2 = s[2].edge_flag;
+      s[2].edge_flag = 0;
+      gl_draw_triangle(&s[0], &s[1], &s[2]);
+      s[2].edge_flag = flag2;
+      s[0].edge_flag = 0;
+      gl_draw_triangle(&s[0], &s[2], &s[3]);
+      return 0;
+    }
+    case GL_QUAD_STRIP:
+      if (n < 4) return n;
+      gl_draw_triangle(&s[0], &s[1], &s[2]);
+      gl_draw_triangle(&s[1], &s[3], &s[2]);
+      s[0] = s[2];
+      s[1] = s[3];
+      return 2;
+    case GL_POLYGON:
+      if (n < 4) return n;
+      draw_polygon_piece(c, cnt == 4, false);
+      s[1] = s[2];
+      s[2] = s[3];
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Closes the primitives that glEnd completes.
+void finish(GLContext &c) {
+  GLVertex *s = c.vertex;
+  if (c.begin_type == GL_LINE_LOOP) {
+    // Two vertices make one segment, already drawn.
+    if (c.vertex_cnt >= 3) gl_draw_line(&s[1], &s[0]);
+  } else if (c.begin_type == GL_POLYGON) {
+    if (c.vertex_cnt >= 3) draw_polygon_piece(c, c.vertex_cnt == 3, true);
+  } else {
+    return;
+  }
+  c.vertex_n = 0;
+  c.vertex_cnt = 0;
+}
+
+}  // namespace
+
+// Recomputes the model-view-projection product, the inverse transpose of the
+// model-view matrix and the texture-matrix test together, whatever the
+// lighting state, so that a primitive or raster position always sees the
+// matrices current at the time of the call.
+void gl_update_derived_matrices() {
+  GLContext &c = gl_ctx;
+  if (!c.matrix_model_projection_updated) return;
+  gl_M4_Mul(&c.matrix_model_projection, &top(c, 1), &top(c, 0));
+  const M4 &m = c.matrix_model_projection;
+  c.matrix_model_projection_no_w_transform = m.m[3][0] == 0.0f && m.m[3][1] == 0.0f && m.m[3][2] == 0.0f;
+  M4 inverse{};
+  gl_M4_Inv(&inverse, &top(c, 0));
+  gl_M4_Transpose(&c.matrix_model_view_inv, &inverse);
+  c.apply_texture_matrix = !gl_M4_IsId(&top(c, 2));
+  c.matrix_model_projection_updated = 0;
+}
 
 extern "C" {
 
-void glopNormal(GLParam *) {}
-void glopTexCoord(GLParam *) {}
-void glopEdgeFlag(GLParam *) {}
-void glopColor(GLParam *) {}
-void glopBegin(GLParam *) {}
-void glopVertex(GLParam *) {}
-void glopEnd(GLParam *) {}
+void glopNormal(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_normal = gl_V4_New(p[1].f, p[2].f, p[3].f, 0.0f);
+}
+
+void glopTexCoord(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_tex_coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+}
+
+void glopEdgeFlag(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_edge_flag = p[1].i;
+}
+
+// With colour material on, the colour also sets the material it follows, at
+// once and without being recorded.
+void glopColor(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.current_color = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  if (!c.color_material_enabled) return;
+  GLParam q[7];
+  q[0].op = OP_Material;
+  q[1].i = c.current_color_material_mode;
+  q[2].i = c.current_color_material_type;
+  for (int i = 0; i < 4; i++) q[3 + i].f = p[1 + i].f;
+  glopMaterial(q);
+}
+
+void glopBegin(GLParam *p) {
+  GLContext &c = gl_ctx;
+  c.in_begin = 1;
+  c.begin_type = p[1].i;
+  c.vertex_n = 0;
+  c.vertex_cnt = 0;
+  gl_update_derived_matrices();
+  c.draw_triangle_front = triangle_routine(c.polygon_mode_front);
+  c.draw_triangle_back = triangle_routine(c.polygon_mode_back);
+}
+
+void glopVertex(GLParam *p) {
+  GLContext &c = gl_ctx;
+  // The slot index is kept within the four slots whatever state was left.
+  const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
+  // Only the parity and "three or more" of the count matter once it is large;
+  // wrapping to 6 keeps both and avoids overflow.
+  const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
+  c.vertex_cnt = cnt;
+
+  GLVertex &v = c.vertex[slot];
+  const float x = p[1].f, y = p[2].f, z = p[3].f;
+  v.coord = gl_V4_New(x, y, z, p[4].f);
+  if (c.lighting_enabled)
+    transform_lit(c, v, x, y, z);
+  else
+    transform_unlit(c, v, x, y, z);
+
+  v.clip_code = gl_vertex_clipcode(v.pc);
+
+  if (c.lighting_enabled)
+    gl_shade_vertex(&v);
+  else
+    v.color = c.current_color;
+
+  // Texture coordinates are transformed whether or not texturing is on.
+  if (c.apply_texture_matrix)
+    gl_M4_MulV4(&v.tex_coord, &top(c, 2), &c.current_tex_coord);
+  else
+    v.tex_coord = c.current_tex_coord;
+
+  gl_transform_to_viewport_clip_c(&v);
+  v.edge_flag = c.current_edge_flag;
+
+  c.vertex_n = assemble(c, slot + 1, cnt);
+}
+
+void glopEnd(GLParam *) {
+  GLContext &c = gl_ctx;
+  if (c.in_begin) finish(c);
+  c.in_begin = 0;
+}
 
 }  // extern "C"
