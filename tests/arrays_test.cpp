@@ -310,4 +310,31 @@ TEST_F(ArrayDrawing, ColourElementsApplyColourMaterial) {
   expect_v4(gl_ctx.materials[1].ambient, 0.25f, 0.5f, 0.75f, 1.0f);
 }
 
+// Lit: each vertex must be shaded with the normal of its own element.
+TEST_F(ArrayDrawing, NormalsOfEachElementLightItsVertex) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  std::vector<float> normals;  // normal k tilts with k; stride 1
+  for (int k = 0; k < 9; k++) normals.insert(normals.end(), {0.1f * k, 1.0f - 0.1f * k, 0.5f, -3.0f});
+  clear();
+  glBegin(GL_TRIANGLES);
+  for (int k = 0; k < 9; k++) {
+    glNormal3f(normals[4 * k], normals[4 * k + 1], normals[4 * k + 2]);
+    glVertex3f(kMesh[k].x, kMesh[k].y, kMesh[k].z);
+  }
+  glEnd();
+  const std::vector<uint32_t> want = frame();
+  ASSERT_GT(count_not(), 0);
+  clear();
+
+  const std::vector<float> verts = pack_vertices(3, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, verts.data());
+  glNormalPointer(GL_FLOAT, 1, normals.data());
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  EXPECT_EQ(frame(), want) << grid();
+  expect_v4(gl_ctx.current_normal, 0.8f, 1.0f - 0.8f, 0.5f, 0);
+}
+
 }  // namespace
