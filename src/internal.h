@@ -22,6 +22,9 @@ void gl_add_op(GLParam *p);
 // Appends one record to the display list being compiled.
 void gl_compile_op(GLParam *p);
 
+// Frees a list's blocks in chain order, then the list record.
+void gl_free_list(GLList *l);
+
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and

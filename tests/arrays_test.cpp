@@ -135,4 +135,206 @@ TEST_F(Arrays, DrawArraysIssuesBeginElementsEnd) {
   }
 }
 
+// --- Drawing -------------------------------------------------------------------
+
+struct Vert {
+  float x, y, z, r, g, b, a;
+};
+
+// Nine vertices: three smooth-shaded triangles in different parts of the frame.
+const Vert kMesh[9] = {
+    {-0.9f, -0.9f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f}, {0.0f, -0.9f, 0.1f, 0.0f, 1.0f, 0.0f, 0.5f},
+    {-0.9f, 0.0f, 0.2f, 0.0f, 0.0f, 1.0f, 0.5f},  {0.1f, 0.1f, 0.0f, 1.0f, 1.0f, 0.0f, 0.25f},
+    {0.9f, 0.1f, 0.0f, 0.0f, 1.0f, 1.0f, 0.25f},  {0.1f, 0.9f, 0.0f, 1.0f, 0.0f, 1.0f, 0.25f},
+    {-0.8f, 0.2f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f},  {-0.1f, 0.3f, 0.0f, 0.2f, 0.9f, 0.4f, 1.0f},
+    {-0.5f, 0.9f, 0.0f, 0.9f, 0.1f, 0.3f, 1.0f},
+};
+
+class ArrayDrawing : public mbctest::GLTest {
+ protected:
+  std::vector<uint32_t> frame() const { return {zb()->pbuf, zb()->pbuf + 64 * 64}; }
+  void clear() { ZB_clear(zb(), 1, 0, 1, 0, 0, 0); }
+
+  // The same triangles through glColor and glVertex; size 2 vertices lie at z = 0.
+  std::vector<uint32_t> immediate(int first, int count, int vsize, bool with_colour) {
+    clear();
+    glBegin(GL_TRIANGLES);
+    for (int k = first; k < first + count; k++) {
+      const Vert &v = kMesh[k];
+      if (with_colour) glColor4f(v.r, v.g, v.b, v.a);
+      glVertex3f(v.x, v.y, vsize > 2 ? v.z : 0.0f);
+    }
+    glEnd();
+    std::vector<uint32_t> f = frame();
+    EXPECT_GT(count_not(), 0) << "the reference drew nothing";
+    clear();
+    return f;
+  }
+};
+
+// Packs the mesh as the arrays describe it: element i of an array with size s
+// and stride k at float i * (s + k); padding floats hold junk.
+std::vector<float> pack_vertices(int size, int stride) {
+  std::vector<float> out;
+  for (const Vert &v : kMesh) {
+    const float all[4] = {v.x, v.y, v.z, 2.0f};  // w takes no part in placement
+    for (int c = 0; c < size; c++) out.push_back(all[c]);
+    for (int c = 0; c < stride; c++) out.push_back(99.0f);
+  }
+  return out;
+}
+
+std::vector<float> pack_colours(int size, int stride) {
+  std::vector<float> out;
+  for (const Vert &v : kMesh) {
+    const float all[4] = {v.r, v.g, v.b, v.a};
+    for (int c = 0; c < size; c++) out.push_back(all[c]);
+    for (int c = 0; c < stride; c++) out.push_back(-7.0f);
+  }
+  return out;
+}
+
+TEST_F(ArrayDrawing, SeparateArraysOfEverySize) {
+  struct Case {
+    int vsize, vstride, csize, cstride;
+  };
+  for (const Case &k : {Case{2, 0, 3, 0}, Case{3, 0, 4, 0}, Case{4, 0, 3, 2}, Case{2, 3, 4, 1}, Case{3, 5, 3, 0}}) {
+    const std::vector<uint32_t> want = immediate(0, 9, k.vsize, true);
+    const std::vector<float> verts = pack_vertices(k.vsize, k.vstride), cols = pack_colours(k.csize, k.cstride);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(k.vsize, GL_FLOAT, k.vstride, verts.data());
+    glColorPointer(k.csize, GL_FLOAT, k.cstride, cols.data());
+    glDrawArrays(GL_TRIANGLES, 0, 9);
+    EXPECT_EQ(frame(), want) << k.vsize << " " << k.vstride << " " << k.csize << " " << k.cstride << grid();
+    // The last element's colour is current; a size-3 colour has alpha 1.
+    expect_v4(gl_ctx.current_color, kMesh[8].r, kMesh[8].g, kMesh[8].b, k.csize > 3 ? kMesh[8].a : 1.0f);
+  }
+}
+
+TEST_F(ArrayDrawing, InterleavedPositionsAndColours) {
+  const std::vector<uint32_t> want = immediate(0, 9, 3, true);
+  std::vector<float> data;  // x, y, z, r, g, b per element
+  for (const Vert &v : kMesh) data.insert(data.end(), {v.x, v.y, v.z, v.r, v.g, v.b});
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 3, data.data());
+  glColorPointer(3, GL_FLOAT, 3, data.data() + 3);
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  EXPECT_EQ(frame(), want) << grid();
+  EXPECT_EQ(gl_ctx.current_color.v[3], 1.0f);
+}
+
+TEST_F(ArrayDrawing, VertexOnlyKeepsTheCurrentAttributes) {
+  glColor4f(0.2f, 0.8f, 0.4f, 0.6f);
+  glNormal3f(0, 1, 0);
+  glTexCoord2f(0.5f, 0.25f);
+  const std::vector<uint32_t> want = immediate(0, 9, 3, false);
+  const std::vector<float> verts = pack_vertices(3, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, verts.data());
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  EXPECT_EQ(frame(), want);
+  expect_v4(gl_ctx.current_color, 0.2f, 0.8f, 0.4f, 0.6f);
+  expect_v4(gl_ctx.current_normal, 0, 1, 0, 0);
+  expect_v4(gl_ctx.current_tex_coord, 0.5f, 0.25f, 0, 1);
+}
+
+TEST_F(ArrayDrawing, VertexSizesFillInZAndW) {
+  const float v[] = {1, 2, 3, 4};
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glBegin(GL_POINTS);
+  for (int size : {2, 3, 4}) {
+    glVertexPointer(size, GL_FLOAT, 0, v);
+    glArrayElement(0);
+    expect_v4(gl_ctx.vertex[0].coord, 1, 2, size > 2 ? 3.0f : 0.0f, size > 3 ? 4.0f : 1.0f);
+  }
+  glEnd();
+}
+
+TEST_F(ArrayDrawing, DrawArraysFromAnOffset) {
+  const std::vector<uint32_t> want = immediate(3, 6, 3, true);
+  const std::vector<float> verts = pack_vertices(3, 0), cols = pack_colours(4, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, verts.data());
+  glColorPointer(4, GL_FLOAT, 0, cols.data());
+  glDrawArrays(GL_TRIANGLES, 3, 6);
+  EXPECT_EQ(frame(), want) << grid();
+}
+
+TEST_F(ArrayDrawing, FromBufferObjects) {
+  const std::vector<uint32_t> want = immediate(0, 9, 4, true);
+  const std::vector<float> verts = pack_vertices(4, 1), cols = pack_colours(4, 0);
+  GLuint b[2];
+  glGenBuffers(2, b);
+  glBindBuffer(GL_ARRAY_BUFFER, b[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizei>(verts.size() * 4), verts.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, b[1]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizei>(cols.size() * 4), cols.data(), GL_STATIC_DRAW);
+  glBindBufferAsArray(GL_VERTEX_ARRAY, b[0], GL_FLOAT, 4, 1);
+  glBindBufferAsArray(GL_COLOR_ARRAY, b[1], GL_FLOAT, 4, 0);
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  EXPECT_EQ(frame(), want) << grid();
+
+  // Elements past the blocks are skipped: the tenth draws nothing more.
+  const std::vector<uint32_t> last = immediate(6, 3, 4, true);
+  glBegin(GL_TRIANGLES);
+  for (int k : {6, 7, 9, 8}) glArrayElement(k);
+  glEnd();
+  EXPECT_EQ(frame(), last);
+}
+
+TEST_F(ArrayDrawing, ListsReplayRecordedElementsOverTheCurrentArrays) {
+  const std::vector<uint32_t> want = immediate(0, 9, 3, true);
+  glNewList(1, GL_COMPILE);
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  glEndList();
+  EXPECT_EQ(count_not(), 0);
+  const std::vector<float> verts = pack_vertices(3, 0), cols = pack_colours(3, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, verts.data());
+  glColorPointer(3, GL_FLOAT, 0, cols.data());
+  glCallList(1);
+  EXPECT_EQ(frame(), want) << grid();
+}
+
+TEST_F(ArrayDrawing, ColourElementsApplyColourMaterial) {
+  const float col[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  glEnable(GL_COLOR_MATERIAL);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_FLOAT, 0, col);
+  glArrayElement(0);
+  expect_v4(gl_ctx.materials[0].diffuse, 0.25f, 0.5f, 0.75f, 1.0f);
+  expect_v4(gl_ctx.materials[1].ambient, 0.25f, 0.5f, 0.75f, 1.0f);
+}
+
+// Lit: each vertex must be shaded with the normal of its own element.
+TEST_F(ArrayDrawing, NormalsOfEachElementLightItsVertex) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  std::vector<float> normals;  // normal k tilts with k; stride 1
+  for (int k = 0; k < 9; k++) normals.insert(normals.end(), {0.1f * k, 1.0f - 0.1f * k, 0.5f, -3.0f});
+  clear();
+  glBegin(GL_TRIANGLES);
+  for (int k = 0; k < 9; k++) {
+    glNormal3f(normals[4 * k], normals[4 * k + 1], normals[4 * k + 2]);
+    glVertex3f(kMesh[k].x, kMesh[k].y, kMesh[k].z);
+  }
+  glEnd();
+  const std::vector<uint32_t> want = frame();
+  ASSERT_GT(count_not(), 0);
+  clear();
+
+  const std::vector<float> verts = pack_vertices(3, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, verts.data());
+  glNormalPointer(GL_FLOAT, 1, normals.data());
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  EXPECT_EQ(frame(), want) << grid();
+  expect_v4(gl_ctx.current_normal, 0.8f, 1.0f - 0.8f, 0.5f, 0);
+}
+
 }  // namespace

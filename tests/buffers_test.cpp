@@ -268,3 +268,28 @@ TEST_F(Buffers, ElementsPastTheBlockAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+using BuffersDeathTest = mbctest::GLTest;
+
+TEST_F(BuffersDeathTest, NoMemoryForABufferOrItsDataIsFatal) {
+  EXPECT_EXIT(
+      {
+        mbc::zalloc_hook = [](size_t) -> void * { return nullptr; };
+        GLuint b[2];
+        glGenBuffers(2, b);
+      },
+      ::testing::ExitedWithCode(1), "^Marbec: fatal error: GL_OUT_OF_MEMORY\n$");
+  GLuint b = 0;
+  glGenBuffers(1, &b);
+  glBindBuffer(GL_ARRAY_BUFFER, b);
+  EXPECT_EXIT(
+      {
+        mbc::alloc_hook = [](size_t) -> void * { return nullptr; };
+        glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+      },
+      ::testing::ExitedWithCode(1), "^Marbec: fatal error: GL_OUT_OF_MEMORY\n$");
+}
+
+}  // namespace

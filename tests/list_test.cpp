@@ -209,6 +209,15 @@ TEST_F(Lists, ReachingTheEndAndNextBufferHandlersEndsTheProcess) {
   EXPECT_EXIT(glopNextBuffer(p), ::testing::ExitedWithCode(1), "");
 }
 
+TEST_F(Lists, NoMemoryForANewListIsFatal) {
+  EXPECT_EXIT(
+      {
+        mbc::zalloc_hook = [](size_t) -> void * { return nullptr; };
+        glNewList(9, GL_COMPILE);
+      },
+      ::testing::ExitedWithCode(1), "^Marbec: fatal error: Could not find or allocate list.\n$");
+}
+
 TEST_F(Lists, BlockAllocationFailureWhileRecordingIsFatal) {
   glNewList(1, GL_COMPILE);
   EXPECT_EXIT(

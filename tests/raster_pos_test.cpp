@@ -1,4 +1,5 @@
 // The raster position and pixel rectangles.
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,13 @@ void place(float x, float y, int zz = 0) {
 }
 
 void draw(int w, int h, const uint32_t *p) { glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_INT, p); }
+
+void expect_pc(float x, float y, float z, float w) {
+  EXPECT_EQ(gl_ctx.rastervertex.pc.v[0], x);
+  EXPECT_EQ(gl_ctx.rastervertex.pc.v[1], y);
+  EXPECT_EQ(gl_ctx.rastervertex.pc.v[2], z);
+  EXPECT_EQ(gl_ctx.rastervertex.pc.v[3], w);
+}
 
 TEST_F(Pixels, NothingWithoutARasterPosition) {
   const uint32_t p[4] = {1, 2, 3, 4};
@@ -178,6 +186,120 @@ TEST_F(Pixels, RecordedRectangleReadsTheCallerMemoryAtReplay) {
   p[0] = 0x77;
   glCallList(1);
   EXPECT_EQ(pixel(5, 4), 0x77u);
+}
+
+// --- Raster position through the matrices ------------------------------------------
+
+using RasterPos = mbctest::GLTest;
+
+// Window coordinates of the 64 x 64 viewport: scale and translation 31.75
+// (y flipped), depth 536870912 * -z + 536879104 with 14 fraction bits.
+TEST_F(RasterPos, IdentityMatricesPlaceThePointThroughTheViewport) {
+  glRasterPos3f(0.5f, -0.5f, 0.25f);
+  EXPECT_EQ(gl_ctx.rasterposvalid, 1);
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], 47.0f);  // 0.5 * 31.75 + 31.75 = 47.625
+  EXPECT_EQ(gl_ctx.rasterpos.v[1], 47.0f);
+  EXPECT_EQ(gl_ctx.rasterpos_zz, static_cast<int>(-0.25f * 536870912.0f + 536879104.0f) >> 14);
+  expect_pc(0.5f, -0.5f, 0.25f, 1.0f);
+  EXPECT_EQ(gl_ctx.rastervertex.ec.v[0], 0.5f);
+  EXPECT_EQ(gl_ctx.rastervertex.ec.v[2], 0.25f);
+
+  glRasterPos4f(0.5f, -0.5f, 0.25f, 2.0f);  // w takes no part
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], 47.0f);
+  EXPECT_EQ(gl_ctx.rastervertex.pc.v[3], 1.0f);
+  glRasterPos2fv(std::array<float, 2>{-1.0f, 1.0f}.data());
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], 0.0f);
+  EXPECT_EQ(gl_ctx.rasterpos.v[1], 0.0f);
+}
+
+TEST_F(RasterPos, ContainmentBoundIsIncluded) {
+  const float edge = static_cast<float>(1.0 * 1.00001);
+  glRasterPos2f(edge, 0);
+  EXPECT_EQ(gl_ctx.rasterposvalid, 1);
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], 63.0f);
+  glRasterPos3f(0, 0, -edge);
+  EXPECT_EQ(gl_ctx.rasterposvalid, 1);
+  const float x = gl_ctx.rasterpos.v[0];
+  glRasterPos2f(0.25f, std::nextafter(edge, 2.0f));
+  EXPECT_EQ(gl_ctx.rasterposvalid, 0);
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], x);  // the old position stays
+  expect_pc(0, 0, -edge, 1);
+  for (float bad : {NAN, INFINITY, -3.0f}) {
+    glRasterPos2f(0, 0);
+    glRasterPos3f(0, bad, 0);
+    EXPECT_EQ(gl_ctx.rasterposvalid, 0) << bad;
+  }
+}
+
+TEST_F(RasterPos, ClipWOfZeroOrNaNIsInvalid) {
+  const float zero_w[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};  // column-major: row 3 all zero
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(zero_w);
+  glRasterPos3f(0, 0, 0);
+  EXPECT_EQ(gl_ctx.rasterposvalid, 0);
+  const float nan_w[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, NAN};
+  glLoadMatrixf(nan_w);
+  glRasterPos3f(0, 0, 0);
+  EXPECT_EQ(gl_ctx.rasterposvalid, 0);
+  const uint32_t p = 1;
+  glDrawPixels(1, 1, GL_RGB, GL_UNSIGNED_INT, &p);
+  EXPECT_EQ(count_not(), 0);
+}
+
+// The raster position sees the matrices as they are at the call, with no
+// glBegin in between, lighting on or off.
+TEST_F(RasterPos, FollowsMatrixChangesWithoutABegin) {
+  for (bool lit : {false, true}) {
+    if (lit) glEnable(GL_LIGHTING);
+    glLoadIdentity();
+    glRasterPos2f(0, 0);
+    EXPECT_EQ(gl_ctx.rasterpos.v[0], 31.0f);
+    glTranslatef(0.5f, 0, 0);
+    glRasterPos2f(0, 0);
+    EXPECT_EQ(gl_ctx.rasterpos.v[0], 47.0f) << lit;
+    EXPECT_EQ(gl_ctx.rastervertex.ec.v[0], 0.5f) << lit;
+    glMatrixMode(GL_PROJECTION);
+    glScalef(0.5f, 1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glRasterPos2f(0, 0);
+    EXPECT_EQ(gl_ctx.rasterpos.v[0], 39.0f) << lit;  // 0.25 * 31.75 + 31.75 = 39.6875
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+  }
+}
+
+TEST_F(RasterPos, PerspectiveDivideAndDepth) {
+  glMatrixMode(GL_PROJECTION);
+  glFrustum(-1, 1, -1, 1, 1, 3);
+  glMatrixMode(GL_MODELVIEW);
+  glRasterPos3f(1, 0, -2);  // clip (1, 0, 1, 2): window x 0.5 * 31.75 + 31.75, depth z / w = 0.5
+  EXPECT_EQ(gl_ctx.rasterposvalid, 1);
+  expect_pc(1, 0, 1, 2);
+  EXPECT_EQ(gl_ctx.rasterpos.v[0], 47.0f);
+  EXPECT_EQ(gl_ctx.rasterpos_zz, (536879104 - 268435456) >> 14);
+  glRasterPos3f(0, 0, -0.5f);  // in front of the near plane
+  EXPECT_EQ(gl_ctx.rasterposvalid, 0);
+}
+
+TEST_F(RasterPos, PixelsLandAboveATransformedPosition) {
+  const uint32_t p[4] = {0xA0, 0xA1, 0xA2, 0xA3};
+  glTranslatef(-0.5f, 0.5f, 0);
+  glRasterPos2f(0, 0);  // window (15, 15)
+  glDrawPixels(2, 2, GL_RGB, GL_UNSIGNED_INT, p);
+  EXPECT_EQ(pixel(15, 13), 0xA0u);
+  EXPECT_EQ(pixel(16, 14), 0xA3u);
+  EXPECT_EQ(count_not(), 4);
+
+  // Depth testing against the raster depth: a nearer stored depth survives.
+  zb()->depth_test = 1;
+  ZB_clear(zb(), 1, 0xFFFF, 1, 0, 0, 0);
+  glDrawPixels(2, 2, GL_RGB, GL_UNSIGNED_INT, p);
+  EXPECT_EQ(count_not(), 0);
+  ZB_clear(zb(), 1, 100, 0, 0, 0, 0);
+  glDrawPixels(2, 2, GL_RGB, GL_UNSIGNED_INT, p);
+  EXPECT_EQ(count_not(), 4);
+  EXPECT_EQ(depth(15, 13), gl_ctx.rasterpos_zz);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 /*
  * Pixel rectangles: one small image drawn at four raster positions with the
- * pixel zoom at 1, 2, 0.5 and mirrored (-1, 1).
+ * pixel zoom at 1, 2, 0.5 and stretched (3, 1.5).  (A negative zoom draws
+ * nothing: blocks run from a column up to, not down to, their end.)
  */
 #include "scenes.h"
 
@@ -30,8 +31,8 @@ static void pixels_draw(int frame) {
   glLoadIdentity();
 
   /* raster positions in clip space: the image lies just above each one */
-  const float pos[4][2] = {{-0.9f, 0.3f}, {-0.4f, 0.3f}, {0.45f, 0.3f}, {0.9f, -0.5f}};
-  const float zoom[4][2] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {0.5f, 0.5f}, {-1.0f, 1.0f}};
+  const float pos[4][2] = {{-0.9f, 0.3f}, {-0.4f, 0.3f}, {0.45f, 0.3f}, {-0.5f, -0.6f}};
+  const float zoom[4][2] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {0.5f, 0.5f}, {3.0f, 1.5f}};
   for (int k = 0; k < 4; k++) {
     glPixelZoom(zoom[k][0], zoom[k][1]);
     glRasterPos2f(pos[k][0], pos[k][1]);
@@ -40,5 +41,5 @@ static void pixels_draw(int frame) {
   glPixelZoom(1.0f, 1.0f);
 }
 
-const Scene scene_pixels = {"pixels", "pixel rectangles with zoom 1, 2, 0.5, mirrored", 320, 240, pixels_setup,
+const Scene scene_pixels = {"pixels", "pixel rectangles with zoom 1, 2, 0.5, (3, 1.5)", 320, 240, pixels_setup,
                             pixels_draw, NULL};

@@ -73,6 +73,13 @@ void delete_list(uint32_t n) {
   // Freeing the list being recorded would leave the compiler writing into
   // freed blocks: close it first.
   if (recording() && l == open_list) end_open_list();
+  gl_free_list(l);
+  gl_ctx.shared_state.lists[n] = nullptr;
+}
+
+}  // namespace
+
+void gl_free_list(GLList *l) {
   GLParamBuffer *b = l->first_op_buffer;
   while (b) {
     GLParamBuffer *next = b->next;
@@ -80,10 +87,7 @@ void delete_list(uint32_t n) {
     b = next;
   }
   mbc::release(l);
-  gl_ctx.shared_state.lists[n] = nullptr;
 }
-
-}  // namespace
 
 void gl_compile_op(GLParam *p) {
   GLContext &c = gl_ctx;

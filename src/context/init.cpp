@@ -108,16 +108,6 @@ void default_materials(GLContext &c) {
   }
 }
 
-void free_list_blocks(GLList *l) {
-  GLParamBuffer *b = l->first_op_buffer;
-  while (b) {
-    GLParamBuffer *next = b->next;
-    mbc::release(b);
-    b = next;
-  }
-  mbc::release(l);
-}
-
 }  // namespace
 
 extern "C" {
@@ -225,7 +215,7 @@ void glClose(void) {
   GLList **lists = c.shared_state.lists;
   if (lists) {
     for (int n = 0; n < MAX_DISPLAY_LISTS; n++) {
-      if (lists[n]) free_list_blocks(lists[n]);
+      if (lists[n]) gl_free_list(lists[n]);
       lists[n] = nullptr;
     }
   }
