@@ -82,7 +82,7 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
   const int w = 84, h = 52;
   for (const NamedFiller &f : kFillers) {
     for (int depth_rule = 0; depth_rule < 4; depth_rule++) {
-      for (int setting = 0; setting < 8; setting++) {
+      for (int setting = 0; setting < 64; setting++) {
         Frame plain(w, h), fast(w, h);
         for (int k = 0; k < w * h; k++) {
           const uint32_t c = rng() & 0xFFFFFF;
@@ -90,13 +90,13 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
           plain.zb->pbuf[k] = fast.zb->pbuf[k] = c;
           plain.zb->zbuf[k] = fast.zb->zbuf[k] = d;
         }
-        const int sf = rastertest::kSourceFactors[setting % 4], df = rastertest::kDestFactors[(setting + depth_rule) % 4];
-        const int eq = rastertest::kEquations[(setting / 2 + depth_rule) % 4];
+        const int sf = rastertest::kSourceFactors[setting % 4], df = rastertest::kDestFactors[setting / 4 % 4];
+        const int eq = rastertest::kEquations[setting / 16];
         for (Frame *fr : {&plain, &fast}) {
           set_mode(fr->zb, depth_rule, sf, df, eq);
           ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
         }
-        for (int n = 0; n < 24; n++) {
+        for (int n = 0; n < 8; n++) {
           ZBufferPoint v[3] = {random_point(rng, w, h), random_point(rng, w, h), random_point(rng, w, h)};
           ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
           mbc::sse2_spans = false;

@@ -34,26 +34,33 @@ namespace mbc {
 extern bool sse2_spans;
 
 #if MBC_SSE2_SPANS
+// The helpers are a few instructions each and must melt into the span loops.
+#if defined(__GNUC__)
+#define MBC_SPAN_INLINE inline __attribute__((always_inline))
+#else
+#define MBC_SPAN_INLINE inline
+#endif
+
 namespace sse2 {
 
 using V = __m128i;
 
-inline V splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
+MBC_SPAN_INLINE V splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
 
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
-inline V ramp(uint32_t v, uint32_t d) {
+MBC_SPAN_INLINE V ramp(uint32_t v, uint32_t d) {
   return _mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d),
                        static_cast<int32_t>(v + d), static_cast<int32_t>(v));
 }
 
-inline V pack_rgb(V r, V g, V b) {
+MBC_SPAN_INLINE V pack_rgb(V r, V g, V b) {
   return _mm_or_si128(_mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
                       _mm_and_si128(_mm_srli_epi32(b, 16), splat(0xFFu)));
 }
 
-inline V select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
+MBC_SPAN_INLINE V select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
 
-inline bool none(V mask) { return _mm_movemask_epi8(mask) == 0; }
+MBC_SPAN_INLINE bool none(V mask) { return _mm_movemask_epi8(mask) == 0; }
 
 // The depth rule for the four pixels from zrow[0]: pass() gives the lanes
 // that pass (all ones) and store() writes the depth of those lanes.
@@ -108,6 +115,18 @@ class Blend4 {
     dxor_ = splat(static_cast<uint32_t>(m.dxor));
     ssign_ = splat(static_cast<uint32_t>(m.ssign));
     dsign_ = splat(static_cast<uint32_t>(m.dsign));
+    additive_ = m.smask == 0xFFFFFF && m.sxor == 0 && m.dmask == 0xFFFFFF && m.dxor == 0 && m.ssign == 0 && m.dsign == 0;
+  }
+
+  // Whether the settings add source and destination unchanged (one, one,
+  // addition).  Then each channel is min(0xFFFFFF, s + d) >> 16 with d a
+  // whole channel value shifted up by 16: the fraction of s can never carry,
+  // so the result is the saturated sum of the two 8-bit channels, and
+  // add_pixels gives it from the packed source colour with one byte-wise
+  // saturating addition.
+  bool additive() const { return additive_; }
+  static V add_pixels(V packed_source, V dst) {
+    return _mm_and_si128(_mm_adds_epu8(packed_source, dst), splat(0xFFFFFFu));
   }
 
   struct Source {
@@ -145,10 +164,11 @@ class Blend4 {
   }
 
   V smask_, sxor_, dmask_, dxor_, ssign_, dsign_;
+  bool additive_;
 };
 
 // The low 32 bits of the lane-wise products a * b.
-inline V mul_lo(V a, V b) {
+MBC_SPAN_INLINE V mul_lo(V a, V b) {
   const V even = _mm_mul_epu32(a, b);
   const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
   return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
@@ -156,7 +176,7 @@ inline V mul_lo(V a, V b) {
 
 // The texel lighting of the textured fillers: each channel
 // floor(texel channel * colour / 2^24), with unsigned 32-bit products.
-inline V light(V texel, V r, V g, V b) {
+MBC_SPAN_INLINE V light(V texel, V r, V g, V b) {
   const V byte = splat(0xFFu);
   const V red = _mm_and_si128(_mm_srli_epi32(mul_lo(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8), splat(0xFF0000u));
   const V green = _mm_and_si128(_mm_srli_epi32(mul_lo(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16), splat(0xFF00u));

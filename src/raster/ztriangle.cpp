@@ -146,7 +146,9 @@ class Shader {
         s4::V colour;
         if constexpr (Blend) {
           const s4::V dst = _mm_loadu_si128(at);
-          if constexpr (S == Source::kSmooth) {
+          if (blend4_.additive()) {
+            colour = s4::Blend4::add_pixels(S == Source::kSmooth ? s4::pack_rgb(r, g, b) : flat, dst);
+          } else if constexpr (S == Source::kSmooth) {
             const s4::V m = s4::splat(0xFFFFFFu);
             colour = blend4_.apply(blend4_.source(_mm_and_si128(r, m), _mm_and_si128(g, m), _mm_and_si128(b, m)), dst);
           } else {
@@ -264,7 +266,9 @@ class Shader {
     const s4::V lit = s4::light(texel, s4::ramp(v.i[1], dx_.i[1]), s4::ramp(v.i[2], dx_.i[2]), s4::ramp(v.i[3], dx_.i[3]));
     s4::V *at = reinterpret_cast<s4::V *>(prow);
     const s4::V dst = _mm_loadu_si128(at);
-    const s4::V colour = Blend ? blend4_.apply(blend4_.source_of_pixels(lit), dst) : lit;
+    s4::V colour = lit;
+    if constexpr (Blend)
+      colour = blend4_.additive() ? s4::Blend4::add_pixels(lit, dst) : blend4_.apply(blend4_.source_of_pixels(lit), dst);
     _mm_storeu_si128(at, s4::select(drawn, colour, dst));
     depth.store(zrow, drawn);
   }
