@@ -1,22 +1,51 @@
 // Clearing the depth and colour buffers, and the clear commands.
 #include "internal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A clear runs once per frame over the whole frame, so it is worth wide
+// stores: a depth that repeats one byte (0, the only depth glClear writes)
+// is a block fill, any other depth and the colour rows are written sixteen
+// bytes at a time where the build has SSE2, the remainder value by value.
+void fill_depth(uint16_t *d, size_t count, uint16_t depth) {
+  if ((depth & 0xFF) == depth >> 8) {
+    std::memset(d, depth & 0xFF, count * sizeof *d);
+    return;
+  }
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i eight = _mm_set1_epi16(static_cast<short>(depth));
+  for (; k + 8 <= count; k += 8) _mm_storeu_si128(reinterpret_cast<__m128i *>(d + k), eight);
+#endif
+  for (; k < count; k++) d[k] = depth;
+}
+
+void fill_row(uint32_t *p, size_t count, uint32_t pixel) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+  for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), four);
+#endif
+  for (; k < count; k++) p[k] = pixel;
+}
+
+}  // namespace
+
 extern "C" {
 
 void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, int b) {
   const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
-  if (clear_z) {
-    const uint16_t depth = static_cast<uint16_t>(z);
-    uint16_t *d = zb->zbuf;
-    for (size_t k = 0; k < count; k++) d[k] = depth;
-  }
+  if (clear_z) fill_depth(zb->zbuf, count, static_cast<uint16_t>(z));
   if (clear_color) {
     const uint32_t pixel = static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF));
     auto *row = reinterpret_cast<unsigned char *>(zb->pbuf);
-    for (int y = 0; y < zb->ysize; y++) {
-      auto *p = reinterpret_cast<uint32_t *>(row + static_cast<size_t>(zb->linesize) * static_cast<size_t>(y));
-      for (int x = 0; x < zb->xsize; x++) p[x] = pixel;
-    }
+    for (int y = 0; y < zb->ysize; y++)
+      fill_row(reinterpret_cast<uint32_t *>(row + static_cast<size_t>(zb->linesize) * static_cast<size_t>(y)),
+               static_cast<size_t>(zb->xsize), pixel);
   }
 }
 

@@ -167,20 +167,25 @@ class Blend4 {
   bool additive_;
 };
 
-// The low 32 bits of the lane-wise products a * b.
-MBC_SPAN_INLINE V mul_lo(V a, V b) {
-  const V even = _mm_mul_epu32(a, b);
-  const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+// The low 32 bits of the lane-wise products c * v for bytes c (0..255):
+// with v = hi * 2^16 + lo, c * v = c * lo + (c * hi mod 2^16) * 2^16 modulo
+// 2^32, and two 16-bit multiplications of c, held in both halves of each
+// lane, by v give every piece: the low words of c * lo and c * hi, and the
+// high word of c * lo.
+MBC_SPAN_INLINE V byte_times(V c, V v) {
+  const V cc = _mm_or_si128(c, _mm_slli_epi32(c, 16));
+  return _mm_add_epi32(_mm_mullo_epi16(cc, v), _mm_slli_epi32(_mm_mulhi_epu16(cc, v), 16));
 }
 
 // The texel lighting of the textured fillers: each channel
 // floor(texel channel * colour / 2^24), with unsigned 32-bit products.
 MBC_SPAN_INLINE V light(V texel, V r, V g, V b) {
   const V byte = splat(0xFFu);
-  const V red = _mm_and_si128(_mm_srli_epi32(mul_lo(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8), splat(0xFF0000u));
-  const V green = _mm_and_si128(_mm_srli_epi32(mul_lo(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16), splat(0xFF00u));
-  const V blue = _mm_srli_epi32(mul_lo(_mm_and_si128(texel, byte), b), 24);
+  const V red = _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8),
+                              splat(0xFF0000u));
+  const V green = _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16),
+                                splat(0xFF00u));
+  const V blue = _mm_srli_epi32(byte_times(_mm_and_si128(texel, byte), b), 24);
   return _mm_or_si128(_mm_or_si128(red, green), blue);
 }
 

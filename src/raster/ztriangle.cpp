@@ -93,6 +93,12 @@ class Shader {
       fdzdx8_ = 8.0f * fdzdx_;
       dszdx8_ = 8.0f * dx.f[0];
       dtzdx8_ = 8.0f * dx.f[1];
+#if MBC_SSE2_SPANS
+      for (int k = 0; k < kInts; k++) {
+        lanes_[k] = mbc::sse2::ramp(0, dx.i[k]);
+        four_[k] = mbc::sse2::splat(4u * dx.i[k]);
+      }
+#endif
     }
   }
 
@@ -228,9 +234,16 @@ class Shader {
     const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
 #if MBC_SSE2_SPANS
     if (sse2_ && kmin == 0 && kmax == 7) {
-      textured_four(prow + x, zrow + x, v, p.s, p.t, p);
-      v.add_ints(dx_, 4u);
-      textured_four(prow + x + 4, zrow + x + 4, v, p.s + 4u * p.ds, p.t + 4u * p.dt, p);
+      namespace s4 = mbc::sse2;
+      s4::V a[6];
+      for (int k = 0; k < kInts; k++) a[k] = _mm_add_epi32(s4::splat(v.i[k]), lanes_[k]);
+      a[4] = s4::ramp(p.s, p.ds);
+      a[5] = s4::ramp(p.t, p.dt);
+      textured_four(prow + x, zrow + x, a);
+      for (int k = 0; k < kInts; k++) a[k] = _mm_add_epi32(a[k], four_[k]);
+      a[4] = _mm_add_epi32(a[4], s4::splat(4u * p.ds));
+      a[5] = _mm_add_epi32(a[5], s4::splat(4u * p.dt));
+      textured_four(prow + x + 4, zrow + x + 4, a);
       return;
     }
 #endif
@@ -247,23 +260,22 @@ class Shader {
   }
 
 #if MBC_SSE2_SPANS
-  // Four textured pixels from prow[0], zrow[0], whose first has the values v
-  // and the texture position s, t.
-  void textured_four(uint32_t *prow, uint16_t *zrow, const A &v, uint32_t s, uint32_t t, const Persp &p) const {
+  // Four textured pixels from prow[0], zrow[0]; a holds the lanes' z, r,
+  // g, b, s and t.
+  void textured_four(uint32_t *prow, uint16_t *zrow, const mbc::sse2::V (&a)[6]) const {
     namespace s4 = mbc::sse2;
-    const s4::DepthGroup<Depth> depth(zrow, s4::ramp(v.i[0], dx_.i[0]));
+    const s4::DepthGroup<Depth> depth(zrow, a[0]);
     if (Depth::kTest && s4::none(depth.pass())) return;
     alignas(16) uint32_t index[4];
-    const s4::V ss = s4::ramp(s, p.ds), tt = s4::ramp(t, p.dt);
     _mm_store_si128(reinterpret_cast<s4::V *>(index),
-                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(tt, 11), s4::splat(0xFF00u)),
-                                 _mm_and_si128(_mm_srli_epi32(ss, 11), s4::splat(0xFFu))));
+                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(a[5], 11), s4::splat(0xFF00u)),
+                                 _mm_and_si128(_mm_srli_epi32(a[4], 11), s4::splat(0xFFu))));
     const s4::V texel = _mm_set_epi32(static_cast<int32_t>(tex_[index[3]]), static_cast<int32_t>(tex_[index[2]]),
                                       static_cast<int32_t>(tex_[index[1]]), static_cast<int32_t>(tex_[index[0]]));
     const s4::V hole = _mm_cmpeq_epi32(_mm_and_si128(texel, s4::splat(0xFFFFFFu)), s4::splat(0xFF00FFu));
     const s4::V drawn = _mm_andnot_si128(hole, depth.pass());
     if (s4::none(drawn)) return;
-    const s4::V lit = s4::light(texel, s4::ramp(v.i[1], dx_.i[1]), s4::ramp(v.i[2], dx_.i[2]), s4::ramp(v.i[3], dx_.i[3]));
+    const s4::V lit = s4::light(texel, a[1], a[2], a[3]);
     s4::V *at = reinterpret_cast<s4::V *>(prow);
     const s4::V dst = _mm_loadu_si128(at);
     s4::V colour = lit;
@@ -302,6 +314,9 @@ class Shader {
 #if MBC_SSE2_SPANS
   const bool sse2_;
   const mbc::sse2::Blend4 blend4_;
+  // Textured fills: the lanes' offsets from the first pixel of a group of
+  // four, and the step from one group to the next, for z, r, g, b.
+  mbc::sse2::V lanes_[kInts]{}, four_[kInts]{};
 #endif
 };
 
