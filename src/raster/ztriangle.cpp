@@ -13,6 +13,7 @@
 // changes where the divisions fall.
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "raster/span_sse2.h"
 #include "raster/triangle_walk.h"
@@ -312,11 +313,18 @@ class Shader {
   A dx_{};
   float fdzdx_ = 0, fdzdx8_ = 0, dszdx8_ = 0, dtzdx8_ = 0;
 #if MBC_SSE2_SPANS
+  // Nothing to set up for the fillers that do not blend: a shader is made
+  // for every triangle, and small triangles are many.
+  struct NoBlend4 {
+    explicit NoBlend4(const BlendRule &) {}
+  };
   const bool sse2_;
-  const mbc::sse2::Blend4 blend4_;
+  const std::conditional_t<Blend, mbc::sse2::Blend4, NoBlend4> blend4_;
   // Textured fills: the lanes' offsets from the first pixel of a group of
-  // four, and the step from one group to the next, for z, r, g, b.
-  mbc::sse2::V lanes_[kInts]{}, four_[kInts]{};
+  // four, and the step from one group to the next, for z, r, g, b (set by
+  // prepare).
+  static constexpr int kLaneSets = kTextured ? kInts : 1;
+  mbc::sse2::V lanes_[kLaneSets], four_[kLaneSets];
 #endif
 };
 
