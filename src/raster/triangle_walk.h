@@ -106,10 +106,10 @@ class TriangleWalk {
     LeftEdge l;
     RightEdge r;
     if (long_left) {
-      l = left_edge(*p0, *p2, a0);
+      left_edge(l, *p0, *p2, a0);
       r = right_edge(*p0, *p1);
     } else {
-      l = left_edge(*p0, *p1, a0);
+      left_edge(l, *p0, *p1, a0);
       r = right_edge(*p0, *p2);
     }
     int64_t y = p0->y;
@@ -117,7 +117,7 @@ class TriangleWalk {
     if (long_left)
       r = right_edge(*p1, *p2);
     else
-      l = left_edge(*p1, *p2, a1);
+      left_edge(l, *p1, *p2, a1);
     part(y, static_cast<int64_t>(p2->y) - p1->y + 1, l, r);
   }
 
@@ -163,9 +163,11 @@ class TriangleWalk {
     return dx * 65536 / dy;
   }
 
-  LeftEdge left_edge(const ZBufferPoint &a, const ZBufferPoint &b, const A &va) const {
+  // Set up in place: the edge is rebuilt once per part of every triangle,
+  // and copying the record (written a field at a time) costs more than
+  // filling it.
+  void left_edge(LeftEdge &l, const ZBufferPoint &a, const ZBufferPoint &b, const A &va) const {
     const int64_t s = slope(a, b);
-    LeftEdge l;
     l.x = a.x;
     l.error = 0;
     l.fraction = static_cast<int32_t>(s & 0xFFFF);
@@ -181,7 +183,6 @@ class TriangleWalk {
       l.small.f[k] = dy_.f[k] + dx_.f[k] * whole_f;
       l.large.f[k] = l.small.f[k] + dx_.f[k];
     }
-    return l;
   }
 
   static RightEdge right_edge(const ZBufferPoint &a, const ZBufferPoint &b) {
