@@ -54,15 +54,19 @@ std::vector<uint32_t> holey_texture(std::mt19937 &rng) {
 }
 
 // A random point: mostly inside a w x h frame with values in their ranges,
-// now and then outside the frame, with a depth of 2^30 or more, or with
-// colours whose bits stray above the channel.
+// now and then outside the frame, or with any 32-bit depth, colours and
+// texture position.
 ZBufferPoint random_point(std::mt19937 &rng, int w, int h) {
   const auto u = [&](uint32_t n) { return static_cast<int>(rng() % n); };
   const bool outside = u(6) == 0, wild = u(8) == 0;
   const int x = outside ? u(3 * w) - w : u(w), y = outside ? u(3 * h) - h : u(h);
-  const int z = wild ? static_cast<int>(rng() >> 1) : u(1 << 30);
-  const int colour_range = wild ? 1 << 30 : 1 << 24;
-  return pt(x, y, z, u(colour_range), u(colour_range), u(colour_range), static_cast<int>(rng()) >> 9,
+  if (wild) {
+    // any 32-bit depth and colours: differences beyond 32 bits, gradients
+    // beyond the integer range
+    const auto any = [&] { return static_cast<int>(rng()); };
+    return pt(x, y, any(), any(), any(), any(), any(), any());
+  }
+  return pt(x, y, u(1 << 30), u(1 << 24), u(1 << 24), u(1 << 24), static_cast<int>(rng()) >> 9,
             static_cast<int>(rng()) >> 1);
 }
 
