@@ -109,8 +109,8 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
           f.fill(fast.zb, &b[0], &b[1], &b[2]);
         }
         SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
-                                        << (depth_rule >> 1) << ", blend 0x" << std::hex << sf << " 0x" << df
-                                        << " 0x" << eq);
+                                        << (depth_rule >> 1) << ", blend 0x" << std::hex << sf << " 0x" << df << " 0x"
+                                        << eq);
         ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
         ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
       }

@@ -65,9 +65,9 @@ static int read_ppm(const char *path, Image *img) {
 }
 
 typedef struct {
-  double mae[3];    /* mean absolute error per channel */
-  double over;      /* per cent of pixels with a channel difference above 16 */
-  double psnr;      /* dB, INFINITY for equal pictures */
+  double mae[3]; /* mean absolute error per channel */
+  double over;   /* per cent of pixels with a channel difference above 16 */
+  double psnr;   /* dB, INFINITY for equal pictures */
 } Measures;
 
 static Measures measure(const Image *a, const Image *b) {
@@ -104,8 +104,7 @@ static int write_diff(const char *path, const Image *a, const Image *b) {
 }
 
 static int usage(void) {
-  fputs("usage: marbec-imgcompare [--diff OUT.ppm] [--max-mae M] [--max-over P] [--min-psnr D] A.ppm B.ppm\n",
-        stderr);
+  fputs("usage: marbec-imgcompare [--diff OUT.ppm] [--max-mae M] [--max-over P] [--min-psnr D] A.ppm B.ppm\n", stderr);
   return 2;
 }
 

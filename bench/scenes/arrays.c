@@ -4,10 +4,9 @@
  * strip per row; the colour array drives the material (GL_COLOR_MATERIAL).
  * Strides are 0 (tightly packed floats), which both libraries read alike.
  */
+#include <GL/gl.h>
 #include <math.h>
 #include <stdlib.h>
-
-#include <GL/gl.h>
 
 #include "scenes.h"
 

@@ -138,7 +138,8 @@ static double now_seconds(void) {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-static double plain_loop_rate(int width, int height) {
+static double
+plain_loop_rate(int width, int height) {
   const size_t n = (size_t)width * (size_t)height;
   unsigned *colour = malloc(n * sizeof *colour);
   unsigned short *depth = malloc(n * sizeof *depth);
@@ -249,8 +250,8 @@ int main(int argc, char **argv) {
       if (strcmp(scenes[n], "fill") == 0) fill_ms[z] = ms[0];
       const double base = ms[0] > 0 ? ms[0] : 1e-9;
       const int met = ms[1] / base >= 1.5 && ms[3] / base >= 5.0;
-      printf("| %s | %dx%d | %.3f | %.3f | %.2f | %.3f | %.2f | %.2f | %.1f | %s |\n", scenes[n], widths[z],
-             heights[z], ms[0], ms[1], ms[1] / base, ms[2], ms[2] / base, ms[3], ms[3] / base, met ? "met" : "not met");
+      printf("| %s | %dx%d | %.3f | %.3f | %.2f | %.3f | %.2f | %.2f | %.1f | %s |\n", scenes[n], widths[z], heights[z],
+             ms[0], ms[1], ms[1] / base, ms[2], ms[2] / base, ms[3], ms[3] / base, met ? "met" : "not met");
       fflush(stdout);
     }
   }
@@ -258,9 +259,10 @@ int main(int argc, char **argv) {
     if (fill_ms[z] <= 0) continue;
     const double bound = plain_loop_rate(widths[z], heights[z]);
     const double reached = 10.0 * widths[z] * heights[z] / (1e-3 * fill_ms[z]);
-    printf("\nFill at %dx%d: the plain loop writes %.2f Gpixel/s; Marbec's fill scene (ten layers) %.2f Gpixel/s, "
-           "%.0f %% of it.\n",
-           widths[z], heights[z], 1e-9 * bound, 1e-9 * reached, 100.0 * reached / bound);
+    printf(
+        "\nFill at %dx%d: the plain loop writes %.2f Gpixel/s; Marbec's fill scene (ten layers) %.2f Gpixel/s, "
+        "%.0f %% of it.\n",
+        widths[z], heights[z], 1e-9 * bound, 1e-9 * reached, 100.0 * reached / bound);
   }
   printf("\nRenderers:");
   for (int c = 0; c < CONFIGS; c++) printf(" %s = \"%s\";", configs[c].label, renderer_name[c]);

@@ -1,13 +1,12 @@
+#include <GL/gl.h>
 #include <math.h>
 #include <string.h>
-
-#include <GL/gl.h>
 
 #include "scenes.h"
 
 extern const BenchScene bench_gears, bench_textured, bench_fill, bench_mesh, bench_blend, bench_lines, bench_arrays;
 
-const BenchScene *const bench_scenes[] = {&bench_gears, &bench_textured, &bench_fill, &bench_mesh,
+const BenchScene *const bench_scenes[] = {&bench_gears, &bench_textured, &bench_fill,  &bench_mesh,
                                           &bench_blend, &bench_lines,    &bench_arrays};
 const int bench_scene_count = (int)(sizeof bench_scenes / sizeof bench_scenes[0]);
 

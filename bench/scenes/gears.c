@@ -5,9 +5,8 @@
  * that colours a flat face cannot differ; the wall of the hole is smooth.
  * Depth test and back-face culling are on.
  */
-#include <math.h>
-
 #include <GL/gl.h>
+#include <math.h>
 
 #include "scenes.h"
 
@@ -15,7 +14,9 @@
 
 static GLuint lists;
 
-static void ring_point(float radius, float angle, float z) { glVertex3f(radius * cosf(angle), radius * sinf(angle), z); }
+static void ring_point(float radius, float angle, float z) {
+  glVertex3f(radius * cosf(angle), radius * sinf(angle), z);
+}
 
 /* One wall quad from angle a at radius ra to angle b at radius rb, facing
    outwards, with the normal of its plane. */
@@ -91,7 +92,8 @@ static float aspect;
 static void gears_setup(int width, int height) {
   static const GLfloat light[4] = {5.0f, 5.0f, 10.0f, 0.0f};
   static const GLfloat colour[3][4] = {{0.8f, 0.1f, 0.0f, 1.0f}, {0.0f, 0.8f, 0.2f, 1.0f}, {0.2f, 0.2f, 1.0f, 1.0f}};
-  static const float shape[3][5] = {{1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
+  static const float shape[3][5] = {
+      {1.0f, 4.0f, 1.0f, 20, 0.7f}, {0.5f, 2.0f, 2.0f, 10, 0.7f}, {1.3f, 2.0f, 0.5f, 10, 0.7f}};
   aspect = (float)width / (float)height;
 
   glLightfv(GL_LIGHT0, GL_POSITION, light);
@@ -111,7 +113,8 @@ static void gears_setup(int width, int height) {
 }
 
 static void gears_draw(int frame) {
-  static const float place[3][4] = {{-3.0f, -2.0f, 1.0f, 0.0f}, {3.1f, -2.0f, -2.0f, -9.0f}, {-3.1f, 4.2f, -2.0f, -25.0f}};
+  static const float place[3][4] = {
+      {-3.0f, -2.0f, 1.0f, 0.0f}, {3.1f, -2.0f, -2.0f, -9.0f}, {-3.1f, 4.2f, -2.0f, -25.0f}};
   const float angle = 2.0f * (float)frame;
 
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -3,9 +3,8 @@
  * a closed curve of 2 000 segments, 6 000 single-pixel points and 400
  * points of four pixels square, with the depth test off and no blending.
  */
-#include <math.h>
-
 #include <GL/gl.h>
+#include <math.h>
 
 #include "scenes.h"
 

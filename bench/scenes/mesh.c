@@ -3,9 +3,8 @@
  * mode every frame (strips of one normal and one vertex call per vertex),
  * turning, with the depth test and back-face culling on.
  */
-#include <math.h>
-
 #include <GL/gl.h>
+#include <math.h>
 
 #include "scenes.h"
 
@@ -69,4 +68,5 @@ static void mesh_draw(int frame) {
   }
 }
 
-const BenchScene bench_mesh = {"mesh", "a lit torus of 50 000 triangles in immediate mode", mesh_setup, mesh_draw, NULL};
+const BenchScene bench_mesh = {"mesh", "a lit torus of 50 000 triangles in immediate mode", mesh_setup, mesh_draw,
+                               NULL};

@@ -41,10 +41,11 @@ static int write_ppm(const char *path, const uint32_t *pixels, int width, int he
 }
 
 static int usage(void) {
-  fputs("usage: RUNNER list\n"
-        "       RUNNER render SCENE WIDTH HEIGHT FRAME OUT.ppm\n"
-        "       RUNNER time SCENE WIDTH HEIGHT MIN_FRAMES MIN_SECONDS\n",
-        stderr);
+  fputs(
+      "usage: RUNNER list\n"
+      "       RUNNER render SCENE WIDTH HEIGHT FRAME OUT.ppm\n"
+      "       RUNNER time SCENE WIDTH HEIGHT MIN_FRAMES MIN_SECONDS\n",
+      stderr);
   return 2;
 }
 

@@ -4,9 +4,8 @@
  * colour), with the depth test and back-face culling on.  The floor is a
  * grid of quads whose texture coordinates together span 0..1 once.
  */
-#include <stdlib.h>
-
 #include <GL/gl.h>
+#include <stdlib.h>
 
 #include "scenes.h"
 

@@ -49,16 +49,19 @@ MBC_SPAN_INLINE V splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>
 
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
 MBC_SPAN_INLINE V ramp(uint32_t v, uint32_t d) {
-  return _mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d),
-                       static_cast<int32_t>(v + d), static_cast<int32_t>(v));
+  return _mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d), static_cast<int32_t>(v + d),
+                       static_cast<int32_t>(v));
 }
 
 MBC_SPAN_INLINE V pack_rgb(V r, V g, V b) {
-  return _mm_or_si128(_mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
-                      _mm_and_si128(_mm_srli_epi32(b, 16), splat(0xFFu)));
+  return _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
+      _mm_and_si128(_mm_srli_epi32(b, 16), splat(0xFFu)));
 }
 
-MBC_SPAN_INLINE V select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
+MBC_SPAN_INLINE V select(V mask, V yes, V no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
 
 MBC_SPAN_INLINE bool none(V mask) { return _mm_movemask_epi8(mask) == 0; }
 
@@ -115,7 +118,8 @@ class Blend4 {
     dxor_ = splat(static_cast<uint32_t>(m.dxor));
     ssign_ = splat(static_cast<uint32_t>(m.ssign));
     dsign_ = splat(static_cast<uint32_t>(m.dsign));
-    additive_ = m.smask == 0xFFFFFF && m.sxor == 0 && m.dmask == 0xFFFFFF && m.dxor == 0 && m.ssign == 0 && m.dsign == 0;
+    additive_ =
+        m.smask == 0xFFFFFF && m.sxor == 0 && m.dmask == 0xFFFFFF && m.dxor == 0 && m.ssign == 0 && m.dsign == 0;
   }
 
   // Whether the settings add source and destination unchanged (one, one,
@@ -148,8 +152,9 @@ class Blend4 {
     const V dg = _mm_and_si128(_mm_slli_epi32(dst, 8), splat(0xFF0000u));
     const V db = _mm_and_si128(_mm_slli_epi32(dst, 16), splat(0xFF0000u));
     const V r = channel(s.r, dr), g = channel(s.g, dg), b = channel(s.b, db);
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
-                        _mm_srli_epi32(b, 16));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
+        _mm_srli_epi32(b, 16));
   }
 
  private:
@@ -181,10 +186,10 @@ MBC_SPAN_INLINE V byte_times(V c, V v) {
 // floor(texel channel * colour / 2^24), with unsigned 32-bit products.
 MBC_SPAN_INLINE V light(V texel, V r, V g, V b) {
   const V byte = splat(0xFFu);
-  const V red = _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8),
-                              splat(0xFF0000u));
-  const V green = _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16),
-                                splat(0xFF00u));
+  const V red =
+      _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8), splat(0xFF0000u));
+  const V green =
+      _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16), splat(0xFF00u));
   const V blue = _mm_srli_epi32(byte_times(_mm_and_si128(texel, byte), b), 24);
   return _mm_or_si128(_mm_or_si128(red, green), blue);
 }

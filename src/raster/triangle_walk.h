@@ -177,8 +177,8 @@ class TriangleWalk {
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.i.data()));
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a.i.data()));
     const __m128 lo = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(vb), _mm_cvtepi32_pd(va)));
-    const __m128 hi = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(vb, vb)),
-                                              _mm_cvtepi32_pd(_mm_unpackhi_epi64(va, va))));
+    const __m128 hi = _mm_cvtpd_ps(
+        _mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(vb, vb)), _mm_cvtepi32_pd(_mm_unpackhi_epi64(va, va))));
     return _mm_movelh_ps(lo, hi);
   }
   static __m128i truncate(__m128 v) {

@@ -281,7 +281,8 @@ class Shader {
     const s4::V dst = _mm_loadu_si128(at);
     s4::V colour = lit;
     if constexpr (Blend)
-      colour = blend4_.additive() ? s4::Blend4::add_pixels(lit, dst) : blend4_.apply(blend4_.source_of_pixels(lit), dst);
+      colour =
+          blend4_.additive() ? s4::Blend4::add_pixels(lit, dst) : blend4_.apply(blend4_.source_of_pixels(lit), dst);
     _mm_storeu_si128(at, s4::select(drawn, colour, dst));
     depth.store(zrow, drawn);
   }
