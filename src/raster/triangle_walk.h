@@ -21,6 +21,10 @@
 // - A span runs from the left column to the right column, both inclusive;
 //   its attributes start at the left edge's values.
 //
+// With SSE2 (and mbc::sse2_spans set) the four integer gradients of smooth
+// and textured fills are formed in one vector pass, to the bit as the
+// scalar loop forms them.
+//
 // Edge positions and slopes are held in 64 bits so that no input makes them
 // overflow; for points whose column differences stay below 32768 (the range
 // in which a 16.16 slope fits 32 bits) they equal the 32-bit walk exactly.

@@ -11,6 +11,12 @@
 // so one division serves 8 pixels.  The groups are counted from the true
 // left end of the span, also when the frame cuts it, so that clipping never
 // changes where the divisions fall.
+//
+// Where the build has SSE2, spans go four pixels at a time (span_sse2.h):
+// flat and smooth spans while four pixels remain, textured spans for every
+// group of 8 that lies wholly inside the frame; the pixels left over, and
+// every pixel when mbc::sse2_spans is false, take the plain per-pixel path,
+// which gives the same buffers.
 #include <cmath>
 #include <limits>
 #include <type_traits>
