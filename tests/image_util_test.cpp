@@ -14,8 +14,8 @@ using Bytes = std::vector<unsigned char>;
 
 // An RGB image whose three channels all carry the given value per pixel.
 Bytes grey(const std::vector<int> &values) {
-  Bytes b;
-  for (int v : values) b.insert(b.end(), 3, static_cast<unsigned char>(v));
+  Bytes b(values.size() * 3);
+  for (size_t k = 0; k < b.size(); k++) b[k] = static_cast<unsigned char>(values[k / 3]);
   return b;
 }
 
@@ -75,10 +75,15 @@ TEST(ResizeNearest, StepsThroughTheSourceInSixteenSixteen) {
 
 TEST(ResizeNearest, CopiesAllThreeBytesAndWalksRows) {
   // 2 x 3 source: pixel (x, y) = (x, y, 9).
-  Bytes src;
-  for (int y = 0; y < 3; y++)
-    for (int x = 0; x < 2; x++)
-      src.insert(src.end(), {static_cast<unsigned char>(x), static_cast<unsigned char>(y), 9});
+  Bytes src(2 * 3 * 3);
+  for (int y = 0; y < 3; y++) {
+    for (int x = 0; x < 2; x++) {
+      unsigned char *p = &src[static_cast<size_t>(3 * (2 * y + x))];
+      p[0] = static_cast<unsigned char>(x);
+      p[1] = static_cast<unsigned char>(y);
+      p[2] = 9;
+    }
+  }
   Bytes dst(4 * 2 * 3);
   gl_resizeImageNoInterpolate(dst.data(), 4, 2, src.data(), 2, 3);
   // Rows step by 1.5: destination rows take source rows 0 and 1.
