@@ -3,6 +3,8 @@
 // Every recordable entry point packs its arguments into a fixed-length record
 // on its own stack and hands it to gl_add_op, which executes it, appends it to
 // the open display list, or both.  Handlers never see the caller's arguments.
+#include <bit>
+
 #include "internal.h"
 
 extern "C" {
@@ -18,6 +20,7 @@ const int op_table_size[MBC_OP_COUNT] = {MBC_OPCODES(MBC_OP_SIZE_ENTRY)};
 }  // extern "C"
 
 static_assert(MBC_OP_COUNT == 58, "the command set has 58 opcodes");
+static_assert(sizeof(GLParam) == sizeof(uint32_t) || sizeof(GLParam) == sizeof(uint64_t));
 static_assert(OP_Color == 0 && OP_SetEnableSpecular == 57);
 static_assert(OP_CallList == 38 && OP_EndList == 39 && OP_NextBuffer == 40);
 
@@ -31,17 +34,42 @@ namespace {
 
 // A record under construction: word 0 is the opcode, the operands follow.
 template <int N>
+//
+// Every word is written whole, in one store, unused bytes zero: where a word
+// is wider than its member (a 32-bit value in a pointer-sized word), storing
+// the member into a zeroed word would make the next wide load of the word
+// wait for two stores instead of forwarding one.
 struct Record {
   GLParam w[N];
   explicit Record(int op) {
     std::memset(w, 0, sizeof w);
-    w[0].op = op;
+    w[0] = word(static_cast<uint32_t>(op));
   }
-  Record &f(int k, float v) { w[k].f = v; return *this; }
-  Record &i(int k, int32_t v) { w[k].i = v; return *this; }
-  Record &ui(int k, uint32_t v) { w[k].ui = v; return *this; }
+  Record &f(int k, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    w[k] = word(bits);
+    return *this;
+  }
+  Record &i(int k, int32_t v) { w[k] = word(static_cast<uint32_t>(v)); return *this; }
+  Record &ui(int k, uint32_t v) { w[k] = word(v); return *this; }
   Record &p(int k, const void *v) { w[k].p = const_cast<void *>(v); return *this; }
   void send() { gl_add_op(w); }
+
+ private:
+  // A word whose 32-bit member holds bits: on this little-endian machine the
+  // member's bytes are the low bytes of a wider word.
+  static GLParam word(uint32_t bits) {
+    static_assert(std::endian::native == std::endian::little);
+    GLParam g;
+    if constexpr (sizeof(GLParam) == sizeof(uint64_t)) {
+      const uint64_t wide = bits;
+      std::memcpy(&g, &wide, sizeof g);
+    } else {
+      std::memcpy(&g, &bits, sizeof bits);
+    }
+    return g;
+  }
 };
 
 // The record length of an opcode, from the one opcode list.
