@@ -34,12 +34,7 @@ static void blend_setup(int width, int height) {
 }
 
 static void blend_draw(int frame) {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  bench_begin_flat_frame();
   glRotatef(0.5f * (float)frame, 0.0f, 0.0f, 1.0f);
   glScalef(0.9f, 0.9f, 1.0f);
   glBegin(GL_TRIANGLES);

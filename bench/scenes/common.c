@@ -48,3 +48,12 @@ void bench_texture_image(unsigned char *rgb, int variant) {
     }
   }
 }
+
+void bench_begin_flat_frame(void) {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}

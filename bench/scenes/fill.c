@@ -20,12 +20,7 @@ static void fill_setup(int width, int height) {
 }
 
 static void fill_draw(int frame) {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  bench_begin_flat_frame();
 
   const float phase = (float)(frame % 64) / 64.0f;
   glBegin(GL_QUADS);

@@ -28,12 +28,7 @@ static void lines_setup(int width, int height) {
 }
 
 static void lines_draw(int frame) {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  bench_begin_flat_frame();
 
   const float turn = 0.01f * (float)frame;
   glBegin(GL_LINES);

@@ -31,6 +31,9 @@ extern const int bench_scene_count;
 const BenchScene *bench_scene_find(const char *name);
 
 /* Helpers shared by the scenes. */
+/* Clears colour (to black) and depth, and loads the identity on the
+   projection and model-view stacks, leaving the model-view stack current. */
+void bench_begin_flat_frame(void);
 void bench_perspective(float fovy_degrees, float aspect, float znear, float zfar);
 /* A deterministic generator (the same sequence on every build): returns a
    float in [0, 1). */
