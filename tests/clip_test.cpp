@@ -410,3 +410,19 @@ TEST_F(WideBuffer, TrianglesTooWideForTheWalkAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+using DirectDrawing = mbctest::GLTest;
+
+// An application may call this stage before any glBegin has chosen the face
+// routines: the triangle is filled, as the initial polygon modes say.
+TEST_F(DirectDrawing, TriangleBeforeAnyBeginIsFilled) {
+  ASSERT_EQ(gl_ctx.draw_triangle_front, nullptr);
+  GLVertex a = vertex(-0.5f, -0.5f, 0, 1, 1), b = vertex(0.5f, -0.5f, 0, 1, 1), c = vertex(0, 0.5f, 0, 1, 1);
+  gl_draw_triangle(&a, &b, &c);
+  gl_draw_triangle(&a, &c, &b);
+  EXPECT_GT(count_not(0), 100) << grid();
+}
+
+}  // namespace

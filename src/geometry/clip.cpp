@@ -296,6 +296,11 @@ void draw_triangle_edge(GLVertex *a, GLVertex *b) {
   if (a->edge_flag) draw_segment(&a->zp, &b->zp);
 }
 
+// The routine slots are chosen at every glBegin.  A triangle handed to this
+// stage before the first one (by an application driving it directly) is
+// filled, as the initial polygon modes say, instead of calling a null slot.
+GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triangle_fill; }
+
 }  // namespace
 
 // --- Clip codes and the viewport transform ----------------------------------
@@ -376,16 +381,13 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   const bool front = (norm < 0) != (c.current_front_face != 0);
   if (c.cull_face_enabled) {
     if (c.current_cull_face == GL_BACK) {
-      if (front) c.draw_triangle_front(p0, p1, p2);
+      if (front) chosen(c.draw_triangle_front)(p0, p1, p2);
     } else if (c.current_cull_face == GL_FRONT) {
-      if (!front) c.draw_triangle_back(p0, p1, p2);
+      if (!front) chosen(c.draw_triangle_back)(p0, p1, p2);
     }
     return;
   }
-  if (front)
-    c.draw_triangle_front(p0, p1, p2);
-  else
-    c.draw_triangle_back(p0, p1, p2);
+  chosen(front ? c.draw_triangle_front : c.draw_triangle_back)(p0, p1, p2);
 }
 
 void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
