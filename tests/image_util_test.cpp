@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

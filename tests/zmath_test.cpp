@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

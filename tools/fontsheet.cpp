@@ -4,7 +4,7 @@
 //
 // The PNG is 8-bit greyscale with its image data in stored (uncompressed)
 // deflate blocks, so no compression library is needed.
-#include <marbec/internals.h>
+#include <marbec/lowlevel.h>
 
 #include <algorithm>
 #include <cstddef>

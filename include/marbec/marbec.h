@@ -10,7 +10,7 @@
 
 #include <marbec/GL/gl.h>
 #include <marbec/context.h>
-#include <marbec/internals.h>
+#include <marbec/lowlevel.h>
 #include <marbec/opcodes.h>
 #include <marbec/zbuffer.h>
 #include <marbec/zmath.h>

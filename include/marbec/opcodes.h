@@ -1,75 +1,95 @@
 /*
- * Marbec: the command opcodes.
+ * Marbec: the command opcodes and the layout of their records.
  *
- * One list gives every opcode with its record length in words (opcode word
- * included).  The enum, the length table, the handler table and the handler
- * declarations are all generated from it, so they cannot disagree.
+ * A command record is a fixed number of words (GLParam); word 0 holds the
+ * opcode, the operands follow in the order listed here.  This one list gives,
+ * for every opcode, its record length in words (opcode word included) and the
+ * type and name of each operand word:
+ *
+ *   OP(name, length, operands)   one opcode, numbered in list order
+ *   F(type, name)                one operand word
+ *   A(type, name, count)         count consecutive words of one type
+ *
+ * The type is the GLParam member that holds the word: f (float), i (signed
+ * 32-bit), ui (unsigned 32-bit) or p (pointer).  The opcode enum, the length
+ * table, the handler table and declarations, the record builders and views
+ * the library uses, and its record printer are all generated from this list,
+ * and the library checks at compile time that each length equals the operand
+ * count plus one.
  */
 #ifndef MARBEC_OPCODES_H
 #define MARBEC_OPCODES_H
 
-#define MBC_OPCODES(OP)      \
-  OP(Color, 8)               \
-  OP(TexCoord, 5)            \
-  OP(EdgeFlag, 2)            \
-  OP(Normal, 4)              \
-  OP(Begin, 2)               \
-  OP(Vertex, 5)              \
-  OP(End, 1)                 \
-  OP(EnableDisable, 3)       \
-  OP(MatrixMode, 2)          \
-  OP(LoadMatrix, 17)         \
-  OP(LoadIdentity, 1)        \
-  OP(MultMatrix, 17)         \
-  OP(PushMatrix, 1)          \
-  OP(PopMatrix, 1)           \
-  OP(Rotate, 5)              \
-  OP(Translate, 4)           \
-  OP(Scale, 4)               \
-  OP(Viewport, 5)            \
-  OP(Frustum, 7)             \
-  OP(Material, 7)            \
-  OP(ColorMaterial, 3)       \
-  OP(Light, 7)               \
-  OP(LightModel, 6)          \
-  OP(Clear, 2)               \
-  OP(ClearColor, 5)          \
-  OP(ClearDepth, 2)          \
-  OP(InitNames, 1)           \
-  OP(PushName, 2)            \
-  OP(PopName, 1)             \
-  OP(LoadName, 2)            \
-  OP(TexImage2D, 10)         \
-  OP(TexImage1D, 9)          \
-  OP(CopyTexImage2D, 9)      \
-  OP(BindTexture, 3)         \
-  OP(ShadeModel, 2)          \
-  OP(CullFace, 2)            \
-  OP(FrontFace, 2)           \
-  OP(PolygonMode, 3)         \
-  OP(CallList, 2)            \
-  OP(EndList, 1)             \
-  OP(NextBuffer, 2)          \
-  OP(ArrayElement, 2)        \
-  OP(EnableClientState, 2)   \
-  OP(DisableClientState, 2)  \
-  OP(VertexPointer, 5)       \
-  OP(ColorPointer, 5)        \
-  OP(NormalPointer, 4)       \
-  OP(TexCoordPointer, 5)     \
-  OP(PolygonOffset, 3)       \
-  OP(BlendEquation, 2)       \
-  OP(BlendFunc, 3)           \
-  OP(PointSize, 2)           \
-  OP(RasterPos, 5)           \
-  OP(PixelZoom, 3)           \
-  OP(DrawPixels, 4)          \
-  OP(PlotPixel, 3)           \
-  OP(TextSize, 2)            \
-  OP(SetEnableSpecular, 2)
+/* clang-format off */
+#define MBC_OPCODES(OP, F, A)                                                              \
+  OP(Color, 8, F(f, r) F(f, g) F(f, b) F(f, a)                                             \
+               F(ui, fixed_r) F(ui, fixed_g) F(ui, fixed_b))                               \
+  OP(TexCoord, 5, F(f, s) F(f, t) F(f, r) F(f, q))                                         \
+  OP(EdgeFlag, 2, F(i, flag))                                                              \
+  OP(Normal, 4, F(f, x) F(f, y) F(f, z))                                                   \
+  OP(Begin, 2, F(i, mode))                                                                 \
+  OP(Vertex, 5, F(f, x) F(f, y) F(f, z) F(f, w))                                           \
+  OP(End, 1, )                                                                             \
+  OP(EnableDisable, 3, F(i, cap) F(i, enable))                                             \
+  OP(MatrixMode, 2, F(i, mode))                                                            \
+  OP(LoadMatrix, 17, A(f, m, 16))                                                          \
+  OP(LoadIdentity, 1, )                                                                    \
+  OP(MultMatrix, 17, A(f, m, 16))                                                          \
+  OP(PushMatrix, 1, )                                                                      \
+  OP(PopMatrix, 1, )                                                                       \
+  OP(Rotate, 5, F(f, angle) F(f, x) F(f, y) F(f, z))                                       \
+  OP(Translate, 4, F(f, x) F(f, y) F(f, z))                                                \
+  OP(Scale, 4, F(f, x) F(f, y) F(f, z))                                                    \
+  OP(Viewport, 5, F(i, x) F(i, y) F(i, width) F(i, height))                                \
+  OP(Frustum, 7, F(f, left) F(f, right) F(f, bottom) F(f, top)                             \
+                 F(f, near_val) F(f, far_val))                                             \
+  OP(Material, 7, F(i, face) F(i, pname) A(f, v, 4))                                       \
+  OP(ColorMaterial, 3, F(i, face) F(i, pname))                                             \
+  OP(Light, 7, F(i, light) F(i, pname) A(f, v, 4))                                         \
+  OP(LightModel, 6, F(i, pname) A(f, v, 4))                                                \
+  OP(Clear, 2, F(i, mask))                                                                 \
+  OP(ClearColor, 5, F(f, r) F(f, g) F(f, b) F(f, a))                                       \
+  OP(ClearDepth, 2, F(f, depth))                                                           \
+  OP(InitNames, 1, )                                                                       \
+  OP(PushName, 2, F(ui, name))                                                             \
+  OP(PopName, 1, )                                                                         \
+  OP(LoadName, 2, F(ui, name))                                                             \
+  OP(TexImage2D, 10, F(i, target) F(i, level) F(i, components) F(i, width) F(i, height)    \
+                     F(i, border) F(i, format) F(i, type) F(p, pixels))                    \
+  OP(TexImage1D, 9, F(i, target) F(i, level) F(i, components) F(i, width)                  \
+                    F(i, border) F(i, format) F(i, type) F(p, pixels))                     \
+  OP(CopyTexImage2D, 9, F(i, target) F(i, level) F(i, internalformat) F(i, x) F(i, y)      \
+                        F(i, width) F(i, height) F(i, border))                             \
+  OP(BindTexture, 3, F(i, target) F(i, texture))                                           \
+  OP(ShadeModel, 2, F(i, mode))                                                            \
+  OP(CullFace, 2, F(i, mode))                                                              \
+  OP(FrontFace, 2, F(i, clockwise))                                                        \
+  OP(PolygonMode, 3, F(i, face) F(i, mode))                                                \
+  OP(CallList, 2, F(ui, list))                                                             \
+  OP(EndList, 1, )                                                                         \
+  OP(NextBuffer, 2, F(p, next))                                                            \
+  OP(ArrayElement, 2, F(i, index))                                                         \
+  OP(EnableClientState, 2, F(i, bit))                                                      \
+  OP(DisableClientState, 2, F(i, mask))                                                    \
+  OP(VertexPointer, 5, F(i, size) F(i, stride) F(p, pointer) F(ui, buffer))                \
+  OP(ColorPointer, 5, F(i, size) F(i, stride) F(p, pointer) F(ui, buffer))                 \
+  OP(NormalPointer, 4, F(i, stride) F(p, pointer) F(ui, buffer))                           \
+  OP(TexCoordPointer, 5, F(i, size) F(i, stride) F(p, pointer) F(ui, buffer))              \
+  OP(PolygonOffset, 3, F(f, factor) F(f, units))                                           \
+  OP(BlendEquation, 2, F(i, mode))                                                         \
+  OP(BlendFunc, 3, F(i, sfactor) F(i, dfactor))                                            \
+  OP(PointSize, 2, F(f, size))                                                             \
+  OP(RasterPos, 5, F(f, x) F(f, y) F(f, z) F(f, w))                                        \
+  OP(PixelZoom, 3, F(f, x) F(f, y))                                                        \
+  OP(DrawPixels, 4, F(i, width) F(i, height) F(p, data))                                   \
+  OP(PlotPixel, 3, F(i, index) F(ui, pixel))                                               \
+  OP(TextSize, 2, F(i, size))                                                              \
+  OP(SetEnableSpecular, 2, F(i, enable))
+/* clang-format on */
 
-#define MBC_OP_ENUM_ENTRY(name, size) OP_##name,
-enum { MBC_OPCODES(MBC_OP_ENUM_ENTRY) MBC_OP_COUNT };
+#define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,
+#define MBC_OP_IGNORE_OPERAND(...)
+enum { MBC_OPCODES(MBC_OP_ENUM_ENTRY, MBC_OP_IGNORE_OPERAND, MBC_OP_IGNORE_OPERAND) MBC_OP_COUNT };
 #undef MBC_OP_ENUM_ENTRY
 
 #endif

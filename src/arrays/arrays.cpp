@@ -11,9 +11,16 @@
 // skipped whole.  Arrays over caller memory are read where the caller says.
 #include <algorithm>
 
-#include "internal.h"
+#include "arrays/client_array.h"
+#include "command/record.h"
+#include "private.h"
 
 namespace {
+
+using mbc::ClientArray;
+using mbc::client_arrays;
+using mbc::Record;
+using mbc::View;
 
 // One client array as the element reader sees it.
 struct ArrayRef {
@@ -56,97 +63,58 @@ struct Fetch {
   bool ok = true;
 };
 
-Fetch fetch(int bit, const float *base, int size, int stride, int bound, int least, int32_t i) {
+Fetch fetch(const ClientArray &a, int32_t i) {
   const GLContext &c = gl_ctx;
   Fetch f;
-  if (!(c.client_states & bit)) return f;
-  f.p = element(array_ref(base, size, stride, bound), i, read_count(size, least));
+  if (!(c.client_states & a.bit)) return f;
+  const int size = mbc::array_size(c, a);
+  f.p = element(array_ref(c.*a.pointer, size, c.*a.stride, c.*a.bound), i, read_count(size, a.least));
   f.ok = f.p != nullptr;
   return f;
 }
 
 void apply_colour(const float *e, int size) {
-  GLParam q[8];
-  std::memset(q, 0, sizeof q);
-  q[0].op = OP_Color;
-  q[1].f = e[0];
-  q[2].f = e[1];
-  q[3].f = e[2];
-  q[4].f = size > 3 ? e[3] : 1.0f;
-  glopColor(q);
+  Record<OP_Color> r;
+  r.r(e[0]).g(e[1]).b(e[2]).a(size > 3 ? e[3] : 1.0f);
+  glopColor(r.words());
 }
 
 void apply_vertex(const float *e, int size) {
-  GLParam q[5];
-  q[0].op = OP_Vertex;
-  q[1].f = e[0];
-  q[2].f = e[1];
-  q[3].f = size > 2 ? e[2] : 0.0f;
-  q[4].f = size > 3 ? e[3] : 1.0f;
-  glopVertex(q);
+  Record<OP_Vertex> r;
+  r.x(e[0]).y(e[1]).z(size > 2 ? e[2] : 0.0f).w(size > 3 ? e[3] : 1.0f);
+  glopVertex(r.words());
 }
 
 // --- Commands issued by glBindBufferAsArray ----------------------------------
 
-void send_client_state(int op, int value) {
-  GLParam r[2];
-  std::memset(r, 0, sizeof r);
-  r[0].op = op;
-  r[1].i = value;
-  gl_add_op(r);
-}
+void send_enable(const ClientArray &a) { Record<OP_EnableClientState>().bit(a.bit).send(); }
+void send_disable(const ClientArray &a) { Record<OP_DisableClientState>().mask(~a.bit).send(); }
 
 // The word after the pointer carries the buffer name when the pointer is a
 // buffer's block (0 for caller memory): a replayed list can then tell whether
 // that block still exists.
-void send_pointer(int op, int size, int stride, void *pointer, uint32_t buffer) {
-  GLParam r[5];
-  std::memset(r, 0, sizeof r);
-  r[0].op = op;
-  if (op == OP_NormalPointer) {
-    r[1].i = stride;
-    r[2].p = pointer;
-    r[3].ui = buffer;
-  } else {
-    r[1].i = size;
-    r[2].i = stride;
-    r[3].p = pointer;
-    r[4].ui = buffer;
-  }
-  gl_add_op(r);
+template <int Op>
+void send_pointer(int size, int stride, const void *pointer, uint32_t buffer) {
+  Record<Op> r;
+  if constexpr (Op != OP_NormalPointer) r.size(size);
+  r.stride(stride).pointer(pointer).buffer(buffer).send();
 }
 
-struct ArrayTarget {
-  int bit;
-  int pointer_op;
-  int GLContext::*bound;
-};
-
-const ArrayTarget *array_target(GLenum target) {
-  static const ArrayTarget vertex{MBC_VERTEX_ARRAY_BIT, OP_VertexPointer, &GLContext::boundvertexbuffer};
-  static const ArrayTarget colour{MBC_COLOR_ARRAY_BIT, OP_ColorPointer, &GLContext::boundcolorbuffer};
-  static const ArrayTarget normal{MBC_NORMAL_ARRAY_BIT, OP_NormalPointer, &GLContext::boundnormalbuffer};
-  static const ArrayTarget texcoord{MBC_TEXCOORD_ARRAY_BIT, OP_TexCoordPointer, &GLContext::boundtexcoordbuffer};
-  switch (target) {
-    case GL_VERTEX_ARRAY: return &vertex;
-    case GL_COLOR_ARRAY: return &colour;
-    case GL_NORMAL_ARRAY: return &normal;
-    case GL_TEXTURE_COORD_ARRAY: return &texcoord;
-    default: return nullptr;
+void send_pointer(const ClientArray &a, int size, int stride, const void *pointer, uint32_t buffer) {
+  switch (a.pointer_op) {
+    case OP_VertexPointer: return send_pointer<OP_VertexPointer>(size, stride, pointer, buffer);
+    case OP_ColorPointer: return send_pointer<OP_ColorPointer>(size, stride, pointer, buffer);
+    case OP_NormalPointer: return send_pointer<OP_NormalPointer>(size, stride, pointer, buffer);
+    case OP_TexCoordPointer: return send_pointer<OP_TexCoordPointer>(size, stride, pointer, buffer);
   }
 }
 
 // The name field that glBufferData and glMapBuffer reach through a target.
 int *target_name(GLenum target) {
   GLContext &c = gl_ctx;
-  switch (target) {
-    case GL_ARRAY_BUFFER: return &c.boundarraybuffer;
-    case GL_VERTEX_ARRAY: return &c.boundvertexbuffer;
-    case GL_NORMAL_ARRAY: return &c.boundnormalbuffer;
-    case GL_COLOR_ARRAY: return &c.boundcolorbuffer;
-    case GL_TEXTURE_COORD_ARRAY: return &c.boundtexcoordbuffer;
-    default: return nullptr;
-  }
+  if (target == GL_ARRAY_BUFFER) return &c.boundarraybuffer;
+  const ClientArray *a = mbc::client_array(target);
+  return a ? &(c.*a->bound) : nullptr;
 }
 
 GLBuffer *target_buffer(GLenum target) {
@@ -159,18 +127,10 @@ GLBuffer *target_buffer(GLenum target) {
 void detach_arrays_at(const void *block) {
   GLContext &c = gl_ctx;
   if (!block) return;
-  struct Slot {
-    float *GLContext::*pointer;
-    int bit;
-  };
-  static const Slot slots[] = {{&GLContext::vertex_array, MBC_VERTEX_ARRAY_BIT},
-                               {&GLContext::color_array, MBC_COLOR_ARRAY_BIT},
-                               {&GLContext::normal_array, MBC_NORMAL_ARRAY_BIT},
-                               {&GLContext::texcoord_array, MBC_TEXCOORD_ARRAY_BIT}};
-  for (const Slot &s : slots) {
-    if (c.*s.pointer != block) continue;
-    c.client_states &= ~s.bit;
-    c.*s.pointer = nullptr;
+  for (const ClientArray &a : client_arrays) {
+    if (c.*a.pointer != block) continue;
+    c.client_states &= ~a.bit;
+    c.*a.pointer = nullptr;
   }
 }
 
@@ -189,18 +149,27 @@ void free_buffer(uint32_t name) {
 // buffer name must still be that buffer's block; otherwise the block was
 // replaced or freed since the command was recorded, and the array is
 // disabled instead of left pointing at freed memory.
-void store_pointer(float *GLContext::*field, int bit, int GLContext::*bound, void *pointer, uint32_t buffer) {
+void store_pointer(const ClientArray &a, const void *pointer, uint32_t buffer) {
   GLContext &c = gl_ctx;
   if (buffer != 0) {
     const GLBuffer *b = buffer_of(buffer);
     if (!b || !b->data || b->data != pointer) {
-      c.*field = nullptr;
-      c.client_states &= ~bit;
+      c.*a.pointer = nullptr;
+      c.client_states &= ~a.bit;
       return;
     }
-    c.*bound = static_cast<int>(buffer);
+    c.*a.bound = static_cast<int>(buffer);
   }
-  c.*field = static_cast<float *>(pointer);
+  c.*a.pointer = static_cast<float *>(const_cast<void *>(pointer));
+}
+
+template <int Op>
+void set_array(const ClientArray &a, const GLParam *p) {
+  GLContext &c = gl_ctx;
+  const View<Op> r{p};
+  if constexpr (Op != OP_NormalPointer) c.*a.size = r.size();
+  c.*a.stride = r.stride();
+  store_pointer(a, r.pointer(), r.buffer());
 }
 
 }  // namespace
@@ -209,36 +178,13 @@ extern "C" {
 
 // --- Client-array commands -----------------------------------------------------
 
-void glopEnableClientState(GLParam *p) { gl_ctx.client_states |= p[1].i; }
-void glopDisableClientState(GLParam *p) { gl_ctx.client_states &= p[1].i; }
+void glopEnableClientState(GLParam *p) { gl_ctx.client_states |= View<OP_EnableClientState>(p).bit(); }
+void glopDisableClientState(GLParam *p) { gl_ctx.client_states &= View<OP_DisableClientState>(p).mask(); }
 
-void glopVertexPointer(GLParam *p) {
-  GLContext &c = gl_ctx;
-  c.vertex_array_size = p[1].i;
-  c.vertex_array_stride = p[2].i;
-  store_pointer(&GLContext::vertex_array, MBC_VERTEX_ARRAY_BIT, &GLContext::boundvertexbuffer, p[3].p, p[4].ui);
-}
-
-void glopColorPointer(GLParam *p) {
-  GLContext &c = gl_ctx;
-  c.color_array_size = p[1].i;
-  c.color_array_stride = p[2].i;
-  store_pointer(&GLContext::color_array, MBC_COLOR_ARRAY_BIT, &GLContext::boundcolorbuffer, p[3].p, p[4].ui);
-}
-
-void glopNormalPointer(GLParam *p) {
-  GLContext &c = gl_ctx;
-  c.normal_array_stride = p[1].i;
-  store_pointer(&GLContext::normal_array, MBC_NORMAL_ARRAY_BIT, &GLContext::boundnormalbuffer, p[2].p, p[3].ui);
-}
-
-void glopTexCoordPointer(GLParam *p) {
-  GLContext &c = gl_ctx;
-  c.texcoord_array_size = p[1].i;
-  c.texcoord_array_stride = p[2].i;
-  store_pointer(&GLContext::texcoord_array, MBC_TEXCOORD_ARRAY_BIT, &GLContext::boundtexcoordbuffer, p[3].p,
-                p[4].ui);
-}
+void glopVertexPointer(GLParam *p) { set_array<OP_VertexPointer>(client_arrays[mbc::VERTEX_ARRAY], p); }
+void glopColorPointer(GLParam *p) { set_array<OP_ColorPointer>(client_arrays[mbc::COLOUR_ARRAY], p); }
+void glopNormalPointer(GLParam *p) { set_array<OP_NormalPointer>(client_arrays[mbc::NORMAL_ARRAY], p); }
+void glopTexCoordPointer(GLParam *p) { set_array<OP_TexCoordPointer>(client_arrays[mbc::TEXCOORD_ARRAY], p); }
 
 // Reads colour, normal and texture coordinate before the vertex, so that the
 // vertex, emitted last, carries the attributes of its own element.  Every
@@ -246,31 +192,27 @@ void glopTexCoordPointer(GLParam *p) {
 // changes nothing.
 void glopArrayElement(GLParam *p) {
   GLContext &c = gl_ctx;
-  const int32_t i = p[1].i;
+  const int32_t i = View<OP_ArrayElement>(p).index();
   if (i < 0) return;
-  const Fetch col = fetch(MBC_COLOR_ARRAY_BIT, c.color_array, c.color_array_size, c.color_array_stride,
-                          c.boundcolorbuffer, 3, i);
-  const Fetch nor = fetch(MBC_NORMAL_ARRAY_BIT, c.normal_array, 3, c.normal_array_stride, c.boundnormalbuffer, 3, i);
-  const Fetch tex = fetch(MBC_TEXCOORD_ARRAY_BIT, c.texcoord_array, c.texcoord_array_size, c.texcoord_array_stride,
-                          c.boundtexcoordbuffer, 2, i);
-  const Fetch ver = fetch(MBC_VERTEX_ARRAY_BIT, c.vertex_array, c.vertex_array_size, c.vertex_array_stride,
-                          c.boundvertexbuffer, 2, i);
-  if (!col.ok || !nor.ok || !tex.ok || !ver.ok) return;
-
-  if (col.p) apply_colour(col.p, c.color_array_size);
-  if (nor.p) {
-    c.current_normal.v[0] = nor.p[0];
-    c.current_normal.v[1] = nor.p[1];
-    c.current_normal.v[2] = nor.p[2];
+  Fetch f[mbc::CLIENT_ARRAY_COUNT];
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
+    f[k] = fetch(client_arrays[k], i);
+    if (!f[k].ok) return;
   }
-  if (tex.p) {
+  if (const float *col = f[mbc::COLOUR_ARRAY].p) apply_colour(col, c.color_array_size);
+  if (const float *nor = f[mbc::NORMAL_ARRAY].p) {
+    c.current_normal.v[0] = nor[0];
+    c.current_normal.v[1] = nor[1];
+    c.current_normal.v[2] = nor[2];
+  }
+  if (const float *tex = f[mbc::TEXCOORD_ARRAY].p) {
     const int s = c.texcoord_array_size;
-    c.current_tex_coord.v[0] = tex.p[0];
-    c.current_tex_coord.v[1] = tex.p[1];
-    c.current_tex_coord.v[2] = s > 2 ? tex.p[2] : 0.0f;
-    c.current_tex_coord.v[3] = s > 3 ? tex.p[3] : 1.0f;
+    c.current_tex_coord.v[0] = tex[0];
+    c.current_tex_coord.v[1] = tex[1];
+    c.current_tex_coord.v[2] = s > 2 ? tex[2] : 0.0f;
+    c.current_tex_coord.v[3] = s > 3 ? tex[3] : 1.0f;
   }
-  if (ver.p) apply_vertex(ver.p, c.vertex_array_size);
+  if (const float *ver = f[mbc::VERTEX_ARRAY].p) apply_vertex(ver, c.vertex_array_size);
 }
 
 // Indices run in 64 bits so that first + count cannot overflow; indices past
@@ -345,12 +287,12 @@ void *glMapBuffer(GLenum target, GLenum) {
 
 void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, GLint stride) {
   GLContext &c = gl_ctx;
-  const ArrayTarget *t = array_target(target);
-  if (!t) return;
+  const ClientArray *a = mbc::client_array(target);
+  if (!a) return;
   if (buffer == 0) {
-    send_client_state(OP_DisableClientState, ~t->bit);
-    if (t->pointer_op != OP_VertexPointer || type == GL_FLOAT) send_pointer(t->pointer_op, size, stride, nullptr, 0);
-    c.*t->bound = 0;
+    send_disable(*a);
+    if (a->pointer_op != OP_VertexPointer || type == GL_FLOAT) send_pointer(*a, size, stride, nullptr, 0);
+    c.*a->bound = 0;
     return;
   }
   const GLBuffer *b = buffer_of(buffer);
@@ -362,9 +304,9 @@ void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, 
     mbc_warning("\nbuffer was null, buffer data was null, or buffer size was 0\n");
     return;
   }
-  send_client_state(OP_EnableClientState, t->bit);
-  send_pointer(t->pointer_op, size, stride, b->data, buffer);
-  c.*t->bound = static_cast<int>(buffer);
+  send_enable(*a);
+  send_pointer(*a, size, stride, b->data, buffer);
+  c.*a->bound = static_cast<int>(buffer);
 }
 
 }  // extern "C"

@@ -5,7 +5,10 @@
 // words), so a block's own records never pass word 4093; a closed list ends
 // with OP_EndList.  A list never filled holds one block starting with
 // OP_EndList.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -38,7 +41,7 @@ GLParamBuffer *new_block() {
   auto *b = mbc::zalloc_one<GLParamBuffer>();
   if (b) {
     b->next = nullptr;
-    b->ops[0].op = OP_EndList;
+    std::memcpy(b->ops, mbc::Record<OP_EndList>().words(), sizeof(GLParam));
   }
   return b;
 }
@@ -59,9 +62,8 @@ bool recording() { return gl_ctx.compile_flag != 0; }
 
 // Closes the open list as glEndList does.
 void end_open_list() {
-  GLParam end[1];
-  end[0].op = OP_EndList;
-  gl_compile_op(end);
+  mbc::Record<OP_EndList> end;
+  gl_compile_op(end.words());
   gl_ctx.compile_flag = 0;
   gl_ctx.exec_flag = 1;
   open_list = nullptr;
@@ -91,7 +93,7 @@ void gl_free_list(GLList *l) {
 
 void gl_compile_op(GLParam *p) {
   GLContext &c = gl_ctx;
-  const int n = op_table_size[p[0].op];
+  const int n = mbc::record_length(mbc::opcode_of(p));
   int i = c.current_op_buffer_index;
   GLParamBuffer *b = c.current_op_buffer;
   if (i + n > block_record_limit) {
@@ -99,8 +101,9 @@ void gl_compile_op(GLParam *p) {
     if (!next) gl_fatal_error("GL_OUT_OF_MEMORY");
     next->next = nullptr;
     b->next = next;
-    b->ops[i].op = OP_NextBuffer;
-    b->ops[i + 1].p = next;
+    mbc::Record<OP_NextBuffer> link;
+    link.next(next);
+    std::memcpy(&b->ops[i], link.words(), sizeof(GLParam) * mbc::record_length(OP_NextBuffer));
     b = next;
     c.current_op_buffer = b;
     i = 0;
@@ -167,19 +170,20 @@ GLint glIsList(GLuint list) { return find_list(list) ? 1 : 0; }
 // A name with no list, the list being recorded, a list already being
 // replayed and nesting beyond the bound replay nothing.
 void glopCallList(GLParam *p) {
-  GLList *l = find_list(p[1].ui);
+  const View<OP_CallList> r{p};
+  GLList *l = find_list(r.list());
   if (!l || (recording() && l == open_list) || replay_depth >= max_replay_depth || being_replayed(l)) return;
   replaying[replay_depth++] = l;
   GLParam *q = l->first_op_buffer->ops;
   for (;;) {
-    const int op = q[0].op;
+    const int op = mbc::opcode_of(q);
     if (op == OP_EndList) break;
     if (op == OP_NextBuffer) {
-      q = static_cast<GLParamBuffer *>(q[1].p)->ops;
+      q = static_cast<GLParamBuffer *>(View<OP_NextBuffer>(q).next())->ops;
       continue;
     }
     op_table_func[op](q);
-    q += op_table_size[op];
+    q += mbc::record_length(op);
   }
   replay_depth--;
 }

@@ -6,7 +6,8 @@
 // between the two; an unknown pname writes nothing and warns.
 #include <span>
 
-#include "internal.h"
+#include "arrays/client_array.h"
+#include "private.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ GLint list_mode(const GLContext &c) {
   return c.exec_flag ? GL_COMPILE_AND_EXECUTE : GL_COMPILE;
 }
 
+// The switch, size and stride of each client array.
+bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
+  for (const mbc::ClientArray &a : mbc::client_arrays) {
+    if (pname == a.name) {
+      params[0] = flag(c.client_states & a.bit);
+    } else if (pname == a.size_query && a.size) {
+      params[0] = c.*a.size;
+    } else if (pname == a.stride_query) {
+      params[0] = c.*a.stride;
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 // Integer answers read from the context; false when pname is not one of them.
 bool state_integer(GLenum pname, GLint *params) {
   const GLContext &c = gl_ctx;
@@ -46,6 +64,7 @@ bool state_integer(GLenum pname, GLint *params) {
     params[0] = c.lights[pname - GL_LIGHT0].enabled;
     return true;
   }
+  if (client_array_integer(c, pname, params)) return true;
   switch (pname) {
     case GL_CURRENT_RASTER_POSITION_VALID:
       params[0] = c.rasterposvalid;
@@ -130,39 +149,6 @@ bool state_integer(GLenum pname, GLint *params) {
       return true;
     case GL_BLEND_EQUATION:
       params[0] = zb.blendeq;
-      return true;
-    case GL_VERTEX_ARRAY:
-      params[0] = flag(c.client_states & MBC_VERTEX_ARRAY_BIT);
-      return true;
-    case GL_NORMAL_ARRAY:
-      params[0] = flag(c.client_states & MBC_NORMAL_ARRAY_BIT);
-      return true;
-    case GL_COLOR_ARRAY:
-      params[0] = flag(c.client_states & MBC_COLOR_ARRAY_BIT);
-      return true;
-    case GL_TEXTURE_COORD_ARRAY:
-      params[0] = flag(c.client_states & MBC_TEXCOORD_ARRAY_BIT);
-      return true;
-    case GL_VERTEX_ARRAY_SIZE:
-      params[0] = c.vertex_array_size;
-      return true;
-    case GL_VERTEX_ARRAY_STRIDE:
-      params[0] = c.vertex_array_stride;
-      return true;
-    case GL_NORMAL_ARRAY_STRIDE:
-      params[0] = c.normal_array_stride;
-      return true;
-    case GL_COLOR_ARRAY_SIZE:
-      params[0] = c.color_array_size;
-      return true;
-    case GL_COLOR_ARRAY_STRIDE:
-      params[0] = c.color_array_stride;
-      return true;
-    case GL_TEXTURE_COORD_ARRAY_SIZE:
-      params[0] = c.texcoord_array_size;
-      return true;
-    case GL_TEXTURE_COORD_ARRAY_STRIDE:
-      params[0] = c.texcoord_array_stride;
       return true;
     case GL_SPECULAR_ENABLED:
       params[0] = c.zEnableSpecular;

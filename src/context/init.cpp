@@ -1,7 +1,7 @@
 // The context: creation with every default, release, identification strings.
 #include <cstddef>
 
-#include "internal.h"
+#include "private.h"
 
 #define MBC_STR2(x) #x
 #define MBC_STR(x) MBC_STR2(x)

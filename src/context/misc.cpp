@@ -1,7 +1,10 @@
 // The state operations: viewport, enable and disable, shading, culling,
 // polygon modes and offset, blending, point size, draw and read buffers, and
 // the entry points that accept a call and do nothing.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 // The z pair maps normalised depth -1 (near) to 2^30 + 8192 and +1 (far) to
 // 8192 in the 14-fraction-bit depth; the negative y scale puts clip-space
@@ -47,8 +50,9 @@ extern "C" {
 // The callback is asked for the new extent before the size is checked; what
 // it leaves in the two ints is not read.
 void glopViewport(GLParam *p) {
+  const View<OP_Viewport> r{p};
   GLContext &c = gl_ctx;
-  const int x = p[1].i, y = p[2].i, width = p[3].i, height = p[4].i;
+  const int x = r.x(), y = r.y(), width = r.width(), height = r.height();
   GLViewport &v = c.viewport;
   if (x == v.xmin && y == v.ymin && width == v.xsize && height == v.ysize) return;
 
@@ -67,9 +71,10 @@ void glopViewport(GLParam *p) {
 }
 
 void glopEnableDisable(GLParam *p) {
+  const View<OP_EnableDisable> r{p};
   GLContext &c = gl_ctx;
-  const int cap = p[1].i;
-  const int on = p[2].i;
+  const int cap = r.cap();
+  const int on = r.enable();
   switch (cap) {
     case GL_CULL_FACE:
       c.cull_face_enabled = on;
@@ -114,25 +119,29 @@ void glopEnableDisable(GLParam *p) {
 }
 
 void glopShadeModel(GLParam *p) {
+  const View<OP_ShadeModel> r{p};
   GLContext &c = gl_ctx;
-  c.current_shade_model = p[1].i;
+  c.current_shade_model = r.mode();
 }
 
 void glopCullFace(GLParam *p) {
+  const View<OP_CullFace> r{p};
   GLContext &c = gl_ctx;
-  c.current_cull_face = p[1].i;
+  c.current_cull_face = r.mode();
 }
 
 // 0: counter-clockwise faces are front-facing; 1: clockwise.
 void glopFrontFace(GLParam *p) {
+  const View<OP_FrontFace> r{p};
   GLContext &c = gl_ctx;
-  c.current_front_face = p[1].i;
+  c.current_front_face = r.clockwise();
 }
 
 void glopPolygonMode(GLParam *p) {
+  const View<OP_PolygonMode> r{p};
   GLContext &c = gl_ctx;
-  const int mode = p[2].i;
-  switch (p[1].i) {
+  const int mode = r.mode();
+  switch (r.face()) {
     case GL_FRONT:
       c.polygon_mode_front = mode;
       break;
@@ -149,25 +158,29 @@ void glopPolygonMode(GLParam *p) {
 }
 
 void glopPolygonOffset(GLParam *p) {
+  const View<OP_PolygonOffset> r{p};
   GLContext &c = gl_ctx;
-  c.offset_factor = p[1].f;
-  c.offset_units = p[2].f;
+  c.offset_factor = r.factor();
+  c.offset_units = r.units();
 }
 
 void glopBlendFunc(GLParam *p) {
+  const View<OP_BlendFunc> r{p};
   GLContext &c = gl_ctx;
-  c.zb->sfactor = p[1].i;
-  c.zb->dfactor = p[2].i;
+  c.zb->sfactor = r.sfactor();
+  c.zb->dfactor = r.dfactor();
 }
 
 void glopBlendEquation(GLParam *p) {
+  const View<OP_BlendEquation> r{p};
   GLContext &c = gl_ctx;
-  c.zb->blendeq = p[1].i;
+  c.zb->blendeq = r.mode();
 }
 
 void glopPointSize(GLParam *p) {
+  const View<OP_PointSize> r{p};
   GLContext &c = gl_ctx;
-  c.zb->pointsize = p[1].f;
+  c.zb->pointsize = r.size();
 }
 
 // Drawing always goes to the one frame buffer; the names are only recorded,

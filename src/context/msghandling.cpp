@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

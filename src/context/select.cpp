@@ -1,6 +1,6 @@
 // Selection and feedback: the entry points and handlers are accepted and do
 // nothing; render mode queries always answer 0.
-#include "internal.h"
+#include "private.h"
 
 extern "C" {
 

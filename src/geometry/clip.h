@@ -2,7 +2,7 @@
 // tests.
 #pragma once
 
-#include "internal.h"
+#include "private.h"
 
 // Clip bits 6 to 9: the frame-buffer edges.  They are only ever set while the
 // viewport reaches beyond the frame buffer, so that what lies in the viewport

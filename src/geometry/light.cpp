@@ -4,7 +4,10 @@
 // Only the front material shades, attenuation keeps its constant term alone,
 // and every length is the fast inverse square root with one refinement step.
 // The specular term is computed only while glSetEnableSpecular has it on.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -16,7 +19,11 @@ float clamp01(float c) {
 
 V4 clamped(const V4 &v) { return V4{{clamp01(v.v[0]), clamp01(v.v[1]), clamp01(v.v[2]), clamp01(v.v[3])}}; }
 
-V4 values(const GLParam *p, int first) { return V4{{p[first].f, p[first + 1].f, p[first + 2].f, p[first + 3].f}}; }
+// The four values of a Material, Light or LightModel record.
+template <typename ValuesRecord>
+V4 values(const ValuesRecord &rec) {
+  return V4{{rec.v(0), rec.v(1), rec.v(2), rec.v(3)}};
+}
 
 float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
 
@@ -189,10 +196,11 @@ extern "C" {
 // GL_FRONT_AND_BACK sets both materials without touching the record, so a
 // recorded command means the same at every replay.
 void glopMaterial(GLParam *p) {
+  const View<OP_Material> r{p};
   GLContext &c = gl_ctx;
-  const int face = p[1].i;
-  const int type = p[2].i;
-  const V4 v = values(p, 3);
+  const int face = r.face();
+  const int type = r.pname();
+  const V4 v = values(r);
   if (face == GL_FRONT_AND_BACK) {
     set_material(c.materials[0], type, v);
     set_material(c.materials[1], type, v);
@@ -202,33 +210,36 @@ void glopMaterial(GLParam *p) {
 }
 
 void glopColorMaterial(GLParam *p) {
+  const View<OP_ColorMaterial> r{p};
   GLContext &c = gl_ctx;
-  c.current_color_material_mode = p[1].i;
-  c.current_color_material_type = p[2].i;
+  c.current_color_material_mode = r.face();
+  c.current_color_material_type = r.pname();
 }
 
 // A light number outside GL_LIGHT0 .. GL_LIGHT0 + 15 names no light: the
 // command is ignored.
 void glopLight(GLParam *p) {
+  const View<OP_Light> r{p};
   GLContext &c = gl_ctx;
-  const uint32_t i = p[1].ui - static_cast<uint32_t>(GL_LIGHT0);
+  const uint32_t i = r.light() - static_cast<uint32_t>(GL_LIGHT0);
   if (i >= MAX_LIGHTS) return;
-  set_light(c.lights[i], p[2].i, values(p, 3));
+  set_light(c.lights[i], r.pname(), values(r));
 }
 
 // The two switches take the word's raw bits: the front ends pack them as
 // floats, so 0.0 is off and any other pattern (-0.0 too) is on.
 void glopLightModel(GLParam *p) {
+  const View<OP_LightModel> r{p};
   GLContext &c = gl_ctx;
-  switch (p[1].i) {
+  switch (r.pname()) {
     case GL_LIGHT_MODEL_LOCAL_VIEWER:
-      c.local_light_model = p[2].i;
+      c.local_light_model = r.word(r.v_).i;
       break;
     case GL_LIGHT_MODEL_TWO_SIDE:
-      c.light_model_two_side = p[2].i;
+      c.light_model_two_side = r.word(r.v_).i;
       break;
     case GL_LIGHT_MODEL_AMBIENT:
-      c.ambient_light_model = values(p, 2);
+      c.ambient_light_model = values(r);
       break;
     default:
       break;
@@ -236,8 +247,9 @@ void glopLightModel(GLParam *p) {
 }
 
 void glopSetEnableSpecular(GLParam *p) {
+  const View<OP_SetEnableSpecular> r{p};
   GLContext &c = gl_ctx;
-  c.zEnableSpecular = p[1].i;
+  c.zEnableSpecular = r.enable();
 }
 
 // The enabled lights form a doubly linked list, the most recently enabled

@@ -6,7 +6,10 @@
 // the texture stack too: the primitive start re-derives the texture-matrix
 // test only when the flag is raised, and clearing it would drop a pending
 // model-view or projection update.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -20,11 +23,12 @@ void changed() {
   c.matrix_model_projection_updated = 1;
 }
 
-// Command matrices arrive column-major: word 1 + 4c + r is m[r][c].
-M4 from_words(const GLParam *p) {
+// Command matrices arrive column-major: element 4c + r is m[r][c].
+template <typename MatrixRecord>
+M4 from_record(const MatrixRecord &rec) {
   M4 m;
   for (int col = 0; col < 4; col++)
-    for (int row = 0; row < 4; row++) m.m[row][col] = p[1 + 4 * col + row].f;
+    for (int row = 0; row < 4; row++) m.m[row][col] = rec.m(4 * col + row);
   return m;
 }
 
@@ -63,8 +67,9 @@ int depth_of(const GLContext &c) {
 extern "C" {
 
 void glopMatrixMode(GLParam *p) {
+  const View<OP_MatrixMode> r{p};
   GLContext &c = gl_ctx;
-  switch (p[1].i) {
+  switch (r.mode()) {
     case GL_MODELVIEW:
       c.matrix_mode = 0;
       break;
@@ -80,7 +85,7 @@ void glopMatrixMode(GLParam *p) {
 }
 
 void glopLoadMatrix(GLParam *p) {
-  *top() = from_words(p);
+  *top() = from_record(View<OP_LoadMatrix>(p));
   changed();
 }
 
@@ -90,7 +95,7 @@ void glopLoadIdentity(GLParam *) {
 }
 
 void glopMultMatrix(GLParam *p) {
-  M4 m = from_words(p);
+  M4 m = from_record(View<OP_MultMatrix>(p));
   gl_M4_MulLeft(top(), &m);
   changed();
 }
@@ -119,8 +124,9 @@ void glopPopMatrix(GLParam *) {
 // axis is normalised with the fast inverse square root.  A NaN component
 // counts as non-zero.
 void glopRotate(GLParam *p) {
-  const float theta = radians(p[1].f);
-  float x = p[2].f, y = p[3].f, z = p[4].f;
+  const View<OP_Rotate> rec{p};
+  const float theta = radians(rec.angle());
+  float x = rec.x(), y = rec.y(), z = rec.z();
   const int nonzero = (x != 0.0f) + (y != 0.0f) + (z != 0.0f);
   M4 r;
   if (nonzero == 0) {
@@ -145,8 +151,9 @@ void glopRotate(GLParam *p) {
 // translated column is summed like a matrix product (double, rounded once),
 // so it equals multiplying by the translation matrix.
 void glopScale(GLParam *p) {
+  const View<OP_Scale> r{p};
   M4 *m = top();
-  const float x = p[1].f, y = p[2].f, z = p[3].f;
+  const float x = r.x(), y = r.y(), z = r.z();
   for (int i = 0; i < 4; i++) {
     m->m[i][0] *= x;
     m->m[i][1] *= y;
@@ -156,8 +163,9 @@ void glopScale(GLParam *p) {
 }
 
 void glopTranslate(GLParam *p) {
+  const View<OP_Translate> r{p};
   M4 *m = top();
-  const float x = p[1].f, y = p[2].f, z = p[3].f;
+  const float x = r.x(), y = r.y(), z = r.z();
   for (int i = 0; i < 4; i++) {
     double s = 0.0;
     s += static_cast<double>(m->m[i][0]) * x;
@@ -170,7 +178,8 @@ void glopTranslate(GLParam *p) {
 }
 
 void glopFrustum(GLParam *p) {
-  const float l = p[1].f, r = p[2].f, b = p[3].f, t = p[4].f, n = p[5].f, f = p[6].f;
+  const View<OP_Frustum> rec{p};
+  const float l = rec.left(), r = rec.right(), b = rec.bottom(), t = rec.top(), n = rec.near_val(), f = rec.far_val();
   M4 m;
   std::memset(&m, 0, sizeof m);
   m.m[0][0] = 2.0f * n / (r - l);

@@ -9,6 +9,9 @@
 #include <climits>
 
 #include "clip.h"
+#include "command/record.h"
+
+using mbc::View;
 
 namespace {
 
@@ -181,38 +184,41 @@ void gl_update_derived_matrices() {
 extern "C" {
 
 void glopNormal(GLParam *p) {
+  const View<OP_Normal> r{p};
   GLContext &c = gl_ctx;
-  c.current_normal = gl_V4_New(p[1].f, p[2].f, p[3].f, 0.0f);
+  c.current_normal = gl_V4_New(r.x(), r.y(), r.z(), 0.0f);
 }
 
 void glopTexCoord(GLParam *p) {
+  const View<OP_TexCoord> r{p};
   GLContext &c = gl_ctx;
-  c.current_tex_coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  c.current_tex_coord = gl_V4_New(r.s(), r.t(), r.r(), r.q());
 }
 
 void glopEdgeFlag(GLParam *p) {
+  const View<OP_EdgeFlag> r{p};
   GLContext &c = gl_ctx;
-  c.current_edge_flag = p[1].i;
+  c.current_edge_flag = r.flag();
 }
 
 // With colour material on, the colour also sets the material it follows, at
 // once and without being recorded.
 void glopColor(GLParam *p) {
+  const View<OP_Color> r{p};
   GLContext &c = gl_ctx;
-  c.current_color = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
   if (!c.color_material_enabled) return;
-  GLParam q[7];
-  q[0].op = OP_Material;
-  q[1].i = c.current_color_material_mode;
-  q[2].i = c.current_color_material_type;
-  for (int i = 0; i < 4; i++) q[3 + i].f = p[1 + i].f;
-  glopMaterial(q);
+  mbc::Record<OP_Material> m;
+  m.face(c.current_color_material_mode).pname(c.current_color_material_type);
+  m.v(0, r.r()).v(1, r.g()).v(2, r.b()).v(3, r.a());
+  glopMaterial(m.words());
 }
 
 void glopBegin(GLParam *p) {
+  const View<OP_Begin> r{p};
   GLContext &c = gl_ctx;
   c.in_begin = 1;
-  c.begin_type = p[1].i;
+  c.begin_type = r.mode();
   c.vertex_n = 0;
   c.vertex_cnt = 0;
   gl_update_derived_matrices();
@@ -221,6 +227,7 @@ void glopBegin(GLParam *p) {
 }
 
 void glopVertex(GLParam *p) {
+  const View<OP_Vertex> r{p};
   GLContext &c = gl_ctx;
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
@@ -230,8 +237,8 @@ void glopVertex(GLParam *p) {
   c.vertex_cnt = cnt;
 
   GLVertex &v = c.vertex[slot];
-  const float x = p[1].f, y = p[2].f, z = p[3].f;
-  v.coord = gl_V4_New(x, y, z, p[4].f);
+  const float x = r.x(), y = r.y(), z = r.z();
+  v.coord = gl_V4_New(x, y, z, r.w());
   if (c.lighting_enabled)
     transform_lit(c, v, x, y, z);
   else

@@ -6,7 +6,7 @@
 // rounded to single precision once, when they are stored.  Products of two floats are exact in double, so the
 // result does not depend on how the compiler keeps intermediates; mbc::narrow
 // turns sums beyond the float range into infinities.
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

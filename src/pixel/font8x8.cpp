@@ -11,7 +11,7 @@
 //
 // Each glyph is written as its picture, '#' for a lit pixel, and turned into
 // row bytes at compile time.  tools/fontsheet renders the table as an image.
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 // the depth write.
 #include <algorithm>
 
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -69,9 +72,10 @@ extern "C" {
 // the matrices as they are now.  A point outside the view volume, or with a
 // clip w of 0 or NaN, leaves every raster field but the validity alone.
 void glopRasterPos(GLParam *p) {
+  const View<OP_RasterPos> r{p};
   GLContext &c = gl_ctx;
   gl_update_derived_matrices();
-  const float x = p[1].f, y = p[2].f, z = p[3].f;
+  const float x = r.x(), y = r.y(), z = r.z();
   const M4 &m = c.matrix_model_projection;
   const float X = row_dot(m, 0, x, y, z);
   const float Y = row_dot(m, 1, x, y, z);
@@ -103,9 +107,10 @@ void glopRasterPos(GLParam *p) {
 }
 
 void glopPixelZoom(GLParam *p) {
+  const View<OP_PixelZoom> r{p};
   GLContext &c = gl_ctx;
-  c.pzoomx = p[1].f;
-  c.pzoomy = p[2].f;
+  c.pzoomx = r.x();
+  c.pzoomy = r.y();
 }
 
 // Source row r (of h) ends n = h - r zoomed rows above the raster position,
@@ -113,9 +118,10 @@ void glopPixelZoom(GLParam *p) {
 // Each block is clipped to the frame before its loops, so huge positions or
 // zoom factors cost no more than the pixels actually written.
 void glopDrawPixels(GLParam *p) {
+  const View<OP_DrawPixels> r{p};
   GLContext &c = gl_ctx;
-  const int32_t w = p[1].i, h = p[2].i;
-  const uint32_t *data = static_cast<const uint32_t *>(p[3].p);
+  const int32_t w = r.width(), h = r.height();
+  const uint32_t *data = static_cast<const uint32_t *>(r.data());
   if (!c.rasterposvalid || h <= 0 || w <= 0 || !data) return;
   ZBuffer &zb = *c.zb;
   const float rx = c.rasterpos.v[0], ry = c.rasterpos.v[1];
@@ -150,13 +156,7 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
     mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
     return;
   }
-  GLParam r[4];
-  std::memset(r, 0, sizeof r);
-  r[0].op = OP_DrawPixels;
-  r[1].i = width;
-  r[2].i = height;
-  r[3].p = const_cast<void *>(data);
-  gl_add_op(r);
+  mbc::Record<OP_DrawPixels>().width(width).height(height).data(data).send();
 }
 
 }  // extern "C"

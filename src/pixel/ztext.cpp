@@ -6,7 +6,10 @@
 // plots.  Plots bypass depth and blending.
 #include <algorithm>
 
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -37,15 +40,16 @@ void draw_glyph(unsigned char ch, int64_t x, int64_t y, int64_t s, GLuint pix) {
 
 extern "C" {
 
-void glopTextSize(GLParam *p) { gl_ctx.textsize = p[1].i; }
+void glopTextSize(GLParam *p) { gl_ctx.textsize = View<OP_TextSize>(p).size(); }
 
 // The index was computed for the frame as it was when the plot was issued;
 // a recorded plot that no longer falls inside the frame is dropped.
 void glopPlotPixel(GLParam *p) {
+  const View<OP_PlotPixel> r{p};
   ZBuffer &zb = *gl_ctx.zb;
-  const int32_t at = p[1].i;
+  const int32_t at = r.index();
   if (at < 0 || static_cast<int64_t>(at) >= static_cast<int64_t>(zb.xsize) * zb.ysize) return;
-  zb.pbuf[at] = p[2].ui;
+  zb.pbuf[at] = r.pixel();
 }
 
 // A string whose first line would reach the bottom row (y + 7 >= ysize) is

@@ -1,5 +1,8 @@
 // Clearing the depth and colour buffers, and the clear commands.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,8 +57,9 @@ void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, in
 // 0xFF0000 is exact in double, and components outside [0, 1], infinities and
 // NaN still give a defined channel.
 void glopClear(GLParam *p) {
+  const View<OP_Clear> r{p};
   GLContext &c = gl_ctx;
-  const int mask = p[1].i;
+  const int mask = r.mask();
   int rgb[3];
   for (int k = 0; k < 3; k++) rgb[k] = mbc::trunc_to<int32_t>(static_cast<double>(c.clear_color.v[k]) * 16711680.0);
   ZB_clear(c.zb, mask & GL_DEPTH_BUFFER_BIT, 0, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2]);
@@ -66,6 +70,6 @@ void glopClearColor(GLParam *p) {
   for (int k = 0; k < 4; k++) cc.v[k] = p[1 + k].f;
 }
 
-void glopClearDepth(GLParam *p) { gl_ctx.clear_depth = p[1].f; }
+void glopClearDepth(GLParam *p) { gl_ctx.clear_depth = View<OP_ClearDepth>(p).depth(); }
 
 }  // extern "C"

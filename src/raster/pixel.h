@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "internal.h"
+#include "private.h"
 
 namespace mbc {
 

@@ -1,7 +1,7 @@
 // The frame buffer: creation, resizing, release and copying out.
 #include <climits>
 
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The post-process pass: an application callback rewrites every pixel.
-#include "internal.h"
+#include "private.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 // any product of two int sizes (times 3) fits, so none can overflow.
 #include <algorithm>
 
-#include "internal.h"
+#include "private.h"
 
 namespace {
 

@@ -4,7 +4,10 @@
 // each bucket is a doubly linked chain with new objects at its head.  Every
 // object holds exactly one 256 x 256 image of 0x00RRGGBB texels, filled from
 // caller RGB data (scaled to 256 x 256 when needed) or copied from the frame.
-#include "internal.h"
+#include "command/record.h"
+#include "private.h"
+
+using mbc::View;
 
 namespace {
 
@@ -131,13 +134,14 @@ void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
 }
 
 // Word 1, the target, is not examined: every target binds the same object.
-void glopBindTexture(GLParam *p) { gl_ctx.current_texture = find_or_create(p[2].i); }
+void glopBindTexture(GLParam *p) { gl_ctx.current_texture = find_or_create(View<OP_BindTexture>(p).texture()); }
 
 void glopTexImage2D(GLParam *p) {
-  const int width = p[4].i;
-  const int height = p[5].i;
-  auto *pixels = static_cast<unsigned char *>(p[9].p);
-  if (!accepts_image(p[1].i, GL_TEXTURE_2D, p[2].i, p[3].i, p[6].i, p[7].i, p[8].i)) unsupported_image();
+  const View<OP_TexImage2D> r{p};
+  const int width = r.width();
+  const int height = r.height();
+  auto *pixels = static_cast<unsigned char *>(r.pixels());
+  if (!accepts_image(r.target(), GL_TEXTURE_2D, r.level(), r.components(), r.border(), r.format(), r.type())) unsupported_image();
   if (!pixels || width < 1 || height < 1) return;
   if (width == tex_size && height == tex_size) {
     GLTextureImage &im = gl_ctx.current_texture->images[0];
@@ -151,9 +155,10 @@ void glopTexImage2D(GLParam *p) {
 
 // The one source row is stretched to 256 columns and repeated in every row.
 void glopTexImage1D(GLParam *p) {
-  const int width = p[4].i;
-  auto *pixels = static_cast<unsigned char *>(p[8].p);
-  if (!accepts_image(p[1].i, GL_TEXTURE_1D, p[2].i, p[3].i, p[5].i, p[6].i, p[7].i)) unsupported_image();
+  const View<OP_TexImage1D> r{p};
+  const int width = r.width();
+  auto *pixels = static_cast<unsigned char *>(r.pixels());
+  if (!accepts_image(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.border(), r.format(), r.type())) unsupported_image();
   if (!pixels || width < 1) return;
   store_scaled(pixels, width, 1);
 }
@@ -162,11 +167,12 @@ void glopTexImage1D(GLParam *p) {
 // around every edge of the frame; texture row 0 is frame row y - 256.
 // Word 3, the internal format, is not examined.
 void glopCopyTexImage2D(GLParam *p) {
+  const View<OP_CopyTexImage2D> r{p};
   GLContext &c = gl_ctx;
-  const int x = p[4].i;
-  const int y = p[5].i;
-  if (c.readbuffer != GL_FRONT || !c.current_texture || p[1].i != GL_TEXTURE_2D || p[2].i != 0 || p[8].i != 0 ||
-      p[6].i != tex_size || p[7].i != tex_size) {
+  const int x = r.x();
+  const int y = r.y();
+  if (c.readbuffer != GL_FRONT || !c.current_texture || r.target() != GL_TEXTURE_2D || r.level() != 0 || r.border() != 0 ||
+      r.width() != tex_size || r.height() != tex_size) {
     return;
   }
   const ZBuffer &zb = *c.zb;
