@@ -28,7 +28,7 @@ void gl_free_list(GLList *l);
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and
-// leaves v unchanged when it is too short to normalise.
+// leaves v unchanged when it is too short to normalise.  (zmath.cpp)
 int gl_V3_Norm_Fast(V3 *v);
 
 // Clip code of a clip-space point: six bits, 0 when inside the view volume.
@@ -107,6 +107,30 @@ inline float narrow(double d) {
   if (d >= 0x1.ffffffp127) return inf;  // at or past the rounding midpoint above FLT_MAX
   if (d <= -0x1.ffffffp127) return -inf;
   return static_cast<float>(d);
+}
+
+}  // namespace mbc
+
+// --- Vectors -------------------------------------------------------------------
+
+namespace mbc {
+
+inline float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
+
+// The approximate reciprocal length, from the fast inverse square root.
+inline float inv_length(const V3 &v) { return fast_inv_sqrt(dot3(v, v)); }
+
+inline V3 scaled(const V3 &v, float k) { return V3{{v.v[0] * k, v.v[1] * k, v.v[2] * k}}; }
+
+// Row i of m times the point (x, y, z, 1), summed in column order.
+inline float row_point(const M4 &m, int i, float x, float y, float z) {
+  return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
+}
+
+// Degrees to radians: the angle times pi in double, divided by 180 given in
+// single precision.
+inline double radians(float degrees) {
+  return static_cast<double>(degrees) * 3.141592653589793 / static_cast<double>(180.0f);
 }
 
 }  // namespace mbc

@@ -14,11 +14,6 @@ void emit(const char *prefix, const char *format, va_list args) {
 
 }  // namespace
 
-namespace mbc {
-void *(*zalloc_hook)(size_t n) = [](size_t n) { return std::calloc(1, n); };
-void *(*alloc_hook)(size_t n) = [](size_t n) { return std::malloc(n); };
-}  // namespace mbc
-
 extern "C" {
 
 void mbc_warning(const char *format, ...) {

@@ -1,6 +1,6 @@
-// From clip coordinates to the scan converters: clip codes, the viewport
-// transform, clipping of segments and triangles, and the choice of the
-// rasterizer routine for every primitive.
+// From clip coordinates to window coordinates: clip codes, the viewport
+// transform and the clipping of segments and triangles.  What is left is
+// drawn by the primitive routines of primitive.cpp.
 //
 // Everything that reaches a scan converter has clip code 0.  While the
 // viewport lies inside the frame buffer that means inside the view volume;
@@ -57,13 +57,9 @@ ClipPlanes clip_planes() {
   return p;
 }
 
-bool finite(const V4 &pc) {
-  return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
-}
-
 // A point the viewport transform can map: finite, and w far enough from 0
 // that 1/w is finite.
-bool mappable(const V4 &pc) { return finite(pc) && std::fabs(pc.v[3]) >= FLT_MIN; }
+bool mappable(const V4 &pc) { return gl_finite_point(pc) && std::fabs(pc.v[3]) >= FLT_MIN; }
 
 // w widened by 1.00001 (a double factor, rounded back to single precision),
 // so that points on a plane, or rounded a hair beyond it, count as inside.
@@ -87,6 +83,17 @@ int clip_code(const V4 &pc, const ClipPlanes &p) {
 
 // --- Plane intersection --------------------------------------------------
 
+// The point a + t d lies inside the plane bounding coordinate `axis` by k w
+// where den * t >= num (from above when max is set, else from below).
+struct PlaneCrossing {
+  float den, num;
+};
+
+PlaneCrossing crossing(const V4 &a, const V4 &d, int axis, bool max, float k) {
+  if (max) return {k * d.v[3] - d.v[axis], a.v[axis] - k * a.v[3]};
+  return {d.v[axis] - k * d.v[3], k * a.v[3] - a.v[axis]};
+}
+
 // Intersection of segment a->b with the plane d = k w: writes the point into
 // c and returns its parameter t (0 when the segment is parallel to the plane).
 // The plane's own coordinate is set exactly onto the plane rather than
@@ -94,15 +101,8 @@ int clip_code(const V4 &pc, const ClipPlanes &p) {
 float clip_plane(V4 *c, const V4 *a, const V4 *b, int axis, bool max, float k) {
   V4 d;
   for (int i = 0; i < 4; i++) d.v[i] = b->v[i] - a->v[i];
-  float den, num;
-  if (max) {
-    den = k * d.v[3] - d.v[axis];
-    num = a->v[axis] - k * a->v[3];
-  } else {
-    den = d.v[axis] - k * d.v[3];
-    num = k * a->v[3] - a->v[axis];
-  }
-  const float t = den == 0.0f ? 0.0f : num / den;
+  const PlaneCrossing x = crossing(*a, d, axis, max, k);
+  const float t = x.den == 0.0f ? 0.0f : x.num / x.den;
   for (int i = 0; i < 4; i++) {
     if (i != axis) c->v[i] = a->v[i] + t * d.v[i];
   }
@@ -140,14 +140,6 @@ void split_edge(GLVertex *q, GLVertex *from, GLVertex *to, int bit, const ClipPl
 }
 
 // --- Segments ------------------------------------------------------------
-
-void draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
-  ZBuffer *zb = gl_ctx.zb;
-  if (zb->depth_test)
-    ZB_line_z(zb, a, b);
-  else
-    ZB_line(zb, a, b);
-}
 
 // One plane of the parametric segment clipping: the segment keeps the
 // parameters t with denom * t >= num.  Returns 0 when nothing is left.
@@ -196,17 +188,8 @@ void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
   float tmin = 0, tmax = 1;
   for (int bit = 0; bit < kClipPlaneCount; bit++) {
     if (!(planes.mask >> bit & 1)) continue;
-    const int axis = plane_axis(bit);
-    const float k = planes.k[bit];
-    float denom, num;
-    if (plane_is_max(bit)) {
-      denom = k * d.v[3] - d.v[axis];
-      num = a.v[axis] - k * a.v[3];
-    } else {
-      denom = d.v[axis] - k * d.v[3];
-      num = k * a.v[3] - a.v[axis];
-    }
-    if (!ClipLine1(denom, num, &tmin, &tmax)) return;
+    const PlaneCrossing x = crossing(a, d, plane_axis(bit), plane_is_max(bit), planes.k[bit]);
+    if (!ClipLine1(x.den, x.num, &tmin, &tmax)) return;
   }
   GLVertex q1{}, q2{};
   GLinterpolate(&q1, p1, p2, tmin);
@@ -216,7 +199,7 @@ void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
   gl_transform_to_viewport_clip_c(&q1);
   gl_transform_to_viewport_clip_c(&q2);
   if (!clamp_to_drawable(&q1.zp) || !clamp_to_drawable(&q2.zp)) return;
-  draw_segment(&q1.zp, &q2.zp);
+  gl_draw_segment(&q1.zp, &q2.zp);
 }
 
 // --- Triangles -----------------------------------------------------------
@@ -280,27 +263,6 @@ void clip_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit, const
   }
 }
 
-// The triangle walk shifts x differences left by 16 bits: a triangle wider
-// than that allows (possible only in a frame buffer over 32767 pixels wide)
-// is not drawn.
-bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
-  const int64_t x0 = p0->zp.x, x1 = p1->zp.x, x2 = p2->zp.x;
-  return std::max({x0, x1, x2}) - std::min({x0, x1, x2}) <= 0x7FFF;
-}
-
-// Screen coordinates from the pipeline differ by far less than 2^31; the
-// wide subtraction only keeps points handed in directly free of overflow.
-float difference(int a, int b) { return static_cast<float>(int64_t{a} - b); }
-
-void draw_triangle_edge(GLVertex *a, GLVertex *b) {
-  if (a->edge_flag) draw_segment(&a->zp, &b->zp);
-}
-
-// The routine slots are chosen at every glBegin.  A triangle handed to this
-// stage before the first one (by an application driving it directly) is
-// filled, as the initial polygon modes say, instead of calling a null slot.
-GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triangle_fill; }
-
 }  // namespace
 
 // --- Clip codes and the viewport transform ----------------------------------
@@ -342,101 +304,9 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
   clip_triangle(p0, p1, p2, clip_bit, clip_planes());
 }
 
-extern "C" {
+void gl_draw_line_clip(GLVertex *p1, GLVertex *p2) { clip_line(p1, p2, clip_planes()); }
 
-// --- Primitives ------------------------------------------------------------
-
-void gl_draw_point(GLVertex *p0) {
-  if (p0->clip_code == 0) ZB_plot(gl_ctx.zb, &p0->zp);
+bool gl_finite_point(const V4 &pc) {
+  return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
 }
 
-void gl_draw_line(GLVertex *p1, GLVertex *p2) {
-  const int cc1 = p1->clip_code, cc2 = p2->clip_code;
-  if ((cc1 | cc2) == 0)
-    draw_segment(&p1->zp, &p2->zp);
-  else if ((cc1 & cc2) == 0)
-    clip_line(p1, p2, clip_planes());
-}
-
-void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  GLContext &c = gl_ctx;
-  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
-  if (cc0 | cc1 | cc2) {
-    if (cc0 & cc1 & cc2) return;
-    // Nothing of a triangle with a corner at infinity or NaN could be drawn.
-    // A corner with w = 0 is finite: clipping at the near plane handles it.
-    if (!finite(p0->pc) || !finite(p1->pc) || !finite(p2->pc)) return;
-    gl_draw_triangle_clip(p0, p1, p2, 0);
-    return;
-  }
-  if (!walkable(p0, p1, p2)) return;
-
-  // Doubled signed area on the screen.  The y axis points down, so a
-  // negative area is counter-clockwise in normalised device coordinates.
-  const float dx1 = difference(p1->zp.x, p0->zp.x), dy1 = difference(p1->zp.y, p0->zp.y);
-  const float dx2 = difference(p2->zp.x, p0->zp.x), dy2 = difference(p2->zp.y, p0->zp.y);
-  const float norm = dx1 * dy2 - dx2 * dy1;
-  if (norm == 0) return;
-
-  const bool front = (norm < 0) != (c.current_front_face != 0);
-  if (c.cull_face_enabled) {
-    if (c.current_cull_face == GL_BACK) {
-      if (front) chosen(c.draw_triangle_front)(p0, p1, p2);
-    } else if (c.current_cull_face == GL_FRONT) {
-      if (!front) chosen(c.draw_triangle_back)(p0, p1, p2);
-    }
-    return;
-  }
-  chosen(front ? c.draw_triangle_front : c.draw_triangle_back)(p0, p1, p2);
-}
-
-void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  GLContext &c = gl_ctx;
-  ZBuffer *zb = c.zb;
-  const bool smooth = c.current_shade_model == GL_SMOOTH;
-  if (c.texture_2d_enabled) {
-    // The textured fillers always interpolate the colour; flat shading gives
-    // them the last vertex's colour at every corner.
-    if (!smooth) {
-      p1->zp.r = p0->zp.r = p2->zp.r;
-      p1->zp.g = p0->zp.g = p2->zp.g;
-      p1->zp.b = p0->zp.b = p2->zp.b;
-    }
-    ZB_setTexture(zb, c.current_texture->images[0].pixmap);
-    if (zb->enable_blend)
-      ZB_fillTriangleMappingPerspective(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else if (smooth) {
-    if (zb->enable_blend)
-      ZB_fillTriangleSmooth(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleSmoothNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else {
-    if (zb->enable_blend)
-      ZB_fillTriangleFlat(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleFlatNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  }
-}
-
-void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  draw_triangle_edge(p0, p1);
-  draw_triangle_edge(p1, p2);
-  draw_triangle_edge(p2, p0);
-}
-
-void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  ZBuffer *zb = gl_ctx.zb;
-  for (GLVertex *p : {p0, p1, p2}) {
-    if (p->edge_flag) ZB_plot(zb, &p->zp);
-  }
-}
-
-void gl_draw_triangle_select(GLVertex *, GLVertex *, GLVertex *) {}
-
-void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  gl_add_feedback(static_cast<float>(GL_POLYGON_TOKEN), p0, p1, p2, 0.0f);
-}
-
-}  // extern "C"

@@ -1,5 +1,5 @@
-// Hidden helpers of the clipping module shared with vertex assembly and the
-// tests.
+// Hidden helpers of the clipping module shared with vertex assembly,
+// primitive drawing and the tests.
 #pragma once
 
 #include "private.h"
@@ -16,3 +16,13 @@ constexpr int kClipViewMask = (1 << kClipViewBits) - 1;
 // The clip code of a vertex against every plane in use: the six bits of
 // gl_clipcode plus the frame-buffer bits.
 int gl_vertex_clipcode(const V4 &pc);
+
+// Clips a segment whose ends are not both inside against every plane in use
+// and draws what is left.
+void gl_draw_line_clip(GLVertex *p1, GLVertex *p2);
+
+// True when every coordinate of the clip-space point is finite.
+bool gl_finite_point(const V4 &pc);
+
+// Draws a segment between two window points with the frame's depth rule.
+void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b);

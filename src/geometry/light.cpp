@@ -9,6 +9,10 @@
 
 using mbc::View;
 
+using mbc::dot3;
+using mbc::inv_length;
+using mbc::scaled;
+
 namespace {
 
 float clamp01(float c) {
@@ -25,17 +29,7 @@ V4 values(const ValuesRecord &rec) {
   return V4{{rec.v(0), rec.v(1), rec.v(2), rec.v(3)}};
 }
 
-float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
-
-float inv_length(const V3 &v) { return mbc::fast_inv_sqrt(dot3(v, v)); }
-
-V3 scaled(const V3 &v, float k) { return V3{{v.v[0] * k, v.v[1] * k, v.v[2] * k}}; }
-
 V3 xyz(const V4 &v) { return V3{{v.v[0], v.v[1], v.v[2]}}; }
-
-// Angles arrive in degrees: times pi in double, divided by 180 given in single
-// precision.
-double radians(float degrees) { return static_cast<double>(degrees) * 3.141592653589793 / static_cast<double>(180.0f); }
 
 void set_material(GLMaterial &m, int type, const V4 &v) {
   switch (type) {
@@ -100,7 +94,7 @@ void set_light(GLLight &l, int type, V4 v) {
     case GL_SPOT_CUTOFF:
       // At exactly 180 the cone is off and its cosine is never consulted.
       l.spot_cutoff = v.v[0];
-      if (v.v[0] != 180.0f) l.cos_spot_cutoff = static_cast<float>(std::cos(radians(v.v[0])));
+      if (v.v[0] != 180.0f) l.cos_spot_cutoff = static_cast<float>(std::cos(mbc::radians(v.v[0])));
       break;
     case GL_CONSTANT_ATTENUATION:
       l.attenuation[0] = v.v[0];
@@ -183,13 +177,6 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
 }
 
 }  // namespace
-
-int gl_V3_Norm_Fast(V3 *v) {
-  const float r = inv_length(*v);
-  if (r > 1000.0f) return 1;
-  *v = scaled(*v, r);
-  return 0;
-}
 
 extern "C" {
 

@@ -32,11 +32,6 @@ M4 from_record(const MatrixRecord &rec) {
   return m;
 }
 
-// Degrees to radians: the angle times pi in double, divided by 180 given in
-// single precision, kept as a float.
-float radians(float degrees) {
-  return mbc::narrow(static_cast<double>(degrees) * 3.141592653589793 / static_cast<double>(180.0f));
-}
 
 // Rotation about a unit axis (x, y, z); counter-clockwise seen from its tip.
 void axis_rotation(M4 *r, float theta, float x, float y, float z) {
@@ -125,7 +120,7 @@ void glopPopMatrix(GLParam *) {
 // counts as non-zero.
 void glopRotate(GLParam *p) {
   const View<OP_Rotate> rec{p};
-  const float theta = radians(rec.angle());
+  const float theta = mbc::narrow(mbc::radians(rec.angle()));
   float x = rec.x(), y = rec.y(), z = rec.z();
   const int nonzero = (x != 0.0f) + (y != 0.0f) + (z != 0.0f);
   M4 r;

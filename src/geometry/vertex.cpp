@@ -13,14 +13,11 @@
 
 using mbc::View;
 
+using mbc::row_point;
+
 namespace {
 
 M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
-
-// Row i of m times the point (x, y, z, 1), summed in column order.
-float row_point(const M4 &m, int i, float x, float y, float z) {
-  return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
-}
 
 // Row i of m times the vector v, summed in column order.
 float row_vector(const M4 &m, int i, const V4 &v) {

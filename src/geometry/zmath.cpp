@@ -216,3 +216,10 @@ V3 gl_V3_New(float x, float y, float z) { return V3{{x, y, z}}; }
 V4 gl_V4_New(float x, float y, float z, float w) { return V4{{x, y, z, w}}; }
 
 }  // extern "C"
+
+int gl_V3_Norm_Fast(V3 *v) {
+  const float r = mbc::inv_length(*v);
+  if (r > 1000.0f) return 1;
+  *v = mbc::scaled(*v, r);
+  return 0;
+}

@@ -14,11 +14,6 @@ using mbc::View;
 
 namespace {
 
-// Row i of m applied to (x, y, z, 1), summed left to right.
-float row_dot(const M4 &m, int i, float x, float y, float z) {
-  return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
-}
-
 // The frame rows a source row's block covers: t = top, top - 1, ... while
 // t > bottom (compared in float), clipped to the frame.  first < last when
 // the clipped range is empty.
@@ -77,10 +72,10 @@ void glopRasterPos(GLParam *p) {
   gl_update_derived_matrices();
   const float x = r.x(), y = r.y(), z = r.z();
   const M4 &m = c.matrix_model_projection;
-  const float X = row_dot(m, 0, x, y, z);
-  const float Y = row_dot(m, 1, x, y, z);
-  const float Z = row_dot(m, 2, x, y, z);
-  const float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_dot(m, 3, x, y, z);
+  const float X = mbc::row_point(m, 0, x, y, z);
+  const float Y = mbc::row_point(m, 1, x, y, z);
+  const float Z = mbc::row_point(m, 2, x, y, z);
+  const float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : mbc::row_point(m, 3, x, y, z);
 
   // A NaN anywhere fails these comparisons; only the point (0, 0, 0, 0)
   // passes them with W = 0, and it has no window position.
@@ -101,8 +96,8 @@ void glopRasterPos(GLParam *p) {
   c.rasterpos_zz = zw >> 14;  // z carries 14 fraction bits
   c.rastervertex.pc = V4{{X, Y, Z, W}};
   const M4 &mv = *c.matrix_stack_ptr[0];
-  c.rastervertex.ec = V4{{row_dot(mv, 0, x, y, z), row_dot(mv, 1, x, y, z), row_dot(mv, 2, x, y, z),
-                          row_dot(mv, 3, x, y, z)}};
+  c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z), mbc::row_point(mv, 2, x, y, z),
+                          mbc::row_point(mv, 3, x, y, z)}};
   c.rasterposvalid = 1;
 }
 

@@ -1,0 +1,140 @@
+// Primitive drawing: what a clipped point, segment or triangle becomes on
+// the frame.  Triangles are culled by their winding on the screen, then
+// filled, outlined or drawn as points by the routine the polygon mode chose
+// at glBegin; the filler is chosen from the shade model, texturing and
+// blending once per triangle.
+#include <algorithm>
+
+#include "clip.h"
+
+namespace {
+
+// The triangle walk shifts x differences left by 16 bits: a triangle wider
+// than that allows (possible only in a frame buffer over 32767 pixels wide)
+// is not drawn.
+bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
+  const int64_t x0 = p0->zp.x, x1 = p1->zp.x, x2 = p2->zp.x;
+  return std::max({x0, x1, x2}) - std::min({x0, x1, x2}) <= 0x7FFF;
+}
+
+// Screen coordinates from the pipeline differ by far less than 2^31; the
+// wide subtraction only keeps points handed in directly free of overflow.
+float difference(int a, int b) { return static_cast<float>(int64_t{a} - b); }
+
+void draw_triangle_edge(GLVertex *a, GLVertex *b) {
+  if (a->edge_flag) gl_draw_segment(&a->zp, &b->zp);
+}
+
+// The routine slots are chosen at every glBegin.  A triangle handed to this
+// stage before the first one (by an application driving it directly) is
+// filled, as the initial polygon modes say, instead of calling a null slot.
+GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triangle_fill; }
+
+}  // namespace
+
+void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
+  ZBuffer *zb = gl_ctx.zb;
+  if (zb->depth_test)
+    ZB_line_z(zb, a, b);
+  else
+    ZB_line(zb, a, b);
+}
+
+extern "C" {
+
+// --- Primitives ------------------------------------------------------------
+
+void gl_draw_point(GLVertex *p0) {
+  if (p0->clip_code == 0) ZB_plot(gl_ctx.zb, &p0->zp);
+}
+
+void gl_draw_line(GLVertex *p1, GLVertex *p2) {
+  const int cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if ((cc1 | cc2) == 0)
+    gl_draw_segment(&p1->zp, &p2->zp);
+  else if ((cc1 & cc2) == 0)
+    gl_draw_line_clip(p1, p2);
+}
+
+void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  GLContext &c = gl_ctx;
+  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if (cc0 | cc1 | cc2) {
+    if (cc0 & cc1 & cc2) return;
+    // Nothing of a triangle with a corner at infinity or NaN could be drawn.
+    // A corner with w = 0 is finite: clipping at the near plane handles it.
+    if (!gl_finite_point(p0->pc) || !gl_finite_point(p1->pc) || !gl_finite_point(p2->pc)) return;
+    gl_draw_triangle_clip(p0, p1, p2, 0);
+    return;
+  }
+  if (!walkable(p0, p1, p2)) return;
+
+  // Doubled signed area on the screen.  The y axis points down, so a
+  // negative area is counter-clockwise in normalised device coordinates.
+  const float dx1 = difference(p1->zp.x, p0->zp.x), dy1 = difference(p1->zp.y, p0->zp.y);
+  const float dx2 = difference(p2->zp.x, p0->zp.x), dy2 = difference(p2->zp.y, p0->zp.y);
+  const float norm = dx1 * dy2 - dx2 * dy1;
+  if (norm == 0) return;
+
+  const bool front = (norm < 0) != (c.current_front_face != 0);
+  if (c.cull_face_enabled) {
+    if (c.current_cull_face == GL_BACK) {
+      if (front) chosen(c.draw_triangle_front)(p0, p1, p2);
+    } else if (c.current_cull_face == GL_FRONT) {
+      if (!front) chosen(c.draw_triangle_back)(p0, p1, p2);
+    }
+    return;
+  }
+  chosen(front ? c.draw_triangle_front : c.draw_triangle_back)(p0, p1, p2);
+}
+
+void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  GLContext &c = gl_ctx;
+  ZBuffer *zb = c.zb;
+  const bool smooth = c.current_shade_model == GL_SMOOTH;
+  if (c.texture_2d_enabled) {
+    // The textured fillers always interpolate the colour; flat shading gives
+    // them the last vertex's colour at every corner.
+    if (!smooth) {
+      p1->zp.r = p0->zp.r = p2->zp.r;
+      p1->zp.g = p0->zp.g = p2->zp.g;
+      p1->zp.b = p0->zp.b = p2->zp.b;
+    }
+    ZB_setTexture(zb, c.current_texture->images[0].pixmap);
+    if (zb->enable_blend)
+      ZB_fillTriangleMappingPerspective(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  } else if (smooth) {
+    if (zb->enable_blend)
+      ZB_fillTriangleSmooth(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleSmoothNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  } else {
+    if (zb->enable_blend)
+      ZB_fillTriangleFlat(zb, &p0->zp, &p1->zp, &p2->zp);
+    else
+      ZB_fillTriangleFlatNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
+  }
+}
+
+void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  draw_triangle_edge(p0, p1);
+  draw_triangle_edge(p1, p2);
+  draw_triangle_edge(p2, p0);
+}
+
+void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  ZBuffer *zb = gl_ctx.zb;
+  for (GLVertex *p : {p0, p1, p2}) {
+    if (p->edge_flag) ZB_plot(zb, &p->zp);
+  }
+}
+
+void gl_draw_triangle_select(GLVertex *, GLVertex *, GLVertex *) {}
+
+void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  gl_add_feedback(static_cast<float>(GL_POLYGON_TOKEN), p0, p1, p2, 0.0f);
+}
+
+}  // extern "C"
