@@ -3,6 +3,7 @@
 // checked against values worked out by hand.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "support/fixture.h"
@@ -241,20 +242,28 @@ TEST_F(LightTest, EnabledListMostRecentFirst) {
 
 // --- Fast normalisation -----------------------------------------------------------------
 
-TEST_F(LightTest, FastNormalisationAndItsThreshold) {
-  V3 v{{3, 4, 0}};
-  EXPECT_EQ(gl_V3_Norm_Fast(&v), 0);
-  EXPECT_NEAR(v.v[0], 0.6f, 1e-3f);
-  EXPECT_NEAR(v.v[1], 0.8f, 1e-3f);
-
-  for (V3 tiny : {V3{{1e-4f, 0, 0}}, V3{{0, 0, 0}}, V3{{0, 5e-4f, 5e-4f}}}) {
-    const V3 before = tiny;
-    EXPECT_EQ(gl_V3_Norm_Fast(&tiny), 1);
-    EXPECT_EQ(std::memcmp(&before, &tiny, sizeof tiny), 0);
+TEST_F(LightTest, FastNormalisationAndItsLimits) {
+  // Short normals (cross products of small edges) are normalised too.
+  struct Case {
+    V3 in;
+    V3 unit;
+  };
+  const float h = std::numbers::sqrt2_v<float> / 2;
+  for (const Case &t : {Case{{{3, 4, 0}}, {{0.6f, 0.8f, 0}}}, Case{{{1.1e-3f, 0, 0}}, {{1, 0, 0}}},
+                        Case{{{1e-4f, 0, 0}}, {{1, 0, 0}}}, Case{{{0, 5e-4f, 5e-4f}}, {{0, h, h}}},
+                        Case{{{0, 0, -1e-15f}}, {{0, 0, -1}}}}) {
+    V3 v = t.in;
+    EXPECT_EQ(gl_V3_Norm_Fast(&v), 0);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(v.v[k], t.unit.v[k], 2e-3f) << k;
   }
-  V3 just_long_enough{{1.1e-3f, 0, 0}};
-  EXPECT_EQ(gl_V3_Norm_Fast(&just_long_enough), 0);
-  EXPECT_NEAR(just_long_enough.v[0], 1.0f, 1e-3f);
+  // Zero, a squared length below the normal floats or beyond them, and NaN
+  // are left exactly as they are.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (V3 odd : {V3{{0, 0, 0}}, V3{{1e-20f, 0, 0}}, V3{{0, 3e19f, 0}}, V3{{nan, 1, 0}}}) {
+    const V3 before = odd;
+    EXPECT_EQ(gl_V3_Norm_Fast(&odd), 1);
+    EXPECT_EQ(std::memcmp(&before, &odd, sizeof odd), 0);
+  }
 }
 
 // --- Vertex colours -----------------------------------------------------------------------
@@ -387,10 +396,10 @@ TEST_F(LightTest, SpecularOnlyWhenSwitchedOn) {
   const V3 up{{0, 0, 1}};
   expect_rgb(shade(up), 0.24f, 0.24f, 0.24f, 1e-6f);  // off by default
 
-  // Viewer at infinity: h = d + (0, 0, 1) = (0, 0, 2); n.h = 2 is clamped to
-  // 1, then scaled by 1/|h| = 0.5 and squared: 0.25 of the specular colours.
+  // Viewer at infinity: h = d + (0, 0, 1) = (0, 0, 2); n.h / |h| = 1: the
+  // whole specular colour (red saturates).
   glSetEnableSpecular(1);
-  expect_rgb(shade(up), 0.49f, 0.365f, 0.24f);
+  expect_rgb(shade(up), 1, 0.74f, 0.24f);
 
   // Where n.h stays below 1 it is not clamped.
   const float nz = std::sqrt(1 - 0.49f);
@@ -424,13 +433,13 @@ TEST_F(LightTest, LocalViewerUsesTheDirectionToTheEye) {
   const V3 up{{0, 0, 1}};
   const V4 aside{{3, 0, -4, 1}};
 
-  // At infinity the eye position is irrelevant: 0.25 as above.
-  expect_rgb(shade(up, aside), 0.29f, 0.29f, 0.29f);
+  // At infinity the eye position is irrelevant: the full highlight as above.
+  expect_rgb(shade(up, aside), 1, 1, 1);
 
-  // Local: e normalised is (0.6, 0, -0.8), h = d - e = (-0.6, 0, 1.8);
-  // n.h = 1.8 is clamped to 1, scaled by 1/|h| and squared.
+  // Local: e normalised is (0.6, 0, -0.8), h = d - e = (-0.6, 0, 1.8); the
+  // cosine n.h / |h| is squared.
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
-  const float f = static_cast<float>(1 / (0.36 + 1.8 * 1.8));
+  const float f = static_cast<float>(1.8 * 1.8 / (0.36 + 1.8 * 1.8));
   expect_rgb(shade(up, aside), 0.04f + f, 0.04f + f, 0.04f + f);
 }
 

@@ -4,6 +4,8 @@
 // Only the front material shades, attenuation keeps its constant term alone,
 // and every length is the fast inverse square root with one refinement step.
 // The specular term is computed only while glSetEnableSpecular has it on.
+#include <algorithm>
+
 #include "command/record.h"
 #include "private.h"
 
@@ -165,8 +167,10 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
       float ds = dot3(n, h);
       if (two) ds = std::fabs(ds);
       if (ds > 0.0f) {
-        if (ds > 1.0f) ds = 1.0f;
-        const float f = power(ds * inv_length(h), m.shininess);
+        // The cosine of n and h: h is normalised first, so that the factor
+        // reaches 1 where n and h align.
+        const float cosine = std::min(ds * inv_length(h), 1.0f);
+        const float f = power(cosine, m.shininess);
         for (int k = 0; k < 3; k++) lc[k] += f * l.specular.v[k] * m.specular.v[k];
       }
     }

@@ -6,6 +6,8 @@
 // rounded to single precision once, when they are stored.  Products of two floats are exact in double, so the
 // result does not depend on how the compiler keeps intermediates; mbc::narrow
 // turns sums beyond the float range into infinities.
+#include <cfloat>
+
 #include "private.h"
 
 namespace {
@@ -217,9 +219,12 @@ V4 gl_V4_New(float x, float y, float z, float w) { return V4{{x, y, z, w}}; }
 
 }  // extern "C"
 
+// Every vector whose squared length is a normal, finite float is scaled,
+// however short: normals from cross products of small edges are ordinary.
+// Zero, denormal, infinite and NaN squared lengths are left alone.
 int gl_V3_Norm_Fast(V3 *v) {
-  const float r = mbc::inv_length(*v);
-  if (r > 1000.0f) return 1;
-  *v = mbc::scaled(*v, r);
+  const float n = mbc::dot3(*v, *v);
+  if (!(n >= FLT_MIN && n <= FLT_MAX)) return 1;
+  *v = mbc::scaled(*v, mbc::fast_inv_sqrt(n));
   return 0;
 }
