@@ -2,6 +2,7 @@
 // the calls that act at once instead of being recorded.
 #include <cstring>
 
+#include "command/record.h"
 #include "support/fixture.h"
 
 namespace {
@@ -40,6 +41,30 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
   }
   EXPECT_EQ(op_table_func[OP_Color], &glopColor);
   EXPECT_EQ(op_table_func[OP_SetEnableSpecular], &glopSetEnableSpecular);
+}
+
+// The printer names every operand from the opcode list, arrays as a bracketed
+// list; a word that is not an opcode prints as such.
+TEST(RecordPrinter, NamesEveryOperand) {
+  mbc::Record<OP_Vertex> vertex;
+  vertex.x(1).y(2.5f).z(0).w(-1);
+  mbc::Record<OP_Material> material;
+  material.face(GL_FRONT).pname(GL_SHININESS).v(0, 5);
+  mbc::Record<OP_PlotPixel> plot;
+  plot.index(962).pixel(0xFF0000u);
+  GLParam bad[1];
+  bad[0].op = 999;
+  struct Case {
+    const GLParam *record;
+    const char *text;
+  };
+  for (const Case &t : {Case{vertex.words(), "Vertex(x=1, y=2.5, z=0, w=-1)"},
+                        Case{material.words(), "Material(face=1028, pname=5633, v=[5, 0, 0, 0])"},
+                        Case{plot.words(), "PlotPixel(index=962, pixel=16711680)"}, Case{bad, "?(op=999)"}}) {
+    EXPECT_EQ(mbc::format_record(t.record), t.text);
+  }
+  mbc::Record<OP_End> end;
+  EXPECT_EQ(mbc::format_record(end.words()), "End()");
 }
 
 TEST_F(Commands, ColourCarriesFixedPointWords) {

@@ -3,6 +3,7 @@
 
 namespace {
 
+using mbctest::list_text;
 using mbctest::list_words;
 
 class Lists : public mbctest::GLTest {};
@@ -75,9 +76,9 @@ TEST_F(Lists, CompileAndExecuteRunsACallBeforeRecordingIt) {
   EXPECT_EQ(gl_ctx.clear_depth, 0.25f);
   glEndList();
   const auto w = list_words(2);
-  ASSERT_EQ(w.size(), 3u);
-  EXPECT_EQ(w[0].op, OP_CallList);
-  EXPECT_EQ(w[1].ui, 1u);
+  ASSERT_EQ(w.size(), 3u) << list_text(2);
+  EXPECT_EQ(w[0].op, OP_CallList) << list_text(2);
+  EXPECT_EQ(w[1].ui, 1u) << list_text(2);
 }
 
 TEST_F(Lists, CallListsAddsTheBaseAndReadsWords) {
@@ -93,7 +94,7 @@ TEST_F(Lists, CallListsAddsTheBaseAndReadsWords) {
   glCallLists(3, GL_UNSIGNED_BYTE, names);
   glEndList();
   const auto w = list_words(20);
-  ASSERT_EQ(w.size(), 7u);
+  ASSERT_EQ(w.size(), 7u) << list_text(20);
   for (int k = 0; k < 3; k++) EXPECT_EQ(w[2 * k + 1].ui, 11u + static_cast<uint32_t>(k));
   glCallLists(3, GL_INT, names);
   EXPECT_EQ(gl_ctx.clear_depth, 13.0f);

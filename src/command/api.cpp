@@ -9,6 +9,8 @@
 
 void gl_add_op(GLParam *p) {
   GLContext &c = gl_ctx;
+  if (mbc::record_observer) [[unlikely]]
+    mbc::record_observer(p);
   if (c.exec_flag) op_table_func[mbc::opcode_of(p)](p);
   if (c.compile_flag) gl_compile_op(p);
 }

@@ -182,6 +182,8 @@ void glopCallList(GLParam *p) {
       q = static_cast<GLParamBuffer *>(View<OP_NextBuffer>(q).next())->ops;
       continue;
     }
+    if (mbc::record_observer) [[unlikely]]
+      mbc::record_observer(q);
     op_table_func[op](q);
     q += mbc::record_length(op);
   }

@@ -90,6 +90,8 @@ std::string format_record(const GLParam *p) {
 #undef MBC_PRINT_A
 #undef MBC_PRINT_F
 
+void (*record_observer)(const GLParam *p) = nullptr;
+
 [[gnu::used, gnu::noinline]] void print_record(const GLParam *p) {
   std::fprintf(stderr, "%s\n", format_record(p).c_str());
 }

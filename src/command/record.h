@@ -163,4 +163,9 @@ std::string format_record(const GLParam *p);
 // called from a debugger.
 void print_record(const GLParam *p);
 
+// When set, sees every record the router routes and every record a list
+// replays, before it acts: for traces (the fuzz replay's --trace) and
+// debugging.  Null in normal use.
+extern void (*record_observer)(const GLParam *p);
+
 }  // namespace mbc

@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include "command/record.h"
+
 namespace mbctest {
 
 void GLTest::SetUp() {
@@ -36,16 +38,24 @@ std::vector<GLParam> list_words(uint32_t n) {
   if (!l) return out;
   GLParam *q = l->first_op_buffer->ops;
   for (;;) {
-    const int op = q[0].op;
+    const int op = mbc::opcode_of(q);
     if (op == OP_NextBuffer) {
-      q = static_cast<GLParamBuffer *>(q[1].p)->ops;
+      q = static_cast<GLParamBuffer *>(mbc::View<OP_NextBuffer>(q).next())->ops;
       continue;
     }
-    for (int k = 0; k < op_table_size[op]; k++) out.push_back(q[k]);
+    for (int k = 0; k < mbc::record_length(op); k++) out.push_back(q[k]);
     if (op == OP_EndList) break;
-    q += op_table_size[op];
+    q += mbc::record_length(op);
   }
   return out;
+}
+
+std::string list_text(uint32_t n) {
+  const std::vector<GLParam> w = list_words(n);
+  std::string text = "list " + std::to_string(n) + ":\n";
+  for (size_t k = 0; k < w.size(); k += static_cast<size_t>(mbc::record_length(mbc::opcode_of(&w[k]))))
+    text += "  " + mbc::format_record(&w[k]) + "\n";
+  return text;
 }
 
 }  // namespace mbctest

@@ -35,6 +35,9 @@ class GLTest : public ::testing::Test {
 // (following OP_NextBuffer links).
 std::vector<GLParam> list_words(uint32_t n);
 
+// The records of list n, printed one a line, for failure messages.
+std::string list_text(uint32_t n);
+
 // Runs f while capturing standard error, and returns what it wrote.
 template <typename F>
 std::string stderr_of(F &&f) {
