@@ -46,77 +46,90 @@ typedef void (*GLOpFunc)(GLParam *p);
 #define MBC_OFFSET_LINE 2
 #define MBC_OFFSET_POINT 4
 
+/* One light.  Positions and directions are in eye coordinates, transformed
+ * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient;
+  V4 ambient;              /* colours, unclamped */
   V4 diffuse;
   V4 specular;
-  V4 position;
-  V3 spot_direction;
-  V3 norm_spot_direction;
-  V3 norm_position;
+  V4 position;             /* w = 0: a direction (light at infinity) */
+  V3 spot_direction;       /* as given, in eye coordinates */
+  V3 norm_spot_direction;  /* the same, normalised */
+  V3 norm_position;        /* position.xyz normalised; used when w = 0 */
   float spot_exponent;
-  float spot_cutoff;
-  float attenuation[3];
-  float cos_spot_cutoff;
-  struct GLLight *next;
+  float spot_cutoff;       /* degrees; 180 turns the spot off */
+  float attenuation[3];    /* constant, linear, quadratic; only the constant one acts */
+  float cos_spot_cutoff;   /* cosine of spot_cutoff, set with it */
+  struct GLLight *next;    /* the list of enabled lights, from GLContext.first_light */
   struct GLLight *prev;
-  unsigned char enabled;
+  unsigned char enabled;   /* 1 while on the enabled list */
 } GLLight;
 
+/* One material (front or back); colours unclamped. */
 typedef struct {
   V4 emission;
   V4 ambient;
   V4 diffuse;
   V4 specular;
   float shininess;
-  int shininess_i;
-  int do_specular;
+  int shininess_i;  /* set to 0 by glInit; kept for the structure's layout, nothing reads it */
+  int do_specular;  /* likewise */
 } GLMaterial;
 
+/* The viewport: its rectangle in frame pixels (y counts from the top row)
+ * and the window transform derived from it by gl_set_viewport_transform. */
 typedef struct {
-  V3 scale;
+  V3 scale;  /* normalised device coordinates to window: x, y (negative) and depth */
   V3 trans;
   int xmin, ymin, xsize, ysize;
 } GLViewport;
 
+/* A vertex on its way through the pipeline. */
 typedef struct GLVertex {
-  V3 normal;
-  V4 coord;
-  V4 tex_coord;
-  V4 color;
-  V4 ec;
-  V4 pc;
-  ZBufferPoint zp;
-  int clip_code;
-  int edge_flag;
+  V3 normal;      /* eye-space normal (lit vertices only), normalised under GL_NORMALIZE */
+  V4 coord;       /* object coordinates as given */
+  V4 tex_coord;   /* after the texture matrix */
+  V4 color;       /* lit or current colour, components 0..1 once lit */
+  V4 ec;          /* eye coordinates (lit vertices only) */
+  V4 pc;          /* clip coordinates */
+  ZBufferPoint zp;/* window point in the rasterizer's fixed-point formats */
+  int clip_code;  /* clip bits against the planes in use; 0 inside */
+  int edge_flag;  /* 1: the edge starting here is drawn in outline modes */
 } GLVertex;
 
+/* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */
 typedef struct {
   uint32_t pixmap[TEXTURE_SIZE * TEXTURE_SIZE];
-  int xsize, ysize;
+  int xsize, ysize;  /* TEXTURE_SIZE once an image is stored (uploads are resized to it) */
 } GLTextureImage;
 
+/* A texture object, chained in its hash bucket of the shared state. */
 typedef struct GLTexture {
   GLTextureImage images[1];
   struct GLTexture *next;
   struct GLTexture *prev;
-  int handle;
+  int handle;  /* the name glBindTexture uses */
 } GLTexture;
 
+/* One block of a display list: records back to back, then an OP_NextBuffer
+ * record linking to the next block or an OP_EndList closing the list. */
 typedef struct GLParamBuffer {
   GLParam ops[OP_BUFFER_MAX_SIZE];
-  struct GLParamBuffer *next;
+  struct GLParamBuffer *next;  /* the same link, for freeing */
 } GLParamBuffer;
 
 typedef struct {
   GLParamBuffer *first_op_buffer;
 } GLList;
 
+/* A buffer object: a block of library memory. */
 typedef struct {
-  void *data;
-  uint32_t size;
+  void *data;     /* null while empty */
+  uint32_t size;  /* bytes */
 } GLBuffer;
 
+/* The tables a context shares: lists by name (0 .. MAX_DISPLAY_LISTS - 1),
+ * textures by hash of their name, buffers by name - 1. */
 typedef struct {
   GLList **lists;
   GLTexture **texture_hash_table;
@@ -126,88 +139,92 @@ typedef struct {
 typedef void (*GLTriangleFunc)(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 typedef int (*GLResizeViewportFunc)(int *xsize, int *ysize);
 
+/* The context.  "Written by" names the commands or modules that change a
+ * field; glInit sets every field first. */
 typedef struct {
-  GLLight lights[MAX_LIGHTS];
-  GLViewport viewport;
-  GLMaterial materials[2];
-  GLVertex vertex[4];
-  M4 matrix_model_view_inv;
-  M4 matrix_model_projection;
-  V4 ambient_light_model;
-  V4 clear_color;
-  V4 current_color;
-  V4 current_normal;
-  V4 current_tex_coord;
-  V4 rasterpos;
-  GLSharedState shared_state;
-  ZBuffer *zb;
-  GLLight *first_light;
-  GLTexture *current_texture;
-  GLParamBuffer *current_op_buffer;
-  M4 *matrix_stack[3];
-  M4 *matrix_stack_ptr[3];
-  GLTriangleFunc draw_triangle_front;
+  /* Lighting and materials (light.cpp) */
+  GLLight lights[MAX_LIGHTS];   /* GL_LIGHT0 + n is lights[n] */
+  GLViewport viewport;          /* glViewport (misc.cpp) */
+  GLMaterial materials[2];      /* front, back; glMaterial and colour material */
+  GLVertex vertex[4];           /* the primitive being assembled (vertex.cpp) */
+  M4 matrix_model_view_inv;     /* inverse transpose of the model-view, for normals; derived */
+  M4 matrix_model_projection;   /* projection x model-view; derived, see the flag below */
+  V4 ambient_light_model;       /* GL_LIGHT_MODEL_AMBIENT */
+  V4 clear_color;               /* glClearColor, unclamped (clamped when cleared) */
+  V4 current_color;             /* glColor and colour arrays, unclamped */
+  V4 current_normal;            /* glNormal and normal arrays; w is 0 */
+  V4 current_tex_coord;         /* glTexCoord and texture coordinate arrays */
+  V4 rasterpos;                 /* window x and y of the raster position (floats of integers) */
+  GLSharedState shared_state;   /* lists, textures, buffers */
+  ZBuffer *zb;                  /* the frame buffer drawn into (glInit) */
+  GLLight *first_light;         /* the enabled lights, most recently enabled first */
+  GLTexture *current_texture;   /* the bound texture: texture 0 until glBindTexture binds another */
+  GLParamBuffer *current_op_buffer; /* the block the list compiler appends to */
+  M4 *matrix_stack[3];          /* model-view, projection, texture: the stacks' storage */
+  M4 *matrix_stack_ptr[3];      /* the top of each stack */
+  GLTriangleFunc draw_triangle_front; /* fill, line or point routine, chosen at glBegin */
   GLTriangleFunc draw_triangle_back;
-  GLResizeViewportFunc gl_resize_viewport;
+  GLResizeViewportFunc gl_resize_viewport; /* set by the application; asked at glViewport */
+  /* Client arrays (arrays.cpp); sizes and strides count floats */
   float *texcoord_array;
   float *vertex_array;
   float *normal_array;
   float *color_array;
-  int local_light_model;
-  int lighting_enabled;
-  int light_model_two_side;
-  int color_material_enabled;
-  int current_color_material_mode;
-  int current_color_material_type;
-  int texture_2d_enabled;
-  int current_op_buffer_index;
-  int exec_flag;
-  int compile_flag;
-  int print_flag;
-  unsigned int listbase;
-  int matrix_mode;
-  int matrix_stack_depth_max[3];
-  int matrix_model_projection_updated;
-  int matrix_model_projection_no_w_transform;
-  int apply_texture_matrix;
-  int polygon_mode_back;
+  int local_light_model;        /* GL_LIGHT_MODEL_LOCAL_VIEWER: the word's raw bits, non-zero is on */
+  int lighting_enabled;         /* GL_LIGHTING */
+  int light_model_two_side;     /* GL_LIGHT_MODEL_TWO_SIDE: raw bits, non-zero is on */
+  int color_material_enabled;   /* GL_COLOR_MATERIAL */
+  int current_color_material_mode; /* glColorMaterial face: GL_FRONT, GL_BACK, GL_FRONT_AND_BACK */
+  int current_color_material_type; /* glColorMaterial parameter: GL_DIFFUSE, ... */
+  int texture_2d_enabled;       /* GL_TEXTURE_2D (a query of GL_TEXTURE_1D answers it too) */
+  int current_op_buffer_index;  /* next free word of current_op_buffer */
+  int exec_flag;                /* 1: records are executed (immediate mode, compile and execute) */
+  int compile_flag;             /* 1: records are appended to the open list */
+  int print_flag;               /* glDebug; nothing reads it */
+  unsigned int listbase;        /* glListBase, added to glCallLists names */
+  int matrix_mode;              /* 0 model-view, 1 projection, 2 texture */
+  int matrix_stack_depth_max[3];/* capacity of each stack */
+  int matrix_model_projection_updated; /* 1: the derived matrices are out of date */
+  int matrix_model_projection_no_w_transform; /* 1: row 3 of the product is (0, 0, 0, w) */
+  int apply_texture_matrix;     /* 1: the texture matrix is not the identity */
+  int polygon_mode_back;        /* GL_POINT, GL_LINE or GL_FILL */
   int polygon_mode_front;
-  int current_front_face;
-  int current_shade_model;
-  int current_cull_face;
-  int cull_face_enabled;
-  int normalize_enabled;
-  int drawbuffer;
-  int readbuffer;
-  float clear_depth;
-  int current_edge_flag;
-  int in_begin;
-  int begin_type;
-  int vertex_n;
-  int vertex_cnt;
-  int vertex_array_size;
-  int vertex_array_stride;
+  int current_front_face;       /* 0: counter-clockwise faces are front, 1: clockwise */
+  int current_shade_model;      /* GL_FLAT or GL_SMOOTH */
+  int current_cull_face;        /* GL_FRONT, GL_BACK or GL_FRONT_AND_BACK */
+  int cull_face_enabled;        /* GL_CULL_FACE */
+  int normalize_enabled;        /* GL_NORMALIZE */
+  int drawbuffer;               /* glDrawBuffer's name, only recorded */
+  int readbuffer;               /* glReadBuffer's name; glCopyTexImage2D needs GL_FRONT */
+  float clear_depth;            /* glClearDepth, kept only: depth clears write 0 */
+  int current_edge_flag;        /* glEdgeFlag */
+  int in_begin;                 /* 1 between glBegin and glEnd */
+  int begin_type;               /* the primitive mode of glBegin */
+  int vertex_n;                 /* slots of vertex[] in use, 0 .. 3 */
+  int vertex_cnt;               /* vertices since glBegin (parity and "three or more" kept past INT_MAX) */
+  int vertex_array_size;        /* components per element, 2 .. 4 */
+  int vertex_array_stride;      /* floats after each element */
   int normal_array_stride;
   int color_array_size;
   int color_array_stride;
   int texcoord_array_size;
   int texcoord_array_stride;
-  int client_states;
-  float offset_factor;
+  int client_states;            /* MBC_*_ARRAY_BIT of the enabled arrays */
+  float offset_factor;          /* glPolygonOffset */
   float offset_units;
-  int offset_states;
-  int zEnableSpecular;
-  int rasterpos_zz;
-  float pzoomx;
+  int offset_states;            /* MBC_OFFSET_* bits of the enabled offsets */
+  int zEnableSpecular;          /* glSetEnableSpecular: specular terms computed when non-zero */
+  int rasterpos_zz;             /* raster position depth without fraction bits (window z >> 14) */
+  float pzoomx;                 /* glPixelZoom */
   float pzoomy;
-  GLVertex rastervertex;
+  GLVertex rastervertex;        /* the raster position's vertex as transformed */
   int textsize; /* one of GL_TEXT_SIZE8x8 ... GL_TEXT_SIZE128x128, stored unchecked */
-  int boundarraybuffer;
-  int boundvertexbuffer;
+  int boundarraybuffer;         /* glBindBuffer(GL_ARRAY_BUFFER) name, 0 for none */
+  int boundvertexbuffer;        /* buffer each array was set from by glBindBufferAsArray, 0 for caller memory */
   int boundnormalbuffer;
   int boundcolorbuffer;
   int boundtexcoordbuffer;
-  unsigned char rasterposvalid;
+  unsigned char rasterposvalid; /* 1 when the last raster position fell inside the view volume */
 } GLContext;
 
 MBC_BEGIN_C
