@@ -46,6 +46,13 @@ ColSpan block_cols(int tx, float xe, int xsize) {
 }
 
 // One source pixel's block: one store per frame pixel, with the depth rules.
+// Pixel rectangles keep a depth rule of their own, apart from the triangles'
+// DepthRule (raster/pixel.h): one depth for the whole rectangle, the raster
+// position's without fraction bits, compared as a signed value (a pixel is
+// kept where the stored depth is not greater) and with the depth switches
+// read whole.  A raster position a hair beyond the near or far plane gives a
+// depth below 0 or above 0xFFFF: read signed, one below 0 loses against every
+// stored depth, where the triangles' unsigned reading would let it win.
 void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t v, int zz) {
   const size_t xsize = static_cast<size_t>(zb.xsize);
   for (int t = rows.last; t >= rows.first; t--) {
