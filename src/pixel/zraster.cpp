@@ -47,12 +47,13 @@ ColSpan block_cols(int tx, float xe, int xsize) {
 
 // One source pixel's block: one store per frame pixel, with the depth rules.
 // Pixel rectangles keep a depth rule of their own, apart from the triangles'
-// DepthRule (raster/pixel.h): one depth for the whole rectangle, the raster
-// position's without fraction bits, compared as a signed value (a pixel is
-// kept where the stored depth is not greater) and with the depth switches
-// read whole.  A raster position a hair beyond the near or far plane gives a
-// depth below 0 or above 0xFFFF: read signed, one below 0 loses against every
-// stored depth, where the triangles' unsigned reading would let it win.
+// DepthRule (raster/pixel.h): the rectangle has one depth, the raster
+// position's without fraction bits, instead of a 14-bit-fraction z per pixel,
+// and it reads the depth switches whole where the scan converters read only
+// their low byte (a frame whose depth_test was set to 256 by hand tests
+// rectangles and not triangles).  For every depth a raster position can have
+// (0 to 0x10000) the signed comparison below keeps the same pixels as the
+// triangles' unsigned one.
 void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t v, int zz) {
   const size_t xsize = static_cast<size_t>(zb.xsize);
   for (int t = rows.last; t >= rows.first; t--) {
