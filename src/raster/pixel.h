@@ -16,8 +16,9 @@
 // pixel, or a vector of 32-bit lanes (span_sse2.h) that provides the same
 // wrapping operators, so that one text defines what every lane computes.
 // A lane type adds two primitives the operators cannot express alike:
-// byte_times (a byte times a 32-bit value, low 32 bits) and clamp_channel
-// (a wrapped sum read as signed, clamped to 0..0xFFFFFF).
+// top_byte_of_product (bits 24..31 of a byte times a 32-bit value, modulo
+// 2^32) and clamp_channel (a wrapped sum read as signed, clamped to
+// 0..0xFFFFFF).
 #pragma once
 
 #include <algorithm>
@@ -26,15 +27,23 @@
 
 #include "internal.h"
 
+// The rules are a few instructions each and must melt into the span loops,
+// also in their vector form.
+#if defined(__GNUC__)
+#define MBC_RULE_INLINE inline __attribute__((always_inline))
+#else
+#define MBC_RULE_INLINE inline
+#endif
+
 namespace mbc {
 
 // Fractions are dropped, not rounded; bits above a channel are masked away.
 template <class L>
-constexpr L pack_rgb(L r, L g, L b) {
+MBC_RULE_INLINE constexpr L pack_rgb(L r, L g, L b) {
   return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | ((b >> 16) & 0xFFu);
 }
 
-constexpr uint32_t byte_times(uint32_t byte, uint32_t v) { return byte * v; }
+constexpr uint32_t top_byte_of_product(uint32_t byte, uint32_t v) { return (byte * v) >> 24; }
 
 constexpr uint32_t clamp_channel(uint32_t sum) {
   return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(sum), 0, 0xFFFFFF));
@@ -85,26 +94,23 @@ inline void with_depth_rule(const ZBuffer &zb, F &&f) {
 // Magenta texels are holes: the pixel keeps its colour and its depth.  For
 // a vector of lanes the result is a lane mask.
 template <class L>
-constexpr auto is_no_draw(L texel) {
+MBC_RULE_INLINE constexpr auto is_no_draw(L texel) {
   return (texel & 0xFFFFFFu) == 0xFF00FFu;
 }
 
 // The texel of row (t >> 19) & 0xFF and column (s >> 11) & 0xFF of the
 // 256 x 256 texture: coordinates repeat, and any s and t address a texel.
 template <class L>
-constexpr L texel_index(L s, L t) {
+MBC_RULE_INLINE constexpr L texel_index(L s, L t) {
   return ((t >> 11) & 0xFF00u) | ((s >> 11) & 0xFFu);
 }
 
 // Each output channel is floor(texel channel * colour / 2^24) with the
-// colour in 8.16: the products are unsigned 32-bit, the shifts put the
-// result into its channel position.
+// colour in 8.16 and the product unsigned 32-bit: its top byte.
 template <class L>
-L light(L texel, L r, L g, L b) {
-  const L red = (byte_times((texel >> 16) & 0xFFu, r) >> 8) & 0xFF0000u;
-  const L green = (byte_times((texel >> 8) & 0xFFu, g) >> 16) & 0xFF00u;
-  const L blue = byte_times(texel & 0xFFu, b) >> 24;
-  return red | green | blue;
+MBC_RULE_INLINE L light(L texel, L r, L g, L b) {
+  return (top_byte_of_product((texel >> 16) & 0xFFu, r) << 16) |
+         (top_byte_of_product((texel >> 8) & 0xFFu, g) << 8) | top_byte_of_product(texel & 0xFFu, b);
 }
 
 // Channel terms: each channel as a 24-bit value whose bits 16..23 hold the
@@ -116,13 +122,13 @@ struct BasicTerms {
 using Terms = BasicTerms<uint32_t>;
 
 template <class L>
-constexpr BasicTerms<L> terms_of_pixel(L c) {
+MBC_RULE_INLINE constexpr BasicTerms<L> terms_of_pixel(L c) {
   return {c & 0xFF0000u, (c << 8) & 0xFF0000u, (c << 16) & 0xFF0000u};
 }
 
 // Source terms of an interpolated or point colour: the fraction is kept.
 template <class L>
-constexpr BasicTerms<L> terms_of_rgb(L r, L g, L b) {
+MBC_RULE_INLINE constexpr BasicTerms<L> terms_of_rgb(L r, L g, L b) {
   return {r & 0xFFFFFFu, g & 0xFFFFFFu, b & 0xFFFFFFu};
 }
 
@@ -176,9 +182,9 @@ class BasicBlendRule {
   bool additive() const { return additive_; }
 
   // t holds 24-bit terms (callers mask interpolated values with 0xFFFFFF).
-  Source source(const BasicTerms<L> &t) const { return {src(t.r), src(t.g), src(t.b)}; }
+  MBC_RULE_INLINE Source source(const BasicTerms<L> &t) const { return {src(t.r), src(t.g), src(t.b)}; }
 
-  L apply(const Source &s, L dst) const {
+  MBC_RULE_INLINE L apply(const Source &s, L dst) const {
     const BasicTerms<L> d = terms_of_pixel(dst);
     const L r = channel(s.r, d.r), g = channel(s.g, d.g), b = channel(s.b, d.b);
     return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
@@ -192,9 +198,9 @@ class BasicBlendRule {
     mask = f == GL_ZERO ? 0 : 0xFFFFFFu;
     x = f == one_minus ? 0xFFFFFFu : 0;
   }
-  static L signed_by(L v, L sign) { return (v ^ sign) - sign; }
-  L src(L t) const { return signed_by((t & smask_) ^ sxor_, ssign_); }
-  L channel(L s, L d) const { return clamp_channel(s + signed_by((d & dmask_) ^ dxor_, dsign_)); }
+  MBC_RULE_INLINE static L signed_by(L v, L sign) { return (v ^ sign) - sign; }
+  MBC_RULE_INLINE L src(L t) const { return signed_by((t & smask_) ^ sxor_, ssign_); }
+  MBC_RULE_INLINE L channel(L s, L d) const { return clamp_channel(s + signed_by((d & dmask_) ^ dxor_, dsign_)); }
 
   L smask_, sxor_, dmask_, dxor_, ssign_, dsign_;
   bool additive_;

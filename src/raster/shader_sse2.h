@@ -3,9 +3,18 @@
 // It has the interface of the plain shader (shader.h), derives from it and
 // computes the same buffers: every lane applies the rules of pixel.h to its
 // pixel (span_sse2.h).  Flat and smooth spans go in groups of four as long
-// as four pixels remain and hand the pixels left over to the plain shader;
-// textured spans draw every group of 8 that lies wholly inside the frame as
-// two groups of four, and hand the other pixels to the plain shader.
+// as four pixels remain and hand the pixels left over to the plain shader.
+// Textured spans are drawn wholly in groups of four lanes: each group of 8
+// of the plain shader (and the tail) is divided into runs of four pixels
+// and a last run of one to three, which loads and stores only its own
+// words; a group cut by the frame starts its runs at the frame's edge.
+//
+// The perspective step of a group takes one vector: s*z, t*z and z sit in
+// the lanes of one float vector and advance by one addition per group, one
+// division gives 1/z, and s, t and their steps come out of one saturating
+// conversion, the same single-precision operations as the plain shader's.
+// The lanes of s and t are a broadcast plus lane offsets 0, d, 2d, 3d, in
+// the wrapping arithmetic of the plain shader's running sums.
 #pragma once
 
 #include <type_traits>
@@ -50,6 +59,9 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
         lanes_[k] = ramp(0, dx.i[k]);
         four_[k] = Lanes(4u * dx.i[k]);
       }
+      step8_ = _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f);
+      dstz_ = _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]);
+      dz_ = _mm_set1_ps(this->fdzdx_);
     }
   }
 
@@ -65,7 +77,6 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   }
 
  private:
-  using Persp = typename Base::Persp;
   using Rule4 = BasicBlendRule<Lanes>;
 
   static __m128 differences(const A &b, const A &a) {
@@ -121,41 +132,63 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   }
 
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
-    typename Base::GroupStart g = this->first_group(xl, xr, start, v);
-    float zinv = reciprocal(g.fz);
-    for (; g.group < g.groups && g.x <= end; g.group++, g.x += 8) {
-      const Persp p = this->perspective(g.sz, g.tz, zinv);
-      g.fz += this->fdzdx8_;
-      zinv = reciprocal(g.fz);
-      if (g.x >= start && g.x + 7 <= end)
-        whole_group(prow + g.x, zrow + g.x, g.v, p);
-      else
-        this->textured_pixels(prow, zrow, g.x, 8, start, end, g.v, p);
-      g.sz += this->dszdx8_;
-      g.tz += this->dtzdx8_;
-      g.v.add_ints(this->dx_, 8u);
-    }
-    if (g.group == g.groups && g.x <= end)
-      this->textured_pixels(prow, zrow, g.x, static_cast<int>((xr - xl + 1) & 7), start, end, g.v,
-                            this->perspective(g.sz, g.tz, zinv));
-  }
-
-  // A group of 8 from prow[0], zrow[0]; v and p hold the values at its first
-  // pixel.
-  void whole_group(uint32_t *prow, uint16_t *zrow, const A &v, const Persp &p) const {
+    const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
+    const int tail = static_cast<int>((xr - xl + 1) & 7);
+    // z, r, g, b of the lanes, from the first pixel drawn on
+    v = g.v;
+    v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
     Lanes a[6];
     for (int k = 0; k < kInts; k++) a[k] = Lanes(v.i[k]) + lanes_[k];
-    a[4] = ramp(p.s, p.ds);
-    a[5] = ramp(p.t, p.dt);
-    textured_four<true>(prow, zrow, a, 4);
-    for (int k = 0; k < kInts; k++) a[k] += four_[k];
-    a[4] += Lanes(4u * p.ds);
-    a[5] += Lanes(4u * p.dt);
-    textured_four<true>(prow + 4, zrow + 4, a, 4);
+    __m128 f = _mm_setr_ps(g.sz, g.tz, g.fz, 0.0f);  // s*z, t*z, z at the group's first pixel
+    for (int64_t group = g.group, x = g.x; x <= end; group++, x += 8) {
+      const int len = group < g.groups ? 8 : tail;
+      const __m128i p = perspective(f);
+      f = _mm_add_ps(f, step8_);
+      const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
+      const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
+      // the lanes of s and t from pixel x + kmin on
+      const Lanes ds(_mm_shuffle_epi32(p, 0xAA)), dt(_mm_shuffle_epi32(p, 0xFF));
+      a[4] = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
+      a[5] = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
+      if (kmin > 0) {
+        const uint32_t skip = static_cast<uint32_t>(kmin);
+        a[4] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
+        a[5] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+      }
+      for (int k = kmin; k <= kmax; k += 4) {
+        const int n = std::min(4, kmax - k + 1);
+        if (n == 4) {
+          textured_four<true>(prow + x + k, zrow + x + k, a, 4);
+          for (int j = 0; j < kInts; j++) a[j] += four_[j];
+        } else {
+          textured_four<false>(prow + x + k, zrow + x + k, a, n);
+          for (int j = 0; j < kInts; j++) a[j] += Lanes(static_cast<uint32_t>(n) * this->dx_.i[j]);
+        }
+        a[4] += ds << 2;
+        a[5] += dt << 2;
+      }
+      if (len < 8) break;
+    }
+  }
+
+  // s, t and their steps (the plain shader's Persp) for f = s*z, t*z, z at
+  // one pixel.  The division is that of reciprocal: for a zero z the IEEE
+  // quotient is the infinity reciprocal returns.
+  MBC_SPAN_INLINE __m128i perspective(__m128 f) const {
+    const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
+    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                     // s, t, s, t
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz_, _mm_mul_ps(st, dz_)), zinv);  // ds, dt, ds, dt
+    return truncate(_mm_movelh_ps(st, d));
+  }
+
+  // 0, d, 2d, 3d for lanes holding d.
+  MBC_SPAN_INLINE static Lanes lane_offsets(Lanes d) {
+    const Lanes odd(_mm_setr_epi32(0, -1, 0, -1)), high(_mm_setr_epi32(0, 0, -1, -1));
+    return (d & odd) + ((d << 1) & high);
   }
 
   // The texels of the four lanes of index, each below 2^16.
-  Lanes fetch(Lanes index) const {
+  MBC_SPAN_INLINE Lanes fetch(Lanes index) const {
     const uint32_t *tex = this->tex_;
     const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 0)]));
     const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 2)]));
@@ -167,13 +200,20 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0]; a holds
   // the lanes' z, r, g, b, s and t.
   template <bool Whole>
-  void textured_four(uint32_t *prow, uint16_t *zrow, const Lanes (&a)[6], int n) const {
+  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const Lanes (&a)[6], int n) const {
     const DepthGroup<Depth, Whole> depth(zrow, a[0], n);
     if (Depth::kTest && none(depth.pass())) return;
     const Lanes texel = fetch(texel_index(a[4], a[5]));
     const Lanes drawn = unless(is_no_draw(texel), depth.pass());
-    if (none(drawn)) return;
+    const int lanes = _mm_movemask_epi8(drawn.v);
+    if (lanes == 0) return;
     const Lanes lit = light(texel, a[1], a[2], a[3]);
+    // Every lane drawn (the common case): nothing of the old words stays.
+    if (Whole && !Blend && lanes == 0xFFFF) {
+      store_pixels<Whole>(prow, lit, n);
+      depth.store_all(zrow);
+      return;
+    }
     const Lanes dst = load_pixels<Whole>(prow, n);
     Lanes colour = lit;
     if constexpr (Blend)
@@ -189,9 +229,12 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   };
   const std::conditional_t<Blend, Rule4, NoBlend4> blend4_;
   // Textured fills: the lanes' offsets from the first pixel of a group of
-  // four, and the step from one group to the next, for z, r, g, b.
+  // four, and the step from one group to the next, for z, r, g, b; the
+  // step of s*z, t*z and z per group of 8; d(sz)/dx and d(tz)/dx twice;
+  // dz/dx in every lane.
   static constexpr int kLaneSets = kTextured ? kInts : 1;
   Lanes lanes_[kLaneSets], four_[kLaneSets];
+  __m128 step8_ = _mm_setzero_ps(), dstz_ = _mm_setzero_ps(), dz_ = _mm_setzero_ps();
 };
 
 }  // namespace mbc::sse2

@@ -39,12 +39,7 @@ namespace mbc {
 extern bool sse2_spans;
 
 #if MBC_SSE2_SPANS
-// The helpers are a few instructions each and must melt into the span loops.
-#if defined(__GNUC__)
-#define MBC_SPAN_INLINE inline __attribute__((always_inline))
-#else
-#define MBC_SPAN_INLINE inline
-#endif
+#define MBC_SPAN_INLINE MBC_RULE_INLINE
 
 namespace sse2 {
 
@@ -70,14 +65,16 @@ struct Lanes {
   MBC_SPAN_INLINE Lanes &operator+=(Lanes b) { return *this = *this + b; }
 };
 
-// The low 32 bits of the lane-wise products c * v for bytes c (0..255):
-// with v = hi * 2^16 + lo, c * v = c * lo + (c * hi mod 2^16) * 2^16 modulo
-// 2^32, and two 16-bit multiplications of c, held in both halves of each
-// lane, by v give every piece: the low words of c * lo and c * hi, and the
-// high word of c * lo.
-MBC_SPAN_INLINE Lanes byte_times(Lanes c, Lanes v) {
-  const __m128i cc = _mm_or_si128(c.v, _mm_slli_epi32(c.v, 16));
-  return Lanes(_mm_add_epi32(_mm_mullo_epi16(cc, v.v), _mm_slli_epi32(_mm_mulhi_epu16(cc, v.v), 16)));
+// Bits 24..31 of the lane-wise products c * v modulo 2^32, for bytes c
+// (0..255): with v = hi * 2^16 + lo, c * lo = H * 2^16 + L with H below
+// 2^8, and c * v = (H + c * hi) * 2^16 + L modulo 2^32, so the top byte is
+// bits 8..15 of H + c * hi modulo 2^16.  H is the high word of c * lo, the
+// low word of c * hi is all that counts of it, and both sit in the low
+// word of each lane (c fills the low word, the high word is 0), where a
+// 16-bit addition sums them.
+MBC_SPAN_INLINE Lanes top_byte_of_product(Lanes c, Lanes v) {
+  const __m128i h = _mm_mulhi_epu16(c.v, v.v), m = _mm_mullo_epi16(c.v, _mm_srli_epi32(v.v, 16));
+  return Lanes(_mm_srli_epi32(_mm_add_epi16(h, m), 8));
 }
 
 MBC_SPAN_INLINE Lanes select(Lanes mask, Lanes yes, Lanes no) {
@@ -179,6 +176,10 @@ class DepthGroup {
       store(zrow, pass_);
     else if constexpr (Depth::kWrite)
       store_depths<Whole>(zrow, words(), n_);
+  }
+  // Writes the depth of every lane.
+  MBC_SPAN_INLINE void store_all(uint16_t *zrow) const {
+    if constexpr (Depth::kWrite) store_depths<Whole>(zrow, words(), n_);
   }
   // Writes the depth of the lanes of mask: those that pass and are drawn
   // (pass() less the no-draw texels).
