@@ -145,17 +145,19 @@ void plot_points(benchmark::State &state, float size, bool blend, bool depth_tes
   state.SetItemsProcessed(state.iterations() * per_point * static_cast<long>(v.size()));
 }
 
-void clear_frame(benchmark::State &state) {
+// A colour of unequal bytes, or black, which is a block fill like depth 0.
+void clear_frame(benchmark::State &state, int grey) {
   Bench b(false);
   for (auto _ : state) {
-    ZB_clear(b.zb, 1, 0, 1, 0x100000, 0x200000, 0x300000);
+    ZB_clear(b.zb, 1, 0, 1, 0x100000 * grey, 0x200000 * grey, 0x300000 * grey);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kSize * kSize);
 }
 
 int register_all() {
-  benchmark::RegisterBenchmark("Clear/512x512", clear_frame);
+  benchmark::RegisterBenchmark("Clear/512x512", clear_frame, 1);
+  benchmark::RegisterBenchmark("Clear/512x512/black", clear_frame, 0);
   for (const Filler &f : kFillers)
     for (int leg : {400, 8})
       for (bool depth : {false, true}) {

@@ -76,9 +76,9 @@ const Conv kDepthTested[] = {Conv::kPlot,   Conv::kLineZ,    Conv::kFlat, Conv::
 const Conv kBlending[] = {Conv::kPlot, Conv::kFlat, Conv::kSmooth, Conv::kTex};
 
 TEST(RasterPixel, PackingDropsFractionsAndStrayBits) {
-  EXPECT_EQ(mbc::pack_rgb(0xFEFFFF, 0x00FFFF, 0x7F8000), 0x00FE007Fu);
+  EXPECT_EQ(mbc::pack_rgb(0xFEFFFFu, 0x00FFFFu, 0x7F8000u), 0x00FE007Fu);
   // Bits above a channel, and negative values, never reach other channels.
-  EXPECT_EQ(mbc::pack_rgb(0x7F123456, 0xFF00FFFF, 0xFFFFFFFF), 0x001200FFu);
+  EXPECT_EQ(mbc::pack_rgb(0x7F123456u, 0xFF00FFFF, 0xFFFFFFFF), 0x001200FFu);
   Frame f;
   one_pixel(Conv::kSmoothNB, f, 3, 3, 0, 0);
   ZBufferPoint p = pt(3, 3, 0, 0x1FEFFFF, -1, 0x7F8000);

@@ -152,4 +152,70 @@ TEST(RasterSse2, EverySpanLengthMatches) {
   }
 }
 
+// Textured spans of every length from 1 to 40 at every start column modulo
+// 8, whole, cut by the frame's left edge and by its right edge, over
+// random depths and texels with holes, for every depth rule and for blend
+// settings that take the shortcut (one, one, add) and the general rule:
+// every split of a span into groups of 8, runs of four and a last run of
+// one to three pixels, starting and ending anywhere inside a group.
+TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+  SpanSwitch restore;
+  std::mt19937 rng(2112);
+  const std::vector<uint32_t> tex = holey_texture(rng);
+  const int w = 56, h = 43;
+  const NamedFiller textured[] = {kFillers[4], kFillers[5]};
+  struct Setting {
+    int sfactor, dfactor, equation;
+  };
+  const Setting settings[] = {{GL_ONE, GL_ONE, GL_FUNC_ADD},
+                              {GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_FUNC_SUBTRACT},
+                              {GL_SRC_ALPHA, GL_ZERO, GL_FUNC_REVERSE_SUBTRACT}};
+  for (const NamedFiller &f : textured) {
+    for (int depth_rule = 0; depth_rule < 4; depth_rule++) {
+      for (const Setting &st : settings) {
+        Frame plain(w, h), fast(w, h);
+        for (int k = 0; k < w * h; k++) {
+          plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng() & 0xFFFFFF;
+          plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng());
+        }
+        for (Frame *fr : {&plain, &fast}) {
+          set_mode(fr->zb, depth_rule, st.sfactor, st.dfactor, st.equation);
+          ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
+        }
+        int row = 2;
+        for (int len = 1; len <= 40; len++) {
+          // left ends: cut by the left edge, inside, cut by the right edge
+          std::vector<int> lefts;
+          for (int x0 = -9; x0 < 8; x0++) lefts.push_back(x0);
+          for (int x0 = w - len - 8; x0 < w - len + 9; x0++) lefts.push_back(x0);
+          for (const int x0 : lefts) {
+            // a triangle whose bottom row is the span x0 .. x0 + len - 1;
+            // depths cross the stored ones, so lanes pass and fail
+            const auto z = [&] { return static_cast<int>(rng() % (1u << 30)); };
+            const auto c = [&] { return static_cast<int>(rng() % (1u << 24)); };
+            const int y = row;
+            row = row + 3 < h ? row + 3 : 2;
+            ZBufferPoint v[3] = {pt(x0 + len / 2, y - 2, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
+                                    static_cast<int>(rng() >> 1)),
+                                 pt(x0, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9), static_cast<int>(rng() >> 1)),
+                                 pt(x0 + len - 1, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
+                                    static_cast<int>(rng() >> 1))};
+            ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
+            mbc::sse2_spans = false;
+            f.fill(plain.zb, &a[0], &a[1], &a[2]);
+            mbc::sse2_spans = true;
+            f.fill(fast.zb, &b[0], &b[1], &b[2]);
+          }
+          SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
+                                          << (depth_rule >> 1) << ", blend 0x" << std::hex << st.sfactor << " 0x"
+                                          << st.dfactor << " 0x" << st.equation << std::dec << ", length " << len);
+          ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
+          ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -10,30 +10,44 @@ using mbc::View;
 
 namespace {
 
-// A clear runs once per frame over the whole frame, so it is worth wide
-// stores: a depth that repeats one byte (0, the only depth glClear writes)
-// is a block fill, any other depth and the colour rows are written sixteen
-// bytes at a time where the build has SSE2, the remainder value by value.
-void fill_depth(uint16_t *d, size_t count, uint16_t depth) {
-  if ((depth & 0xFF) == depth >> 8) {
-    std::memset(d, depth & 0xFF, count * sizeof *d);
+template <class T>
+bool bytes_equal(T v) {
+  for (size_t k = 1; k < sizeof v; k++)
+    if (((v >> (8 * k)) & 0xFF) != (v & 0xFF)) return false;
+  return true;
+}
+
+#if defined(__SSE2__)
+__m128i broadcast(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+__m128i broadcast(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+#endif
+
+// A clear runs once per frame over the whole frame, so it is worth the
+// fastest stores: a value whose bytes are all equal (depth 0, the only depth
+// glClear writes, and a black colour) is a block fill; any other value is
+// written sixteen bytes at a time to aligned addresses where the build has
+// SSE2, four stores per step, and value by value at the unaligned ends.
+template <class T>
+void fill(T *p, size_t count, T value) {
+  if (bytes_equal(value)) {
+    std::memset(p, value & 0xFF, count * sizeof *p);
     return;
   }
   size_t k = 0;
 #if defined(__SSE2__)
-  const __m128i eight = _mm_set1_epi16(static_cast<short>(depth));
-  for (; k + 8 <= count; k += 8) _mm_storeu_si128(reinterpret_cast<__m128i *>(d + k), eight);
+  constexpr size_t kPerStore = 16 / sizeof(T);
+  for (; k < count && reinterpret_cast<uintptr_t>(p + k) % 16 != 0; k++) p[k] = value;
+  const __m128i v = broadcast(value);
+  for (; k + 4 * kPerStore <= count; k += 4 * kPerStore) {
+    auto *at = reinterpret_cast<__m128i *>(p + k);
+    _mm_store_si128(at, v);
+    _mm_store_si128(at + 1, v);
+    _mm_store_si128(at + 2, v);
+    _mm_store_si128(at + 3, v);
+  }
+  for (; k + kPerStore <= count; k += kPerStore) _mm_store_si128(reinterpret_cast<__m128i *>(p + k), v);
 #endif
-  for (; k < count; k++) d[k] = depth;
-}
-
-void fill_row(uint32_t *p, size_t count, uint32_t pixel) {
-  size_t k = 0;
-#if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
-  for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i *>(p + k), four);
-#endif
-  for (; k < count; k++) p[k] = pixel;
+  for (; k < count; k++) p[k] = value;
 }
 
 }  // namespace
@@ -42,14 +56,17 @@ extern "C" {
 
 void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, int b) {
   const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
-  if (clear_z) fill_depth(zb->zbuf, count, static_cast<uint16_t>(z));
-  if (clear_color) {
-    const uint32_t pixel = static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF));
-    auto *row = reinterpret_cast<unsigned char *>(zb->pbuf);
-    for (int y = 0; y < zb->ysize; y++)
-      fill_row(reinterpret_cast<uint32_t *>(row + static_cast<size_t>(zb->linesize) * static_cast<size_t>(y)),
-               static_cast<size_t>(zb->xsize), pixel);
+  if (clear_z) fill(zb->zbuf, count, static_cast<uint16_t>(z));
+  if (!clear_color) return;
+  const uint32_t pixel = static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF));
+  const size_t width = static_cast<size_t>(zb->xsize), stride = static_cast<size_t>(zb->linesize);
+  // Rows that follow each other without a gap are one fill.
+  if (stride == width * sizeof(uint32_t)) {
+    fill(zb->pbuf, count, pixel);
+    return;
   }
+  auto *row = reinterpret_cast<unsigned char *>(zb->pbuf);
+  for (int y = 0; y < zb->ysize; y++) fill(reinterpret_cast<uint32_t *>(row + stride * static_cast<size_t>(y)), width, pixel);
 }
 
 // A depth clear always writes 0, the farthest depth; clear_depth is only kept.

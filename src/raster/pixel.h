@@ -1,5 +1,6 @@
 // The per-pixel rules every scan converter shares: packing a colour, the
-// depth test and write, the blend arithmetic and the no-draw texel.
+// depth test and write, the blend arithmetic, texel addressing and lighting,
+// and the no-draw texel.
 //
 // Formats.  A colour channel travels in 8.16 fixed point: the 8-bit value in
 // bits 16..23, a fraction below it.  A pixel is 0x00RRGGBB.  Depth travels as
@@ -10,18 +11,42 @@
 // and reading them unsigned keeps that wrap defined.  A converter reads the
 // settings once, on entry, into a DepthRule type and a BlendRule value, so
 // that no per-pixel decision depends on a mode fixed for the primitive.
+//
+// The arithmetic rules are templates over the lane type L: uint32_t for one
+// pixel, or a vector of 32-bit lanes (span_sse2.h) that provides the same
+// wrapping operators, so that one text defines what every lane computes.
+// A lane type adds two primitives the operators cannot express alike:
+// top_byte_of_product (bits 24..31 of a byte times a 32-bit value, modulo
+// 2^32) and clamp_channel (a wrapped sum read as signed, clamped to
+// 0..0xFFFFFF).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "private.h"
+
+// The rules are a few instructions each and must melt into the span loops,
+// also in their vector form.
+#if defined(__GNUC__)
+#define MBC_RULE_INLINE inline __attribute__((always_inline))
+#else
+#define MBC_RULE_INLINE inline
+#endif
 
 namespace mbc {
 
 // Fractions are dropped, not rounded; bits above a channel are masked away.
-constexpr uint32_t pack_rgb(uint32_t r, uint32_t g, uint32_t b) {
+template <class L>
+MBC_RULE_INLINE constexpr L pack_rgb(L r, L g, L b) {
   return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | ((b >> 16) & 0xFFu);
+}
+
+constexpr uint32_t top_byte_of_product(uint32_t byte, uint32_t v) { return (byte * v) >> 24; }
+
+constexpr uint32_t clamp_channel(uint32_t sum) {
+  return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(sum), 0, 0xFFFFFF));
 }
 
 // Read unsigned, a z of 2^30 or more (or a negative one) yields a depth value
@@ -66,75 +91,121 @@ inline void with_depth_rule(const ZBuffer &zb, F &&f) {
   }
 }
 
-// Magenta texels are holes: the pixel keeps its colour and its depth.
-constexpr bool is_no_draw(uint32_t texel) { return (texel & 0xFFFFFFu) == 0xFF00FFu; }
+// Magenta texels are holes: the pixel keeps its colour and its depth.  For
+// a vector of lanes the result is a lane mask.
+template <class L>
+MBC_RULE_INLINE constexpr auto is_no_draw(L texel) {
+  return (texel & 0xFFFFFFu) == 0xFF00FFu;
+}
+
+// The texel of row (t >> 19) & 0xFF and column (s >> 11) & 0xFF of the
+// 256 x 256 texture: coordinates repeat, and any s and t address a texel.
+template <class L>
+MBC_RULE_INLINE constexpr L texel_index(L s, L t) {
+  return ((t >> 11) & 0xFF00u) | ((s >> 11) & 0xFFu);
+}
+
+// Each output channel is floor(texel channel * colour / 2^24) with the
+// colour in 8.16 and the product unsigned 32-bit: its top byte.
+template <class L>
+MBC_RULE_INLINE L light(L texel, L r, L g, L b) {
+  return (top_byte_of_product((texel >> 16) & 0xFFu, r) << 16) |
+         (top_byte_of_product((texel >> 8) & 0xFFu, g) << 8) | top_byte_of_product(texel & 0xFFu, b);
+}
 
 // Channel terms: each channel as a 24-bit value whose bits 16..23 hold the
 // 8-bit channel.  A terms-of-pixel triple has zero fraction bits.
-struct Terms {
-  uint32_t r, g, b;
+template <class L>
+struct BasicTerms {
+  L r, g, b;
 };
+using Terms = BasicTerms<uint32_t>;
 
-constexpr Terms terms_of_pixel(uint32_t c) { return {c & 0xFF0000u, (c << 8) & 0xFF0000u, (c << 16) & 0xFF0000u}; }
+template <class L>
+MBC_RULE_INLINE constexpr BasicTerms<L> terms_of_pixel(L c) {
+  return {c & 0xFF0000u, (c << 8) & 0xFF0000u, (c << 16) & 0xFF0000u};
+}
+
+// Source terms of an interpolated or point colour: the fraction is kept.
+template <class L>
+MBC_RULE_INLINE constexpr BasicTerms<L> terms_of_rgb(L r, L g, L b) {
+  return {r & 0xFFFFFFu, g & 0xFFFFFFu, b & 0xFFFFFFu};
+}
 
 // The blend rule without branches on the settings.  A factor is an AND mask
 // and an XOR mask (zero: 0 and 0; one minus: all 24 bits and all 24 bits; any
 // other value is one: all 24 bits and 0), and the equation is a sign for each
-// term followed by a clamp to 0..0xFFFFFF.  For addition the sum is never
-// negative and for the subtractions never above 0xFFFFFF, so one clamp gives
-// the saturation of the one and the cut at zero of the others.
+// term (0 or all ones: v ^ sign - sign negates) followed by a clamp to
+// 0..0xFFFFFF.  For addition the sum is never negative and for the
+// subtractions never above 0xFFFFFF, so one clamp gives the saturation of the
+// one and the cut at zero of the others.  Terms and sums lie within
+// -0xFFFFFF .. 2 * 0xFFFFFF, so the wrapped 32-bit sums read as signed are
+// the true ones.
 //
 // The terms carry 16 fraction bits, so one-minus terms bring a fraction of
 // 0xFFFF along and two of them added carry into the channel
 // (0x3FFFFF + 0x3FFFFF = 0x7FFFFE, channel 0x7F).
-class BlendRule {
+//
+// The rule is read from the frame buffer's settings as BlendRule and can be
+// copied into any lane type.
+template <class L>
+class BasicBlendRule {
  public:
   // Source terms after the source factor and with the equation's sign.
   struct Source {
-    int32_t r, g, b;
+    L r, g, b;
   };
 
-  explicit BlendRule(const ZBuffer &zb) {
+  explicit BasicBlendRule(const ZBuffer &zb)
+    requires std::is_same_v<L, uint32_t>
+  {
     factor(zb.sfactor, GL_ONE_MINUS_SRC_COLOR, smask_, sxor_);
     factor(zb.dfactor, GL_ONE_MINUS_DST_COLOR, dmask_, dxor_);
-    ssign_ = zb.blendeq == GL_FUNC_REVERSE_SUBTRACT ? -1 : 0;
-    dsign_ = zb.blendeq == GL_FUNC_SUBTRACT ? -1 : 0;
+    ssign_ = zb.blendeq == GL_FUNC_REVERSE_SUBTRACT ? ~0u : 0u;
+    dsign_ = zb.blendeq == GL_FUNC_SUBTRACT ? ~0u : 0u;
+    additive_ = smask_ == 0xFFFFFFu && sxor_ == 0 && dmask_ == 0xFFFFFFu && dxor_ == 0 && ssign_ == 0 && dsign_ == 0;
   }
 
-  // t holds 24-bit terms (callers mask interpolated values with 0xFFFFFF).
-  Source source(Terms t) const { return {src(t.r), src(t.g), src(t.b)}; }
+  // The same rule in another lane type: every setting is broadcast.
+  template <class M>
+  explicit BasicBlendRule(const BasicBlendRule<M> &rule)
+      : smask_(rule.smask_),
+        sxor_(rule.sxor_),
+        dmask_(rule.dmask_),
+        dxor_(rule.dxor_),
+        ssign_(rule.ssign_),
+        dsign_(rule.dsign_),
+        additive_(rule.additive_) {}
 
-  uint32_t apply(Source s, uint32_t dst) const {
-    const Terms d = terms_of_pixel(dst);
-    const uint32_t r = channel(s.r, d.r), g = channel(s.g, d.g), b = channel(s.b, d.b);
+  // Whether the settings add source and destination unchanged (one, one,
+  // addition), which vector spans may do with a shortcut of equal result.
+  bool additive() const { return additive_; }
+
+  // t holds 24-bit terms (callers mask interpolated values with 0xFFFFFF).
+  MBC_RULE_INLINE Source source(const BasicTerms<L> &t) const { return {src(t.r), src(t.g), src(t.b)}; }
+
+  MBC_RULE_INLINE L apply(const Source &s, L dst) const {
+    const BasicTerms<L> d = terms_of_pixel(dst);
+    const L r = channel(s.r, d.r), g = channel(s.g, d.g), b = channel(s.b, d.b);
     return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
   }
 
-  // The settings as the masks and signs above, for the vector spans that
-  // apply the same rule to four pixels at once (span_sse2.h).
-  struct Masks {
-    int32_t smask, sxor, dmask, dxor, ssign, dsign;
-  };
-  Masks masks() const { return {smask_, sxor_, dmask_, dxor_, ssign_, dsign_}; }
-
  private:
-  static void factor(int f, int one_minus, int32_t &mask, int32_t &x) {
-    mask = f == GL_ZERO ? 0 : 0xFFFFFF;
-    x = f == one_minus ? 0xFFFFFF : 0;
-  }
-  static int32_t signed_by(int32_t v, int32_t sign) { return (v ^ sign) - sign; }
-  int32_t src(uint32_t t) const { return signed_by((static_cast<int32_t>(t) & smask_) ^ sxor_, ssign_); }
-  uint32_t channel(int32_t s, uint32_t d) const {
-    const int32_t v = s + signed_by((static_cast<int32_t>(d) & dmask_) ^ dxor_, dsign_);
-    return static_cast<uint32_t>(std::clamp(v, 0, 0xFFFFFF));
-  }
+  template <class M>
+  friend class BasicBlendRule;
 
-  int32_t smask_, sxor_, dmask_, dxor_, ssign_, dsign_;
+  static void factor(int f, int one_minus, uint32_t &mask, uint32_t &x) {
+    mask = f == GL_ZERO ? 0 : 0xFFFFFFu;
+    x = f == one_minus ? 0xFFFFFFu : 0;
+  }
+  MBC_RULE_INLINE static L signed_by(L v, L sign) { return (v ^ sign) - sign; }
+  MBC_RULE_INLINE L src(L t) const { return signed_by((t & smask_) ^ sxor_, ssign_); }
+  MBC_RULE_INLINE L channel(L s, L d) const { return clamp_channel(s + signed_by((d & dmask_) ^ dxor_, dsign_)); }
+
+  L smask_, sxor_, dmask_, dxor_, ssign_, dsign_;
+  bool additive_;
 };
 
-// Source terms of an interpolated or point colour: the fraction is kept.
-constexpr Terms terms_of_rgb(uint32_t r, uint32_t g, uint32_t b) {
-  return {r & 0xFFFFFFu, g & 0xFFFFFFu, b & 0xFFFFFFu};
-}
+using BlendRule = BasicBlendRule<uint32_t>;
 
 }  // namespace mbc

@@ -1,22 +1,27 @@
-// Four pixels at a time: SSE2 forms of the per-pixel rules of pixel.h, for
-// the spans of the triangle fillers.
+// Four pixels at a time: the SSE2 lane type for the rules of pixel.h, and
+// the memory side of a group of four pixels (loads, the depth rule, stores)
+// for the vector span shader (shader_sse2.h).
 //
-// Each function computes, lane by lane, exactly what its scalar rule
-// computes for one pixel: the same 32-bit wrapping sums, the same masks and
-// shifts, the same clamps.  Only the order of the stores changes: a group
-// of four loads the colour and depth words it may change, merges in the
-// lanes that pass, and stores all four back.  Lanes that fail get their old
-// words again, so the buffers end up exactly as the pixel-by-pixel walk
-// leaves them, and no word outside the span is touched.
+// Lanes carries four uint32_t lanes with the operators of uint32_t, so the
+// rules of pixel.h compute, lane by lane, exactly what they compute for one
+// pixel.  Only the order of the stores changes: a group loads the colour
+// and depth words it may change, merges in the lanes that pass, and stores
+// back the words of its pixels.  Lanes that fail get their old words again,
+// so the buffers end up exactly as the pixel-by-pixel walk leaves them.  A
+// group of fewer than four pixels (a short row, a tail, a group cut by the
+// frame) loads and stores only its own words; its other lanes compute on
+// zeros and are never written, so no word outside the span is touched.
 //
-// Two facts let signed SSE2 instructions stand in for unsigned ones:
-// - a depth value is z >> 14 of a 32-bit z, at most 2^18 - 1, so it and a
-//   stored 16-bit depth compare alike signed or unsigned;
-// - blend terms and their sums lie within -0xFFFFFF .. 2 * 0xFFFFFF.
+// One fact lets a signed SSE2 comparison stand in for an unsigned one: a
+// depth value is z >> 14 of a 32-bit z, at most 2^18 - 1, so it and a stored
+// 16-bit depth compare alike signed or unsigned.
 //
-// sse2_spans chooses between these spans and the plain ones at run time
-// (read once per primitive), so that tests can hold one against the other.
+// sse2_spans chooses between the vector shader and the plain one at run
+// time (read once per primitive), so that tests can hold one against the
+// other.
 #pragma once
+
+#include <cstring>
 
 #include "raster/pixel.h"
 
@@ -34,164 +39,180 @@ namespace mbc {
 extern bool sse2_spans;
 
 #if MBC_SSE2_SPANS
-// The helpers are a few instructions each and must melt into the span loops.
-#if defined(__GNUC__)
-#define MBC_SPAN_INLINE inline __attribute__((always_inline))
-#else
-#define MBC_SPAN_INLINE inline
-#endif
+#define MBC_SPAN_INLINE MBC_RULE_INLINE
 
 namespace sse2 {
 
-using V = __m128i;
+// Four uint32_t lanes with wrapping arithmetic and logical shifts.  A
+// uint32_t converts to four equal lanes, so that the constants of the
+// shared rules read as they do for one pixel.  A comparison gives a lane
+// mask: all ones where it holds.
+struct Lanes {
+  __m128i v;
 
-MBC_SPAN_INLINE V splat(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
+  MBC_SPAN_INLINE Lanes() : v(_mm_setzero_si128()) {}
+  MBC_SPAN_INLINE explicit Lanes(__m128i x) : v(x) {}
+  MBC_SPAN_INLINE Lanes(uint32_t x) : v(_mm_set1_epi32(static_cast<int32_t>(x))) {}  // NOLINT: broadcast
+
+  MBC_SPAN_INLINE friend Lanes operator&(Lanes a, Lanes b) { return Lanes(_mm_and_si128(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator|(Lanes a, Lanes b) { return Lanes(_mm_or_si128(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator^(Lanes a, Lanes b) { return Lanes(_mm_xor_si128(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator+(Lanes a, Lanes b) { return Lanes(_mm_add_epi32(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator-(Lanes a, Lanes b) { return Lanes(_mm_sub_epi32(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator<<(Lanes a, int n) { return Lanes(_mm_slli_epi32(a.v, n)); }
+  MBC_SPAN_INLINE friend Lanes operator>>(Lanes a, int n) { return Lanes(_mm_srli_epi32(a.v, n)); }
+  MBC_SPAN_INLINE friend Lanes operator==(Lanes a, Lanes b) { return Lanes(_mm_cmpeq_epi32(a.v, b.v)); }
+  MBC_SPAN_INLINE Lanes &operator+=(Lanes b) { return *this = *this + b; }
+};
+
+// Bits 24..31 of the lane-wise products c * v modulo 2^32, for bytes c
+// (0..255): with v = hi * 2^16 + lo, c * lo = H * 2^16 + L with H below
+// 2^8, and c * v = (H + c * hi) * 2^16 + L modulo 2^32, so the top byte is
+// bits 8..15 of H + c * hi modulo 2^16.  H is the high word of c * lo, the
+// low word of c * hi is all that counts of it, and both sit in the low
+// word of each lane (c fills the low word, the high word is 0), where a
+// 16-bit addition sums them.
+MBC_SPAN_INLINE Lanes top_byte_of_product(Lanes c, Lanes v) {
+  const __m128i h = _mm_mulhi_epu16(c.v, v.v), m = _mm_mullo_epi16(c.v, _mm_srli_epi32(v.v, 16));
+  return Lanes(_mm_srli_epi32(_mm_add_epi16(h, m), 8));
+}
+
+MBC_SPAN_INLINE Lanes select(Lanes mask, Lanes yes, Lanes no) {
+  return Lanes(_mm_or_si128(_mm_and_si128(mask.v, yes.v), _mm_andnot_si128(mask.v, no.v)));
+}
+
+// Lanes of a less those of mask.
+MBC_SPAN_INLINE Lanes unless(Lanes mask, Lanes a) { return Lanes(_mm_andnot_si128(mask.v, a.v)); }
+
+// The sums read as signed and clamped to 0..0xFFFFFF.
+MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) {
+  const __m128i v = _mm_andnot_si128(_mm_srai_epi32(sum.v, 31), sum.v);
+  const __m128i top = _mm_set1_epi32(0xFFFFFF);
+  return select(Lanes(_mm_cmpgt_epi32(v, top)), Lanes(top), Lanes(v));
+}
+
+MBC_SPAN_INLINE bool none(Lanes mask) { return _mm_movemask_epi8(mask.v) == 0; }
 
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
-MBC_SPAN_INLINE V ramp(uint32_t v, uint32_t d) {
-  return _mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d), static_cast<int32_t>(v + d),
-                       static_cast<int32_t>(v));
+MBC_SPAN_INLINE Lanes ramp(uint32_t v, uint32_t d) {
+  return Lanes(_mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d),
+                             static_cast<int32_t>(v + d), static_cast<int32_t>(v)));
 }
 
-MBC_SPAN_INLINE V pack_rgb(V r, V g, V b) {
-  return _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
-      _mm_and_si128(_mm_srli_epi32(b, 16), splat(0xFFu)));
+// The one-plus-one addition of BlendRule::additive.  Then each channel is
+// min(0xFFFFFF, s + d) >> 16 with d a whole channel value shifted up by 16:
+// the fraction of s can never carry, so the result is the saturated sum of
+// the two 8-bit channels, one byte-wise saturating addition of the packed
+// source colour and the destination.
+MBC_SPAN_INLINE Lanes add_pixels(Lanes packed_source, Lanes dst) {
+  return Lanes(_mm_and_si128(_mm_adds_epu8(packed_source.v, dst.v), _mm_set1_epi32(0xFFFFFF)));
 }
 
-MBC_SPAN_INLINE V select(V mask, V yes, V no) {
-  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+// The colour words of the n pixels (1 to 4) from p in the low lanes, and
+// back; Whole says that n is 4.
+template <bool Whole>
+MBC_SPAN_INLINE Lanes load_pixels(const uint32_t *p, int n) {
+  if constexpr (Whole) return Lanes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+  if (n == 1) return Lanes(_mm_cvtsi32_si128(static_cast<int32_t>(p[0])));
+  const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+  if (n == 2) return Lanes(two);
+  return Lanes(_mm_unpacklo_epi64(two, _mm_cvtsi32_si128(static_cast<int32_t>(p[2]))));
 }
 
-MBC_SPAN_INLINE bool none(V mask) { return _mm_movemask_epi8(mask) == 0; }
+template <bool Whole>
+MBC_SPAN_INLINE void store_pixels(uint32_t *p, Lanes v, int n) {
+  if constexpr (Whole) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v.v);
+  } else if (n == 1) {
+    p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v.v));
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p), v.v);
+    if (n == 3) p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v.v, v.v)));
+  }
+}
 
-// The depth rule for the four pixels from zrow[0]: pass() gives the lanes
-// that pass (all ones) and store() writes the depth of those lanes.
-template <class Depth>
+// The depth words of n pixels from p in the low four 16-bit lanes, and back.
+template <bool Whole>
+MBC_SPAN_INLINE __m128i load_depths(const uint16_t *p, int n) {
+  if constexpr (Whole) return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+  if (n == 1) return _mm_cvtsi32_si128(p[0]);
+  uint32_t two;
+  std::memcpy(&two, p, sizeof two);
+  const __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(two));
+  return n == 2 ? v : _mm_insert_epi16(v, p[2], 2);
+}
+
+template <bool Whole>
+MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
+  if constexpr (Whole) {
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p), v);
+  } else if (n == 1) {
+    p[0] = static_cast<uint16_t>(_mm_extract_epi16(v, 0));
+  } else {
+    const uint32_t two = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &two, sizeof two);
+    if (n == 3) p[2] = static_cast<uint16_t>(_mm_extract_epi16(v, 2));
+  }
+}
+
+// The depth rule for the n pixels from zrow[0]: pass() gives the lanes that
+// pass (all ones) and store() writes the depth of those lanes.
+template <class Depth, bool Whole = true>
 class DepthGroup {
  public:
-  DepthGroup(const uint16_t *zrow, V z) : dv_(_mm_srli_epi32(z, 14)) {
+  MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
-      stored_ = _mm_loadl_epi64(reinterpret_cast<const V *>(zrow));
-      const V wide = _mm_unpacklo_epi16(stored_, _mm_setzero_si128());
-      pass_ = _mm_xor_si128(_mm_cmpgt_epi32(wide, dv_), splat(0xFFFFFFFFu));
+      stored_ = load_depths<Whole>(zrow, n);
+      const __m128i wide = _mm_unpacklo_epi16(stored_, _mm_setzero_si128());
+      pass_ = Lanes(_mm_xor_si128(_mm_cmpgt_epi32(wide, dv_), _mm_set1_epi32(-1)));
     } else {
-      pass_ = splat(0xFFFFFFFFu);
+      pass_ = Lanes(~0u);
     }
   }
-  V pass() const { return pass_; }
+  MBC_SPAN_INLINE Lanes pass() const { return pass_; }
   // Writes the depth of every lane that passes.
-  void store(uint16_t *zrow) const {
+  MBC_SPAN_INLINE void store(uint16_t *zrow) const {
     if constexpr (Depth::kTest)
       store(zrow, pass_);
     else if constexpr (Depth::kWrite)
-      _mm_storel_epi64(reinterpret_cast<V *>(zrow), words());
+      store_depths<Whole>(zrow, words(), n_);
+  }
+  // Writes the depth of every lane.
+  MBC_SPAN_INLINE void store_all(uint16_t *zrow) const {
+    if constexpr (Depth::kWrite) store_depths<Whole>(zrow, words(), n_);
   }
   // Writes the depth of the lanes of mask: those that pass and are drawn
   // (pass() less the no-draw texels).
-  void store(uint16_t *zrow, V mask) const {
+  MBC_SPAN_INLINE void store(uint16_t *zrow, Lanes mask) const {
     if constexpr (Depth::kWrite) {
-      const V old = Depth::kTest ? stored_ : _mm_loadl_epi64(reinterpret_cast<const V *>(zrow));
-      _mm_storel_epi64(reinterpret_cast<V *>(zrow), select(_mm_packs_epi32(mask, mask), words(), old));
+      const __m128i old = Depth::kTest ? stored_ : load_depths<Whole>(zrow, n_);
+      const __m128i m = _mm_packs_epi32(mask.v, mask.v);
+      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, words()), _mm_andnot_si128(m, old)), n_);
     }
   }
 
  private:
   // The low 16 bits of each depth value in the low four words, sign-extended
   // first so that the saturating pack keeps them unchanged.
-  V words() const {
-    const V low = _mm_srai_epi32(_mm_slli_epi32(dv_, 16), 16);
+  MBC_SPAN_INLINE __m128i words() const {
+    const __m128i low = _mm_srai_epi32(_mm_slli_epi32(dv_, 16), 16);
     return _mm_packs_epi32(low, low);
   }
 
-  V dv_, stored_ = _mm_setzero_si128(), pass_;
+  __m128i dv_, stored_ = _mm_setzero_si128();
+  Lanes pass_;
+  int n_;
 };
 
-// The blend rule of BlendRule on four pixels.
-class Blend4 {
- public:
-  explicit Blend4(const BlendRule &rule) {
-    const BlendRule::Masks m = rule.masks();
-    smask_ = splat(static_cast<uint32_t>(m.smask));
-    sxor_ = splat(static_cast<uint32_t>(m.sxor));
-    dmask_ = splat(static_cast<uint32_t>(m.dmask));
-    dxor_ = splat(static_cast<uint32_t>(m.dxor));
-    ssign_ = splat(static_cast<uint32_t>(m.ssign));
-    dsign_ = splat(static_cast<uint32_t>(m.dsign));
-    additive_ =
-        m.smask == 0xFFFFFF && m.sxor == 0 && m.dmask == 0xFFFFFF && m.dxor == 0 && m.ssign == 0 && m.dsign == 0;
-  }
-
-  // Whether the settings add source and destination unchanged (one, one,
-  // addition).  Then each channel is min(0xFFFFFF, s + d) >> 16 with d a
-  // whole channel value shifted up by 16: the fraction of s can never carry,
-  // so the result is the saturated sum of the two 8-bit channels, and
-  // add_pixels gives it from the packed source colour with one byte-wise
-  // saturating addition.
-  bool additive() const { return additive_; }
-  static V add_pixels(V packed_source, V dst) {
-    return _mm_and_si128(_mm_adds_epu8(packed_source, dst), splat(0xFFFFFFu));
-  }
-
-  struct Source {
-    V r, g, b;
-  };
-
-  // t holds 24-bit terms.
-  Source source(V r, V g, V b) const { return {src(r), src(g), src(b)}; }
-  // Source terms of packed pixels (fraction bits zero).
-  Source source_of_pixels(V c) const {
-    const V r = _mm_and_si128(c, splat(0xFF0000u));
-    const V g = _mm_and_si128(_mm_slli_epi32(c, 8), splat(0xFF0000u));
-    const V b = _mm_and_si128(_mm_slli_epi32(c, 16), splat(0xFF0000u));
-    return source(r, g, b);
-  }
-
-  V apply(const Source &s, V dst) const {
-    const V dr = _mm_and_si128(dst, splat(0xFF0000u));
-    const V dg = _mm_and_si128(_mm_slli_epi32(dst, 8), splat(0xFF0000u));
-    const V db = _mm_and_si128(_mm_slli_epi32(dst, 16), splat(0xFF0000u));
-    const V r = channel(s.r, dr), g = channel(s.g, dg), b = channel(s.b, db);
-    return _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(r, splat(0xFF0000u)), _mm_and_si128(_mm_srli_epi32(g, 8), splat(0xFF00u))),
-        _mm_srli_epi32(b, 16));
-  }
-
- private:
-  static V signed_by(V v, V sign) { return _mm_sub_epi32(_mm_xor_si128(v, sign), sign); }
-  V src(V t) const { return signed_by(_mm_xor_si128(_mm_and_si128(t, smask_), sxor_), ssign_); }
-  // clamp(s + d', 0, 0xFFFFFF)
-  V channel(V s, V d) const {
-    V v = _mm_add_epi32(s, signed_by(_mm_xor_si128(_mm_and_si128(d, dmask_), dxor_), dsign_));
-    v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
-    const V top = splat(0xFFFFFFu);
-    return select(_mm_cmpgt_epi32(v, top), top, v);
-  }
-
-  V smask_, sxor_, dmask_, dxor_, ssign_, dsign_;
-  bool additive_;
-};
-
-// The low 32 bits of the lane-wise products c * v for bytes c (0..255):
-// with v = hi * 2^16 + lo, c * v = c * lo + (c * hi mod 2^16) * 2^16 modulo
-// 2^32, and two 16-bit multiplications of c, held in both halves of each
-// lane, by v give every piece: the low words of c * lo and c * hi, and the
-// high word of c * lo.
-MBC_SPAN_INLINE V byte_times(V c, V v) {
-  const V cc = _mm_or_si128(c, _mm_slli_epi32(c, 16));
-  return _mm_add_epi32(_mm_mullo_epi16(cc, v), _mm_slli_epi32(_mm_mulhi_epu16(cc, v), 16));
-}
-
-// The texel lighting of the textured fillers: each channel
-// floor(texel channel * colour / 2^24), with unsigned 32-bit products.
-MBC_SPAN_INLINE V light(V texel, V r, V g, V b) {
-  const V byte = splat(0xFFu);
-  const V red =
-      _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 16), byte), r), 8), splat(0xFF0000u));
-  const V green =
-      _mm_and_si128(_mm_srli_epi32(byte_times(_mm_and_si128(_mm_srli_epi32(texel, 8), byte), g), 16), splat(0xFF00u));
-  const V blue = _mm_srli_epi32(byte_times(_mm_and_si128(texel, byte), b), 24);
-  return _mm_or_si128(_mm_or_si128(red, green), blue);
+// trunc_to of each float lane: cvttps2dq gives INT_MIN for values at or
+// below -2^31 (as trunc_to does), and the lanes at or above 2^31 (INT_MAX)
+// and the NaN lanes (0) are corrected.
+MBC_SPAN_INLINE __m128i truncate(__m128 v) {
+  const __m128 top = _mm_set1_ps(2147483648.0f);
+  __m128i t = _mm_cvttps_epi32(v);
+  const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, top));
+  t = _mm_or_si128(_mm_andnot_si128(high, t), _mm_and_si128(high, _mm_set1_epi32(INT32_MAX)));
+  return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
 }
 
 }  // namespace sse2

@@ -21,9 +21,8 @@
 // - A span runs from the left column to the right column, both inclusive;
 //   its attributes start at the left edge's values.
 //
-// With SSE2 (and mbc::sse2_spans set) the four integer gradients of smooth
-// and textured fills are formed in one vector pass, to the bit as the
-// scalar loop forms them.
+// A shader may form the integer gradients itself (int_gradients, as the
+// vector shader does in one pass), to the bit as the loop here forms them.
 //
 // Edge positions and slopes are held in 64 bits so that no input makes them
 // overflow; for points whose column differences stay below 32768 (the range
@@ -44,7 +43,6 @@
 #include <utility>
 
 #include "raster/pixel.h"
-#include "raster/span_sse2.h"
 
 namespace mbc {
 
@@ -74,6 +72,7 @@ struct Attrs {
 //   attributes(p)               a point's attributes as Attrs (ints signed,
 //                               stored in uint32_t);
 //   prepare(dx)                 the per-pixel steps, once per triangle;
+//   int_gradients(...)          optionally, the integer steps dx and dy;
 //   span(prow, zrow, xl, xr, start, end, left)
 //                               the row's pixels start..end (inside the
 //                               frame) of the true span xl..xr, whose left
@@ -143,15 +142,11 @@ class TriangleWalk {
   // attribute differences d1 = A(p1) - A(p0) and d2 = A(p2) - A(p0);
   // integer attributes truncate both toward zero.
   void gradients(float sx1, float sy1, float sx2, float sy2, const A &a0, const A &a1, const A &a2) {
-#if MBC_SSE2_SPANS
-    if constexpr (Shader::kInts == 4) {
-      if (sse2_spans) {
-        int_gradients4(sx1, sy1, sx2, sy2, a0, a1, a2);
-        float_gradients(sx1, sy1, sx2, sy2, a0, a1, a2);
-        return;
-      }
+    if constexpr (requires { Shader::int_gradients(sx1, sy1, sx2, sy2, a0, a1, a2, dx_, dy_); }) {
+      Shader::int_gradients(sx1, sy1, sx2, sy2, a0, a1, a2, dx_, dy_);
+      float_gradients(sx1, sy1, sx2, sy2, a0, a1, a2);
+      return;
     }
-#endif
     for (int k = 0; k < Shader::kInts; k++) {
       const float d1 = diff(static_cast<int32_t>(a1.i[k]), static_cast<int32_t>(a0.i[k]));
       const float d2 = diff(static_cast<int32_t>(a2.i[k]), static_cast<int32_t>(a0.i[k]));
@@ -169,37 +164,6 @@ class TriangleWalk {
     }
   }
 
-#if MBC_SSE2_SPANS
-  // The four integer gradients at once, to the bit as the loop above forms
-  // them: each difference is exact in double (it needs at most 33 bits) and
-  // rounds to float once, as the 64-bit difference does; the products and
-  // differences are the same single-precision operations; and the
-  // truncation matches trunc_to: cvttps2dq gives INT_MIN for values at or
-  // below -2^31 (as trunc_to does), and the lanes at or above 2^31 (INT_MAX)
-  // and the NaN lanes (0) are corrected.
-  static __m128 differences(const A &b, const A &a) {
-    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.i.data()));
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a.i.data()));
-    const __m128 lo = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(vb), _mm_cvtepi32_pd(va)));
-    const __m128 hi = _mm_cvtpd_ps(
-        _mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(vb, vb)), _mm_cvtepi32_pd(_mm_unpackhi_epi64(va, va))));
-    return _mm_movelh_ps(lo, hi);
-  }
-  static __m128i truncate(__m128 v) {
-    const __m128 top = _mm_set1_ps(2147483648.0f);
-    __m128i t = _mm_cvttps_epi32(v);
-    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, top));
-    t = _mm_or_si128(_mm_andnot_si128(high, t), _mm_and_si128(high, _mm_set1_epi32(INT32_MAX)));
-    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
-  }
-  void int_gradients4(float sx1, float sy1, float sx2, float sy2, const A &a0, const A &a1, const A &a2) {
-    const __m128 d1 = differences(a1, a0), d2 = differences(a2, a0);
-    const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sy2), d1), _mm_mul_ps(_mm_set1_ps(sy1), d2));
-    const __m128 y = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sx1), d2), _mm_mul_ps(_mm_set1_ps(sx2), d1));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dx_.i.data()), truncate(x));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dy_.i.data()), truncate(y));
-  }
-#endif
 
   // 16.16 slope of the edge a -> b in columns per row, truncated toward
   // zero; 0 for an edge without rows.  The usual edge fits 32 bits, where

@@ -1,0 +1,241 @@
+// The span shader of the triangle fillers, four pixels at a time in SSE2.
+//
+// It has the interface of the plain shader (shader.h), derives from it and
+// computes the same buffers: every lane applies the rules of pixel.h to its
+// pixel (span_sse2.h).  Flat and smooth spans go in groups of four as long
+// as four pixels remain and hand the pixels left over to the plain shader.
+// Textured spans are drawn wholly in groups of four lanes: each group of 8
+// of the plain shader (and the tail) is divided into runs of four pixels
+// and a last run of one to three, which loads and stores only its own
+// words; a group cut by the frame starts its runs at the frame's edge.
+//
+// The perspective step of a group takes one vector: s*z, t*z and z sit in
+// the lanes of one float vector and advance by one addition per group, one
+// division gives 1/z, and s, t and their steps come out of one saturating
+// conversion, the same single-precision operations as the plain shader's.
+// The lanes of s and t are a broadcast plus lane offsets 0, d, 2d, 3d, in
+// the wrapping arithmetic of the plain shader's running sums.
+#pragma once
+
+#include <type_traits>
+
+#include "raster/shader.h"
+#include "raster/span_sse2.h"
+
+#if MBC_SSE2_SPANS
+namespace mbc::sse2 {
+
+template <Source S, bool Blend, class Depth>
+class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
+  using Base = mbc::SpanShader<S, Blend, Depth>;
+
+ public:
+  using typename Base::A;
+  using Base::kInts;
+  using Base::kTextured;
+
+  SpanShader(const ZBuffer &zb, uint32_t flat) : Base(zb, flat), blend4_(this->blend_) {}
+
+  // The four integer gradients at once, to the bit as the walk's loop forms
+  // them: each difference is exact in double (it needs at most 33 bits) and
+  // rounds to float once, as the 64-bit difference does; the products and
+  // differences are the same single-precision operations; and the
+  // truncation is trunc_to's.
+  static void int_gradients(float sx1, float sy1, float sx2, float sy2, const A &a0, const A &a1, const A &a2,
+                            A &dx, A &dy)
+    requires(kInts == 4)
+  {
+    const __m128 d1 = differences(a1, a0), d2 = differences(a2, a0);
+    const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sy2), d1), _mm_mul_ps(_mm_set1_ps(sy1), d2));
+    const __m128 y = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sx1), d2), _mm_mul_ps(_mm_set1_ps(sx2), d1));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dx.i.data()), truncate(x));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dy.i.data()), truncate(y));
+  }
+
+  void prepare(const A &dx) {
+    Base::prepare(dx);
+    if constexpr (kTextured) {
+      for (int k = 0; k < kInts; k++) {
+        lanes_[k] = ramp(0, dx.i[k]);
+        four_[k] = Lanes(4u * dx.i[k]);
+      }
+      step8_ = _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f);
+      dstz_ = _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]);
+      dz_ = _mm_set1_ps(this->fdzdx_);
+    }
+  }
+
+  void span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, const A &left) const {
+    if constexpr (kTextured) {
+      textured_span(prow, zrow, xl, xr, start, end, left);
+    } else {
+      A v = left;
+      v.add_ints(this->dx_, static_cast<uint32_t>(start - xl));
+      const int x = groups_of_four(prow, zrow, start, end, v);
+      this->pixels(prow, zrow, x, end, v);
+    }
+  }
+
+ private:
+  using Rule4 = BasicBlendRule<Lanes>;
+
+  static __m128 differences(const A &b, const A &a) {
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.i.data()));
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a.i.data()));
+    const __m128 lo = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(vb), _mm_cvtepi32_pd(va)));
+    const __m128 hi = _mm_cvtpd_ps(
+        _mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(vb, vb)), _mm_cvtepi32_pd(_mm_unpackhi_epi64(va, va))));
+    return _mm_movelh_ps(lo, hi);
+  }
+
+  // Pixels x .. end of a flat or smooth span in groups of four, as long as
+  // four remain; returns the first pixel left over, with v advanced to it.
+  int groups_of_four(uint32_t *prow, uint16_t *zrow, int x, int end, A &v) const {
+    constexpr bool kSmooth = S == Source::kSmooth;
+    const A &dx = this->dx_;
+    const int groups = (end - x + 1) >> 2;
+    if (groups <= 0) return x;
+    Lanes z = ramp(v.i[0], dx.i[0]);
+    const Lanes z4(4u * dx.i[0]);
+    Lanes r, g, b, r4, g4, b4;
+    if constexpr (kSmooth) {
+      r = ramp(v.i[1], dx.i[1]), g = ramp(v.i[2], dx.i[2]), b = ramp(v.i[3], dx.i[3]);
+      r4 = Lanes(4u * dx.i[1]), g4 = Lanes(4u * dx.i[2]), b4 = Lanes(4u * dx.i[3]);
+    }
+    const Lanes flat(this->flat_);
+    const typename Rule4::Source flat_src = {this->flat_src_.r, this->flat_src_.g, this->flat_src_.b};
+    for (int k = 0; k < groups; k++, x += 4) {
+      const DepthGroup<Depth> depth(zrow + x, z);
+      if (!Depth::kTest || !none(depth.pass())) {
+        Lanes colour;
+        if constexpr (Blend) {
+          const Lanes dst = load_pixels<true>(prow + x, 4);
+          if (blend4_.additive())
+            colour = add_pixels(kSmooth ? pack_rgb(r, g, b) : flat, dst);
+          else if constexpr (kSmooth)
+            colour = blend4_.apply(blend4_.source(terms_of_rgb(r, g, b)), dst);
+          else
+            colour = blend4_.apply(flat_src, dst);
+          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, dst);
+        } else {
+          colour = kSmooth ? pack_rgb(r, g, b) : flat;
+          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, load_pixels<true>(prow + x, 4));
+        }
+        store_pixels<true>(prow + x, colour, 4);
+        depth.store(zrow + x);
+      }
+      z += z4;
+      if constexpr (kSmooth) r += r4, g += g4, b += b4;
+    }
+    v.add_ints(dx, 4u * static_cast<uint32_t>(groups));
+    return x;
+  }
+
+  void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
+    const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
+    const int tail = static_cast<int>((xr - xl + 1) & 7);
+    // z, r, g, b of the lanes, from the first pixel drawn on
+    v = g.v;
+    v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
+    Lanes a[6];
+    for (int k = 0; k < kInts; k++) a[k] = Lanes(v.i[k]) + lanes_[k];
+    __m128 f = _mm_setr_ps(g.sz, g.tz, g.fz, 0.0f);  // s*z, t*z, z at the group's first pixel
+    for (int64_t group = g.group, x = g.x; x <= end; group++, x += 8) {
+      const int len = group < g.groups ? 8 : tail;
+      const __m128i p = perspective(f);
+      f = _mm_add_ps(f, step8_);
+      const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
+      const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
+      // the lanes of s and t from pixel x + kmin on
+      const Lanes ds(_mm_shuffle_epi32(p, 0xAA)), dt(_mm_shuffle_epi32(p, 0xFF));
+      a[4] = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
+      a[5] = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
+      if (kmin > 0) {
+        const uint32_t skip = static_cast<uint32_t>(kmin);
+        a[4] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
+        a[5] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+      }
+      for (int k = kmin; k <= kmax; k += 4) {
+        const int n = std::min(4, kmax - k + 1);
+        if (n == 4) {
+          textured_four<true>(prow + x + k, zrow + x + k, a, 4);
+          for (int j = 0; j < kInts; j++) a[j] += four_[j];
+        } else {
+          textured_four<false>(prow + x + k, zrow + x + k, a, n);
+          for (int j = 0; j < kInts; j++) a[j] += Lanes(static_cast<uint32_t>(n) * this->dx_.i[j]);
+        }
+        a[4] += ds << 2;
+        a[5] += dt << 2;
+      }
+      if (len < 8) break;
+    }
+  }
+
+  // s, t and their steps (the plain shader's Persp) for f = s*z, t*z, z at
+  // one pixel.  The division is that of reciprocal: for a zero z the IEEE
+  // quotient is the infinity reciprocal returns.
+  MBC_SPAN_INLINE __m128i perspective(__m128 f) const {
+    const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
+    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                     // s, t, s, t
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz_, _mm_mul_ps(st, dz_)), zinv);  // ds, dt, ds, dt
+    return truncate(_mm_movelh_ps(st, d));
+  }
+
+  // 0, d, 2d, 3d for lanes holding d.
+  MBC_SPAN_INLINE static Lanes lane_offsets(Lanes d) {
+    const Lanes odd(_mm_setr_epi32(0, -1, 0, -1)), high(_mm_setr_epi32(0, 0, -1, -1));
+    return (d & odd) + ((d << 1) & high);
+  }
+
+  // The texels of the four lanes of index, each below 2^16.
+  MBC_SPAN_INLINE Lanes fetch(Lanes index) const {
+    const uint32_t *tex = this->tex_;
+    const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 0)]));
+    const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 2)]));
+    const __m128i t2 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 4)]));
+    const __m128i t3 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 6)]));
+    return Lanes(_mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
+  }
+
+  // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0]; a holds
+  // the lanes' z, r, g, b, s and t.
+  template <bool Whole>
+  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const Lanes (&a)[6], int n) const {
+    const DepthGroup<Depth, Whole> depth(zrow, a[0], n);
+    if (Depth::kTest && none(depth.pass())) return;
+    const Lanes texel = fetch(texel_index(a[4], a[5]));
+    const Lanes drawn = unless(is_no_draw(texel), depth.pass());
+    const int lanes = _mm_movemask_epi8(drawn.v);
+    if (lanes == 0) return;
+    const Lanes lit = light(texel, a[1], a[2], a[3]);
+    // Every lane drawn (the common case): nothing of the old words stays.
+    if (Whole && !Blend && lanes == 0xFFFF) {
+      store_pixels<Whole>(prow, lit, n);
+      depth.store_all(zrow);
+      return;
+    }
+    const Lanes dst = load_pixels<Whole>(prow, n);
+    Lanes colour = lit;
+    if constexpr (Blend)
+      colour = blend4_.additive() ? add_pixels(lit, dst) : blend4_.apply(blend4_.source(terms_of_pixel(lit)), dst);
+    store_pixels<Whole>(prow, select(drawn, colour, dst), n);
+    depth.store(zrow, drawn);
+  }
+
+  // Nothing to set up for the fillers that do not blend: a shader is made
+  // for every triangle, and small triangles are many.
+  struct NoBlend4 {
+    explicit NoBlend4(const BlendRule &) {}
+  };
+  const std::conditional_t<Blend, Rule4, NoBlend4> blend4_;
+  // Textured fills: the lanes' offsets from the first pixel of a group of
+  // four, and the step from one group to the next, for z, r, g, b; the
+  // step of s*z, t*z and z per group of 8; d(sz)/dx and d(tz)/dx twice;
+  // dz/dx in every lane.
+  static constexpr int kLaneSets = kTextured ? kInts : 1;
+  Lanes lanes_[kLaneSets], four_[kLaneSets];
+  __m128 step8_ = _mm_setzero_ps(), dstz_ = _mm_setzero_ps(), dz_ = _mm_setzero_ps();
+};
+
+}  // namespace mbc::sse2
+#endif
