@@ -1,6 +1,7 @@
 // Clearing the depth and colour buffers, and the clear commands.
 #include "command/record.h"
 #include "private.h"
+#include "raster/pixel.h"
 
 using mbc::View;
 
@@ -58,7 +59,7 @@ void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, in
   const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
   if (clear_z) fill(zb->zbuf, count, static_cast<uint16_t>(z));
   if (!clear_color) return;
-  const uint32_t pixel = static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF));
+  const uint32_t pixel = mbc::pack_rgb(static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b));
   const size_t width = static_cast<size_t>(zb->xsize), stride = static_cast<size_t>(zb->linesize);
   // Rows that follow each other without a gap are one fill.
   if (stride == width * sizeof(uint32_t)) {

@@ -43,6 +43,11 @@ MBC_RULE_INLINE constexpr L pack_rgb(L r, L g, L b) {
   return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | ((b >> 16) & 0xFFu);
 }
 
+// The pixel of a screen point's 8.16 colour.
+inline uint32_t pack_point(const ZBufferPoint &p) {
+  return pack_rgb(static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g), static_cast<uint32_t>(p.b));
+}
+
 constexpr uint32_t top_byte_of_product(uint32_t byte, uint32_t v) { return (byte * v) >> 24; }
 
 constexpr uint32_t clamp_channel(uint32_t sum) {

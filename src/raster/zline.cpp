@@ -79,7 +79,7 @@ Bresenham bresenham_after(uint64_t k, uint64_t n, uint64_t m) {
 // 8-bit value sits in bits 24..31 above 24 bits of fraction.
 struct Ramp {
   uint32_t r, g, b;
-  uint32_t pixel() const { return ((r >> 8) & 0xFF0000u) | ((g >> 16) & 0xFF00u) | (b >> 24); }
+  uint32_t pixel() const { return mbc::pack_rgb(r >> 8, g >> 8, b >> 8); }
 };
 
 // Step of one ramp channel: ((end - start) * 256) / n, truncated; the product
@@ -160,9 +160,7 @@ void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, u
   }
 }
 
-uint32_t packed(const ZBufferPoint &p) {
-  return mbc::pack_rgb(static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g), static_cast<uint32_t>(p.b));
-}
+using mbc::pack_point;
 
 template <class Depth>
 void draw_line(const ZBuffer &zb, const ZBufferPoint &p1, const ZBufferPoint &p2) {
@@ -170,7 +168,7 @@ void draw_line(const ZBuffer &zb, const ZBufferPoint &p1, const ZBufferPoint &p2
   // ends coincide, from the first argument.
   const bool swap = p2.y < p1.y || (p2.y == p1.y && p2.x < p1.x);
   const ZBufferPoint &s = swap ? p2 : p1, &e = swap ? p1 : p2;
-  const uint32_t c1 = packed(p1), c2 = packed(p2);
+  const uint32_t c1 = pack_point(p1), c2 = pack_point(p2);
   if (c1 == c2)
     run_line<false, Depth>(zb, s, e, c1);
   else

@@ -12,9 +12,7 @@ namespace {
 
 using mbc::Source;
 
-uint32_t packed(const ZBufferPoint &p) {
-  return mbc::pack_rgb(static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g), static_cast<uint32_t>(p.b));
-}
+using mbc::pack_point;
 
 template <class Shader>
 void draw(const ZBuffer &zb, uint32_t flat, const ZBufferPoint *p0, const ZBufferPoint *p1, const ZBufferPoint *p2) {
@@ -31,7 +29,7 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
       p->tz = static_cast<float>(p->t) * static_cast<float>(p->z);
     }
   }
-  const uint32_t flat = packed(*p2);
+  const uint32_t flat = pack_point(*p2);
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
 #if MBC_SSE2_SPANS
