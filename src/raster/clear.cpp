@@ -38,6 +38,7 @@ void fill_row(uint32_t *p, size_t count, uint32_t pixel) {
 extern "C" {
 
 void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, int b) {
+  if (zb->xsize <= 0 || zb->ysize <= 0) return;  // an empty frame has no buffers
   const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
   if (clear_z) fill_depth(zb->zbuf, count, static_cast<uint16_t>(z));
   if (clear_color) {
