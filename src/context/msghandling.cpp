@@ -17,6 +17,7 @@ void emit(const char *prefix, const char *format, va_list args) {
 namespace mbc {
 void *(*zalloc_hook)(size_t n) = [](size_t n) { return std::calloc(1, n); };
 void *(*alloc_hook)(size_t n) = [](size_t n) { return std::malloc(n); };
+void (*release_hook)(void *p) = [](void *p) { std::free(p); };
 }  // namespace mbc
 
 extern "C" {
