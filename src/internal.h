@@ -85,6 +85,15 @@ inline float fast_inv_sqrt(float n) {
   return ((2.3892446f - n * r * r) * 0.70395225f) * r;
 }
 
+// A colour component brought into 0 .. 1, where a colour becomes a channel:
+// colours beyond the range saturate instead of wrapping.  NaN passes through
+// (trunc_to makes it 0).
+inline float clamp01(float c) {
+  if (c < 0.0f) return 0.0f;
+  if (c > 1.0f) return 1.0f;
+  return c;
+}
+
 // Float-to-integer conversion that truncates toward zero like a C cast for
 // every value a cast defines, and gives a defined result for the rest: NaN
 // becomes 0 and values beyond the range saturate.

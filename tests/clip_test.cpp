@@ -125,7 +125,7 @@ TEST_F(ClipTest, ScreenColourAndTextureFormats) {
 }
 
 // Out-of-range values must convert without undefined behaviour (the sanitizer
-// build checks it); they saturate.
+// build checks it); they saturate.  A NaN colour component becomes channel 0.
 TEST_F(ClipTest, ViewportTransformOfWildValues) {
   GLVertex v{};
   gl_ctx.texture_2d_enabled = 1;
@@ -133,6 +133,9 @@ TEST_F(ClipTest, ViewportTransformOfWildValues) {
   v.color = V4{{1e30f, -1e30f, kNaN, 0}};
   v.tex_coord = V4{{kInf, -kInf, 0, 1}};
   gl_transform_to_viewport_clip_c(&v);
+  EXPECT_EQ(v.zp.r, 0xFEFFFF) << "colours saturate";
+  EXPECT_EQ(v.zp.g, 0x00FFFF);
+  EXPECT_EQ(v.zp.b, 0);
   EXPECT_EQ(v.zp.x, INT_MAX);
   EXPECT_EQ(v.zp.y, INT_MAX) << "the y scale is negative";
   EXPECT_EQ(v.zp.z, 0);

@@ -58,11 +58,18 @@ TEST_F(Commands, ColourCarriesFixedPointWords) {
   for (int k = 5; k < 8; k++) EXPECT_EQ(zero[k].ui, 0x00FFFFu);
 }
 
-TEST_F(Commands, ColourWordsAreDefinedForAnyFloat) {
+TEST_F(Commands, ColourWordsSaturateBeyondTheRange) {
   const float inf = std::numeric_limits<float>::infinity();
   const auto w = record([&] { glColor3f(std::nanf(""), inf, -inf); });
   ASSERT_EQ(w.size(), 8u);
-  for (int k = 5; k < 8; k++) EXPECT_LE(w[k].ui, 0xFFFFFFu);
+  EXPECT_EQ(w[5].ui, 0x00FFFFu);
+  EXPECT_EQ(w[6].ui, 0xFEFFFFu);
+  EXPECT_EQ(w[7].ui, 0x00FFFFu);
+  const auto near = record([] { glColor3f(1.2f, 1.5f, -0.25f); });
+  EXPECT_EQ(near[5].ui, 0xFEFFFFu);
+  EXPECT_EQ(near[6].ui, 0xFEFFFFu);
+  EXPECT_EQ(near[7].ui, 0x00FFFFu);
+  EXPECT_EQ(near[1].f, 1.2f) << "the float colour is kept as given";
 }
 
 TEST_F(Commands, DefaultsFilledInByTheShortForms) {

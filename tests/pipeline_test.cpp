@@ -385,6 +385,32 @@ TEST_F(PipelineTest, FlatAndSmoothShading) {
   }
 }
 
+// Unlit colours beyond 0 .. 1 saturate where they become channels, in every
+// kind of primitive and in both shadings, instead of wrapping around.
+TEST_F(PipelineTest, ColoursBeyondTheRangeSaturate) {
+  struct Case {
+    float r, g, b;
+    uint32_t pixel;
+  };
+  const Case cases[] = {
+      {1.2f, 0, 0, 0xFE0000}, {1.5f, -0.5f, 0, 0xFE0000}, {-3, 40, 1, 0x00FEFE}, {1e30f, -1e30f, 0.5f, 0xFE007F}};
+  for (GLenum mode : {GL_TRIANGLES, GL_LINES, GL_POINTS}) {
+    for (GLenum shade : {GL_FLAT, GL_SMOOTH}) {
+      for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " shade " << shade << " colour " << k.r);
+        clear();
+        glShadeModel(shade);
+        glColor3f(k.r, k.g, k.b);
+        glBegin(mode);
+        at(4, 4), at(60, 4), at(4, 60);
+        glEnd();
+        EXPECT_GT(count_not(), 0);
+        EXPECT_EQ(count_not() + count_not(k.pixel), 64 * 64) << "every drawn pixel is the saturated colour";
+      }
+    }
+  }
+}
+
 // Light 0 shines along -z onto a face whose normal is +z: emission 0, the
 // material's ambient 0.2 times the global 0.2, plus its diffuse 0.8.
 TEST_F(PipelineTest, LitTriangles) {

@@ -220,14 +220,20 @@ TEST_F(Clear, DepthAlwaysClearsToZeroAndZeroMaskChangesNothing) {
   EXPECT_EQ(gl_ctx.clear_depth, 0.7f);
 }
 
-TEST_F(Clear, OutOfRangeComponentsGiveADefinedPixel) {
+TEST_F(Clear, ComponentsBeyondTheRangeSaturate) {
   const float inf = std::numeric_limits<float>::infinity();
-  const float cases[][3] = {{2.0f, -1.0f, 0.5f}, {inf, -inf, std::nanf("")}, {1e30f, -1e30f, 0}};
-  for (const auto &c : cases) {
-    glClearColor(c[0], c[1], c[2], 1);
+  struct Case {
+    float r, g, b;
+    uint32_t pixel;
+  };
+  const Case cases[] = {{1.2f, 0, 0, 0x00FF0000u},
+                        {2.0f, -1.0f, 0.5f, 0x00FF007Fu},
+                        {inf, -inf, std::nanf(""), 0x00FF0000u},
+                        {1e30f, -1e30f, 1.0f, 0x00FF00FFu}};
+  for (const Case &c : cases) {
+    glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    EXPECT_EQ(pixel(0, 0) >> 24, 0u);
-    EXPECT_EQ(count_not(pixel(0, 0)), 0);
+    EXPECT_EQ(count_not(c.pixel), 0) << std::hex << pixel(0, 0);
   }
 }
 

@@ -84,10 +84,10 @@ constexpr int record_size(int op) {
 
 #define MBC_RECORD(op) Record<record_size(op)>(op)
 
-// Fixed-point colour word carried after the float colour: c * 0xFE0000 is
-// exact in double; truncate to 64 bits, keep the low 32, add 0xFFFF, keep 24.
+// Fixed-point colour word carried after the float colour: c clamped to
+// 0 .. 1, times 0xFE0000 (exact in double), truncated, plus 0xFFFF, 24 bits.
 uint32_t fixed_colour(float c) {
-  const int64_t t = mbc::trunc_to<int64_t>(static_cast<double>(c) * 16646144.0);
+  const int64_t t = mbc::trunc_to<int64_t>(static_cast<double>(mbc::clamp01(c)) * 16646144.0);
   return (static_cast<uint32_t>(t) + 0xFFFFu) & 0xFFFFFFu;
 }
 

@@ -318,7 +318,8 @@ int gl_vertex_clipcode(const V4 &pc) {
   return clip_code(pc, clip_planes());
 }
 
-// Colours: 0.0 .. 1.0 becomes 0x00FFFF .. 0xFEFFFF in 8.16 fixed point.
+// Colours: 0.0 .. 1.0 becomes 0x00FFFF .. 0xFEFFFF in 8.16 fixed point;
+// components beyond the range saturate (unlit colours arrive unclamped).
 // Texture coordinates: 255 texels per unit plus half a texel, with 11
 // fraction bits for s and 19 for t (the 8 extra bits of t are the row length).
 void gl_transform_to_viewport_clip_c(GLVertex *v) {
@@ -329,9 +330,9 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
   zp.x = mbc::trunc_to(v->pc.v[0] * winv * vp.scale.v[0] + vp.trans.v[0]);
   zp.y = mbc::trunc_to(v->pc.v[1] * winv * vp.scale.v[1] + vp.trans.v[1]);
   zp.z = mbc::trunc_to(v->pc.v[2] * winv * vp.scale.v[2] + vp.trans.v[2]);
-  zp.r = mbc::trunc_to(v->color.v[0] * 16646144.0f + 65535.0f) & 0xFFFFFF;
-  zp.g = mbc::trunc_to(v->color.v[1] * 16646144.0f + 65535.0f) & 0xFFFFFF;
-  zp.b = mbc::trunc_to(v->color.v[2] * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.r = mbc::trunc_to(mbc::clamp01(v->color.v[0]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.g = mbc::trunc_to(mbc::clamp01(v->color.v[1]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.b = mbc::trunc_to(mbc::clamp01(v->color.v[2]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
   if (c.texture_2d_enabled) {
     zp.s = mbc::trunc_to(v->tex_coord.v[0] * 522240.0f + 1024.0f);
     zp.t = mbc::trunc_to(v->tex_coord.v[1] * 133693440.0f + 262144.0f);

@@ -8,11 +8,7 @@
 
 namespace {
 
-float clamp01(float c) {
-  if (c < 0.0f) return 0.0f;
-  if (c > 1.0f) return 1.0f;
-  return c;
-}
+using mbc::clamp01;
 
 V4 clamped(const V4 &v) { return V4{{clamp01(v.v[0]), clamp01(v.v[1]), clamp01(v.v[2]), clamp01(v.v[3])}}; }
 
