@@ -1,10 +1,12 @@
 /*
  * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png and
- * prints how long a frame of each takes.
+ * prints how long a frame of each takes.  Without an argument, or with
+ * --help, it prints its usage and the scenes.
  */
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -36,8 +38,24 @@ static double time_scene(const Scene *s) {
   return elapsed / frames;
 }
 
+static void usage(FILE *to) {
+  fputs("Usage: marbec-demo OUTDIR\n"
+        "Renders each scene to OUTDIR/<scene>.png (OUTDIR is created if need be)\n"
+        "and prints how long a frame of each takes.\n\nScenes:\n",
+        to);
+  for (int k = 0; k < scene_count; k++) fprintf(to, "  %-12s %s\n", scene_list[k]->name, scene_list[k]->title);
+}
+
 int main(int argc, char **argv) {
-  const char *outdir = argc > 1 ? argv[1] : "out";
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    usage(stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    usage(stderr);
+    return 2;
+  }
+  const char *outdir = argv[1];
   if (mkdir(outdir, 0777) != 0 && errno != EEXIST) {
     fprintf(stderr, "marbec-demo: cannot create %s\n", outdir);
     return 1;

@@ -50,13 +50,15 @@ void gl_update_derived_matrices();
 
 namespace mbc {
 
-// Every allocation of the library goes through these, so that tests can make
-// allocation fail or misbehave.  zalloc returns zero-filled memory.
+// Every allocation and release of the library goes through these, so that
+// tests can make allocation fail or misbehave and count the blocks it holds.
+// zalloc returns zero-filled memory.
 extern void *(*zalloc_hook)(size_t n);
 extern void *(*alloc_hook)(size_t n);
+extern void (*release_hook)(void *p);
 inline void *zalloc(size_t n) { return zalloc_hook(n); }
 inline void *alloc(size_t n) { return alloc_hook(n); }
-inline void release(void *p) { std::free(p); }
+inline void release(void *p) { release_hook(p); }
 
 template <typename T>
 T *zalloc_one() {

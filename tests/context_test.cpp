@@ -1,4 +1,5 @@
 // The context: the state glInit leaves, what glClose releases, the strings.
+#include <set>
 #include <sstream>
 
 #include "support/fixture.h"
@@ -126,6 +127,87 @@ TEST_F(Context, CloseReleasesEverythingAndInitStartsOver) {
   EXPECT_EQ(gl_ctx.exec_flag, 1);
   EXPECT_EQ(glIsList(3), 0);
   EXPECT_NE(gl_ctx.current_texture, nullptr);
+}
+
+// The library's live blocks, counted through the allocation hooks.
+class LiveBlocks {
+ public:
+  LiveBlocks() {
+    saved_ = {mbc::alloc_hook, mbc::zalloc_hook, mbc::release_hook};
+    mbc::alloc_hook = [](size_t n) { return track(std::malloc(n)); };
+    mbc::zalloc_hook = [](size_t n) { return track(std::calloc(1, n)); };
+    mbc::release_hook = [](void *p) {
+      live().erase(p);
+      std::free(p);
+    };
+  }
+  ~LiveBlocks() {
+    mbc::alloc_hook = saved_.alloc;
+    mbc::zalloc_hook = saved_.zalloc;
+    mbc::release_hook = saved_.release;
+    live().clear();
+  }
+  size_t count() const { return live().size(); }
+
+ private:
+  static std::set<void *> &live() {
+    static std::set<void *> blocks;
+    return blocks;
+  }
+  static void *track(void *p) {
+    if (p) live().insert(p);
+    return p;
+  }
+  struct {
+    void *(*alloc)(size_t);
+    void *(*zalloc)(size_t);
+    void (*release)(void *);
+  } saved_;
+};
+
+TEST(ContextInit, InitOnAnOpenContextReleasesWhatItHeldFirst) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  {
+    LiveBlocks blocks;
+    glInit(zb);
+    const size_t fresh = blocks.count();
+    for (int round = 0; round < 3; round++) {
+      glNewList(3, GL_COMPILE);
+      for (int k = 0; k < 2000; k++) glVertex3f(0, 0, 0);  // more than one block
+      glEndList();
+      glBindTexture(GL_TEXTURE_2D, 7);
+      GLuint b[2];
+      glGenBuffers(2, b);
+      glBindBuffer(GL_ARRAY_BUFFER, b[0]);
+      glBufferData(GL_ARRAY_BUFFER, 4096, nullptr, GL_STATIC_DRAW);
+      glMatrixMode(GL_PROJECTION);
+      EXPECT_GT(blocks.count(), fresh);
+      glInit(zb);
+      EXPECT_EQ(blocks.count(), fresh) << "round " << round;
+      EXPECT_EQ(glIsList(3), 0);
+      EXPECT_EQ(gl_ctx.matrix_mode, 0);
+    }
+    glClose();
+    EXPECT_EQ(blocks.count(), 0u);
+  }
+  ZB_close(zb);
+}
+
+TEST(ContextInit, InitWithoutAFrameBufferOnlyWarns) {
+  const std::string closed = mbctest::stderr_of([] { glInit(nullptr); });
+  EXPECT_EQ(closed, "*WARNING* glInit: no frame buffer\n");
+  EXPECT_TRUE(is_zero(&gl_ctx, sizeof gl_ctx));
+
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  glInit(zb);
+  glNewList(3, GL_COMPILE);
+  glEndList();
+  const std::string open = mbctest::stderr_of([] { glInit(nullptr); });
+  EXPECT_EQ(open, closed);
+  EXPECT_EQ(gl_ctx.zb, zb) << "the open context stays as it was";
+  EXPECT_EQ(glIsList(3), 1);
+  glClose();
+  ZB_close(zb);
 }
 
 TEST(ContextInit, AllocatorThatDoesNotZeroFillIsFatal) {

@@ -64,9 +64,8 @@ TEST(ZBufferResize, ReplacesBothBuffers) {
   ZB_close(zb);
 }
 
-TEST(ZBufferResize, UnusableSizesEndTheProcess) {
+TEST(ZBufferResize, SizesThatCannotBeAllocatedEndTheProcess) {
   ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
-  EXPECT_EXIT(ZB_resize(zb, nullptr, 0, 10), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(ZB_resize(zb, nullptr, 65536, 65536), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(
       {
@@ -75,6 +74,85 @@ TEST(ZBufferResize, UnusableSizesEndTheProcess) {
       },
       ::testing::ExitedWithCode(1), "");
   ZB_close(zb);
+}
+
+// A frame resized to no pixels while the context keeps its 64 x 64 viewport:
+// every kind of drawing, clearing and copying must leave memory alone.
+class EmptyFrame : public mbctest::GLTest {
+ protected:
+  static void draw_everything(ZBuffer *zb) {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    for (int pass = 0; pass < 4; pass++) {
+      glShadeModel(pass == 0 ? GL_FLAT : GL_SMOOTH);
+      if (pass == 2) glEnable(GL_TEXTURE_2D);
+      if (pass == 3) glEnable(GL_BLEND);
+      for (GLenum mode : {GL_TRIANGLES, GL_LINES, GL_POINTS}) {
+        glBegin(mode);
+        glColor3f(1, 0, 0), glVertex2f(-1, -1);
+        glColor3f(0, 1, 0), glVertex2f(1, -1);
+        glColor3f(0, 0, 1), glVertex2f(0, 1);
+        glVertex2f(0.5f, 0.5f);
+        glEnd();
+      }
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    static const uint32_t block[4 * 4] = {};
+    glRasterPos2f(0, 0);
+    glPixelZoom(8, 8);
+    glDrawPixels(4, 4, GL_RGB, GL_UNSIGNED_INT, block);
+    glDrawText(reinterpret_cast<const GLubyte *>("text"), 0, 0, 0x00FFFFFFu);
+    glPlotPixel(0, 0, 0x00FFFFFFu);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+    glPostProcess([](GLint, GLint, GLuint p, GLuint) -> GLuint {
+      ADD_FAILURE() << "callback on an empty frame";
+      return p;
+    });
+    ZBufferPoint a{1, 1, 1 << 20, 0, 0, 0xFEFFFF, 0xFEFFFF, 0xFEFFFF, 1, 1};
+    ZBufferPoint b = a, c = a;
+    b.x = 40, c.y = 40;
+    ZB_plot(zb, &a);
+    ZB_line(zb, &a, &b);
+    ZB_line_z(zb, &b, &c);
+    ZB_fillTriangleFlat(zb, &a, &b, &c);
+    ZB_fillTriangleSmoothNOBLEND(zb, &a, &b, &c);
+  }
+};
+
+TEST_F(EmptyFrame, SizesWithoutPixelsDrawNothingAndResizeBack) {
+  const int sizes[][2] = {{3, 10}, {1, 1}, {16, 0}, {0, 0}, {-8, 5}};
+  for (const auto &s : sizes) {
+    SCOPED_TRACE(testing::Message() << s[0] << "x" << s[1]);
+    ZB_resize(zb(), nullptr, s[0], s[1]);
+    EXPECT_EQ(zb()->xsize, 0);
+    EXPECT_EQ(zb()->ysize, 0);
+    EXPECT_EQ(zb()->linesize, 0);
+    EXPECT_EQ(zb()->pbuf, nullptr);
+    EXPECT_EQ(zb()->zbuf, nullptr);
+    draw_everything(zb());
+    std::vector<uint32_t> out(4, 0xEEu);
+    ZB_copyFrameBuffer(zb(), out.data(), 16);
+    EXPECT_EQ(out, std::vector<uint32_t>(4, 0xEEu));
+  }
+
+  std::vector<uint32_t> mine(64, 0xEEu);  // caller memory behind an empty frame
+  ZB_resize(zb(), mine.data(), 2, 8);
+  EXPECT_EQ(zb()->pbuf, mine.data());
+  EXPECT_EQ(zb()->frame_buffer_allocated, 0);
+  draw_everything(zb());
+  EXPECT_EQ(mine, std::vector<uint32_t>(64, 0xEEu));
+
+  ZB_resize(zb(), nullptr, 16, 8);
+  glViewport(0, 0, 16, 8);
+  EXPECT_EQ(zb()->frame_buffer_allocated, 1);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBegin(GL_TRIANGLES);
+  glVertex2f(-1, -1), glVertex2f(1, -1), glVertex2f(-1, 1);
+  glEnd();
+  EXPECT_GT(count_not(0), 40) << grid();
 }
 
 TEST(ZBufferCopy, CopiesRowsUpToTheFrameWidth) {

@@ -112,7 +112,14 @@ void default_materials(GLContext &c) {
 
 extern "C" {
 
+// glInit on an open context starts over as glClose followed by glInit would:
+// clearing the record alone would lose every block the context held.
 void glInit(void *zbuffer1) {
+  if (!zbuffer1) {
+    mbc_warning("glInit: no frame buffer\n");
+    return;
+  }
+  if (gl_ctx.zb) glClose();
   runtime_compat_test();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   GLContext &c = gl_ctx;

@@ -52,8 +52,8 @@ void glopPlotPixel(GLParam *p) {
   zb.pbuf[at] = r.pixel();
 }
 
-// A string whose first line would reach the bottom row (y + 7 >= ysize) is
-// dropped whole.  Line feeds move the pen down one cell and back to x; a
+// A string whose first line would not fit above the bottom edge (y + 7 >=
+// ysize: its eighth row would be below the frame) is dropped whole.  Line feeds move the pen down one cell and back to x; a
 // character whose cell would start past the right edge is skipped without
 // advancing the pen.  The pen runs in 64 bits so that no text size overflows
 // it; once it is below the frame nothing further can land.

@@ -56,6 +56,7 @@ void fill(T *p, size_t count, T value) {
 extern "C" {
 
 void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, int b) {
+  if (zb->xsize <= 0 || zb->ysize <= 0) return;  // an empty frame has no buffers
   const size_t count = static_cast<size_t>(zb->xsize) * static_cast<size_t>(zb->ysize);
   if (clear_z) fill(zb->zbuf, count, static_cast<uint16_t>(z));
   if (!clear_color) return;

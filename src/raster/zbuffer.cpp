@@ -67,24 +67,33 @@ void ZB_close(ZBuffer *zb) {
   mbc::release(zb);
 }
 
-// A size that cannot be allocated ends the process, like a failed allocation:
-// the frame buffer is never left with buffers shorter than its size.
+// A size that rounds to no pixels (a window dragged narrow or minimised)
+// gives an empty frame: no buffers, xsize and ysize 0, so every drawing,
+// clearing and copying loop runs no times.  A size that cannot be allocated
+// ends the process, like a failed allocation: the frame buffer is never left
+// with buffers shorter than its size.
 void ZB_resize(ZBuffer *zb, void *frame_buffer, int xsize, int ysize) {
   xsize = round_down_to_4(xsize);
+  mbc::release(zb->zbuf);
+  zb->zbuf = nullptr;
+  if (zb->frame_buffer_allocated) mbc::release(zb->pbuf);
+  zb->pbuf = nullptr;
+  zb->frame_buffer_allocated = 0;
+  if (xsize <= 0 || ysize <= 0) {
+    zb->xsize = zb->ysize = zb->linesize = 0;
+    zb->pbuf = static_cast<uint32_t *>(frame_buffer);
+    return;
+  }
   FrameBytes bytes;
   if (!frame_bytes(xsize, ysize, bytes)) std::exit(1);
   zb->xsize = xsize;
   zb->linesize = 4 * xsize;
   zb->ysize = ysize;
 
-  mbc::release(zb->zbuf);
   zb->zbuf = static_cast<uint16_t *>(mbc::alloc(bytes.depth));
   if (!zb->zbuf) std::exit(1);
-
-  if (zb->frame_buffer_allocated) mbc::release(zb->pbuf);
   if (frame_buffer) {
     zb->pbuf = static_cast<uint32_t *>(frame_buffer);
-    zb->frame_buffer_allocated = 0;
   } else {
     zb->pbuf = static_cast<uint32_t *>(mbc::alloc(bytes.pixels));
     if (!zb->pbuf) std::exit(1);

@@ -176,6 +176,7 @@ void glopCopyTexImage2D(GLParam *p) {
     return;
   }
   const ZBuffer &zb = *c.zb;
+  if (zb.xsize <= 0 || zb.ysize <= 0) return;  // an empty frame has nothing to copy
   GLTextureImage &im = c.current_texture->images[0];
   im.xsize = tex_size;
   im.ysize = tex_size;

@@ -345,7 +345,7 @@ void run(Input &in) {
         break;
       case 62:  // the frame buffer under the context: resized, copied, post-processed
         switch (in.byte() % 3) {
-          case 0: ZB_resize(frame, nullptr, in.small(4, max_frame), in.small(1, max_frame)); break;
+          case 0: ZB_resize(frame, nullptr, in.small(0, max_frame), in.small(0, max_frame)); break;  // empty frames too
           case 1: {  // the destination holds max_frame rows of up to twice the widest frame row
             static const int pitches[] = {0, 16, 64, 4 * 64, 2 * 4 * 64, -4};
             ZB_copyFrameBuffer(frame, copy_out, pitches[in.byte() % 6]);

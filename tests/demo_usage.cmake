@@ -1,0 +1,28 @@
+# marbec-demo prints its usage and the scenes for --help and -h (status 0)
+# and for a missing argument or an unknown option (on standard error, status
+# 2), and creates no folder in any of these cases.
+# Run with -DDEMO=<marbec-demo> -DDIR=<an empty scratch folder>.
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${DIR}")
+file(MAKE_DIRECTORY "${DIR}")
+foreach(case "--help,0,out" "-h,0,out" ",2,err" "--bogus,2,err")
+  string(REPLACE "," ";" case "${case}")
+  list(GET case 0 arg)
+  list(GET case 1 want_status)
+  list(GET case 2 stream)
+  execute_process(COMMAND "${DEMO}" ${arg} WORKING_DIRECTORY "${DIR}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL want_status)
+    message(FATAL_ERROR "marbec-demo ${arg}: status ${status}, expected ${want_status}")
+  endif()
+  foreach(text "Usage: marbec-demo OUTDIR" "gears" "postprocess")
+    string(FIND "${${stream}}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "marbec-demo ${arg}: '${text}' missing from standard ${stream}put:\n${out}${err}")
+    endif()
+  endforeach()
+  file(GLOB made "${DIR}/*")
+  if(made)
+    message(FATAL_ERROR "marbec-demo ${arg} created ${made}")
+  endif()
+endforeach()
