@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/vertex_stage.h"
+
 namespace {
 
 constexpr int kTriangles = 4096;
@@ -142,5 +144,42 @@ MBC_VERTEX_BENCH(Textured, List);
 MBC_VERTEX_BENCH(Clipped, Arrays);
 MBC_VERTEX_BENCH(Clipped, Immediate);
 MBC_VERTEX_BENCH(Clipped, List);
+
+// The stage's arithmetic alone, plain and SSE2, on the one-light vertices:
+// no commands, no assembly, no drawing.  The plain figure is the bound the
+// whole path is measured against.
+void BM_Stage(benchmark::State &state, Scene scene, bool sse2) {
+  const Data d = make_data(scene);
+  Context ctx;
+  set_up(scene, d, ctx);
+  glBegin(GL_POINTS);  // brings the derived matrices up to date
+  glEnd();
+  std::vector<mbc::VertexIn> in(kVertices);
+  for (int k = 0; k < kVertices; k++) {
+    in[k].coord = gl_V4_New(d.vertex[3 * k], d.vertex[3 * k + 1], d.vertex[3 * k + 2], 1);
+    in[k].colour = gl_V4_New(d.colour[3 * k], d.colour[3 * k + 1], d.colour[3 * k + 2], 1);
+    in[k].normal = gl_V4_New(d.normal[3 * k], d.normal[3 * k + 1], d.normal[3 * k + 2], 0);
+    in[k].tex = gl_V4_New(d.tex[2 * k], d.tex[2 * k + 1], 0, 1);
+    in[k].edge_flag = 1;
+  }
+  std::vector<GLVertex> out(64);
+  const mbc::StageSetup s = mbc::stage_setup(gl_ctx, scene != Scene::kUnlit && scene != Scene::kTextured);
+  for (auto _ : state) {
+    for (int k = 0; k < kVertices; k += 64) {
+      if (sse2)
+        mbc::sse2_vertex_stage(s, &in[k], 64, out.data());
+      else
+        mbc::plain_vertex_stage(s, &in[k], 64, out.data());
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.counters["ns_per_vertex"] =
+      benchmark::Counter(static_cast<double>(kVertices) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_Stage, OneLight_plain, Scene::kOneLight, false)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Stage, OneLight_sse2, Scene::kOneLight, true)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Stage, Unlit_plain, Scene::kUnlit, false)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Stage, Unlit_sse2, Scene::kUnlit, true)->MinTime(0.3);
 
 }  // namespace
