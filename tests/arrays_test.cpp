@@ -1,6 +1,7 @@
 // Client vertex arrays: state bits, pointer commands and element reading.
 #include <vector>
 
+#include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -247,6 +248,7 @@ TEST_F(ArrayDrawing, VertexSizesFillInZAndW) {
   for (int size : {2, 3, 4}) {
     glVertexPointer(size, GL_FLOAT, 0, v);
     glArrayElement(0);
+    mbc::flush_vertices();  // queued vertices reach the slots when they are drawn
     expect_v4(gl_ctx.vertex[0].coord, 1, 2, size > 2 ? 3.0f : 0.0f, size > 3 ? 4.0f : 1.0f);
   }
   glEnd();

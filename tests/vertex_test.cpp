@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -194,6 +195,7 @@ TEST_F(VertexTest, SlotIndexStaysWithinTheFourSlots) {
     begin(type);
     for (int i = 0; i < 23; i++) {
       glVertex2f(0.01f * static_cast<float>(i), 0.5f - 0.03f * static_cast<float>(i % 7));
+      mbc::flush_vertices();  // queued vertices reach the slots when they are drawn
       ASSERT_GE(gl_ctx.vertex_n, 0) << type;
       ASSERT_LE(gl_ctx.vertex_n, 3) << type;
     }
@@ -210,7 +212,10 @@ TEST_F(VertexTest, SlotIndexStaysWithinTheFourSlots) {
   tris.clear();
   begin(GL_TRIANGLE_STRIP);
   for (int i = 0; i < 8; i++) {
-    if (i == 3) gl_ctx.vertex_cnt = INT32_MAX - 4;  // odd, like the 3 it replaces
+    if (i == 3) {
+      mbc::flush_vertices();
+      gl_ctx.vertex_cnt = INT32_MAX - 4;  // odd, like the 3 it replaces
+    }
     glVertex2f(-0.8f + 0.2f * static_cast<float>(i / 2), i & 1 ? 0.5f : -0.5f);
   }
   glEnd();
@@ -234,8 +239,10 @@ TEST_F(VertexTest, CurrentAttributesAndTheIgnoredW) {
 
   begin(GL_POINTS);
   glVertex4f(0.5f, 0.25f, 0.125f, 2);
+  mbc::flush_vertices();
   const GLVertex a = c.vertex[0];
   glVertex3f(0.5f, 0.25f, 0.125f);
+  mbc::flush_vertices();
   const GLVertex b = c.vertex[0];
   glEnd();
   EXPECT_EQ(a.coord.v[3], 2);
@@ -382,6 +389,7 @@ TEST_F(TransformTest, NormalsGoThroughTheInverseTranspose) {
   glNormal3f(0, 1, 0);
   glBegin(GL_POINTS);
   glVertex3f(0, 0, 0);
+  mbc::flush_vertices();
   EXPECT_NEAR(gl_ctx.vertex[0].normal.v[1], 0.5f, 1e-6f);
   glEnable(GL_NORMALIZE);
   glVertex3f(0, 0, 0);
@@ -398,6 +406,7 @@ TEST_F(TransformTest, TextureMatrixAppliesEvenWithTexturingOff) {
   glBegin(GL_POINTS);
   gl_ctx.vertex[0].zp.s = 1234;
   glVertex3f(0, 0, 0);
+  mbc::flush_vertices();
   EXPECT_EQ(gl_ctx.vertex[0].tex_coord.v[0], 0.75f);
   EXPECT_EQ(gl_ctx.vertex[0].tex_coord.v[1], 0.5f);
   EXPECT_EQ(gl_ctx.vertex[0].zp.s, 1234) << "the screen point takes them only with texturing on";

@@ -1,7 +1,7 @@
 /*
  * marbec-scene-bench: every bench scene on Marbec and on OSMesa in one run.
  *
- *   marbec-scene-bench [--sizes WxH,WxH...] [--rounds N] [--seconds S] [--frames F] [SCENE...]
+ *   marbec-scene-bench [--sizes WxH,WxH...] [--rounds N] [--seconds S] [--frames F] [--one-core] [SCENE...]
  *
  * Four renderers: Marbec; llvmpipe on one core (LP_NUM_THREADS=0: all work
  * on the calling thread; 1 would add a thread); llvmpipe with its default
@@ -12,8 +12,9 @@
  * two warm-up frames.  The table gives the median milliseconds per frame
  * over every frame of every round, and for each other renderer its ratio to
  * Marbec, which is how many times Marbec's frame rate is above its own.
- * The target is a ratio of at least 1.5 against llvmpipe on one core and 5
- * against softpipe.  For the fill scene, which is bound by pixel work, the
+ * The target is a ratio of at least 2 against llvmpipe on one core (2.5 for
+ * the lit mesh) and 5 against softpipe.  --one-core runs only Marbec and
+ * llvmpipe on one core, which is what the vertex-bound scenes are judged by.  For the fill scene, which is bound by pixel work, the
  * command also times a plain loop that writes one colour word and one depth
  * word per pixel, and prints how much of that bound the scene reaches.
  */
@@ -188,13 +189,15 @@ static void print_machine(void) {
 }
 
 static int usage(void) {
-  fputs("usage: marbec-scene-bench [--sizes WxH,WxH...] [--rounds N] [--seconds S] [--frames F] [SCENE...]\n", stderr);
+  fputs("usage: marbec-scene-bench [--sizes WxH,WxH...] [--rounds N] [--seconds S] [--frames F] [--one-core] "
+        "[SCENE...]\n",
+        stderr);
   return 2;
 }
 
 int main(int argc, char **argv) {
   int widths[MAX_SIZES] = {640, 1280}, heights[MAX_SIZES] = {480, 720}, sizes = 2;
-  int rounds = 3, frames = 5;
+  int rounds = 3, frames = 5, config_count = CONFIGS;
   double seconds = 0.25;
   const char *scenes[MAX_SCENES];
   int scene_count = 0;
@@ -210,6 +213,8 @@ int main(int argc, char **argv) {
       seconds = atof(argv[++k]);
     } else if (strcmp(argv[k], "--frames") == 0 && has_value) {
       frames = atoi(argv[++k]);
+    } else if (strcmp(argv[k], "--one-core") == 0) {
+      config_count = 2;
     } else if (argv[k][0] != '-' && scene_count < MAX_SCENES) {
       scenes[scene_count++] = argv[k];
     } else {
@@ -218,7 +223,7 @@ int main(int argc, char **argv) {
   }
   if (sizes == 0 || rounds < 1) return usage();
   if (scene_count == 0) {
-    static const char *all[] = {"gears", "textured", "fill", "mesh", "blend", "lines", "arrays"};
+    static const char *all[] = {"gears", "textured", "fill", "mesh", "blend", "lines", "arrays", "triangles"};
     scene_count = (int)(sizeof all / sizeof all[0]);
     memcpy(scenes, all, sizeof all);
   }
@@ -235,7 +240,7 @@ int main(int argc, char **argv) {
     for (int n = 0; n < scene_count; n++) {
       Samples samples[CONFIGS] = {{0}};
       for (int r = 0; r < rounds; r++) {
-        for (int c = 0; c < CONFIGS; c++) {
+        for (int c = 0; c < config_count; c++) {
           if (measure(c, scenes[n], widths[z], heights[z], frames, seconds, &samples[c]) != 0) {
             fprintf(stderr, "marbec-scene-bench: %s on %s failed\n", scenes[n], configs[c].label);
             failures++;
@@ -249,7 +254,8 @@ int main(int argc, char **argv) {
       }
       if (strcmp(scenes[n], "fill") == 0) fill_ms[z] = ms[0];
       const double base = ms[0] > 0 ? ms[0] : 1e-9;
-      const int met = ms[1] / base >= 1.5 && ms[3] / base >= 5.0;
+      const double target = strcmp(scenes[n], "mesh") == 0 ? 2.5 : 2.0;
+      const int met = ms[1] / base >= target && (config_count < CONFIGS || ms[3] / base >= 5.0);
       printf("| %s | %dx%d | %.3f | %.3f | %.2f | %.3f | %.2f | %.2f | %.1f | %s |\n", scenes[n], widths[z], heights[z],
              ms[0], ms[1], ms[1] / base, ms[2], ms[2] / base, ms[3], ms[3] / base, met ? "met" : "not met");
       fflush(stdout);
@@ -265,7 +271,7 @@ int main(int argc, char **argv) {
         widths[z], heights[z], 1e-9 * bound, 1e-9 * reached, 100.0 * reached / bound);
   }
   printf("\nRenderers:");
-  for (int c = 0; c < CONFIGS; c++) printf(" %s = \"%s\";", configs[c].label, renderer_name[c]);
+  for (int c = 0; c < config_count; c++) printf(" %s = \"%s\";", configs[c].label, renderer_name[c]);
   printf("\n");
   return failures ? 1 : 0;
 }

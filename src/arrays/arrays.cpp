@@ -12,7 +12,9 @@
 #include <algorithm>
 
 #include "arrays/client_array.h"
+#include "arrays/draw_elements.h"
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 namespace {
@@ -83,6 +85,89 @@ void apply_vertex(const float *e, int size) {
   Record<OP_Vertex> r;
   r.x(e[0]).y(e[1]).z(size > 2 ? e[2] : 0.0f).w(size > 3 ? e[3] : 1.0f);
   glopVertex(r.words());
+}
+
+// --- Elements straight into the vertex stage ------------------------------------
+
+// One enabled client array, checked once per draw call.
+struct ArrayReader {
+  bool on = false;
+  ArrayRef ref{};
+  int size = 0;
+  int count = 0;  // floats read from each element
+
+  // Element i's floats, or null when the array cannot supply them (i >= 0).
+  const float *at(int64_t i) const {
+    if (!ref.base) return nullptr;
+    const int64_t start = i * ref.element_floats;
+    if (ref.limit_floats >= 0 && (start < 0 || start + count > ref.limit_floats)) return nullptr;
+    return ref.base + static_cast<ptrdiff_t>(start);
+  }
+};
+
+ArrayReader reader(const ClientArray &a) {
+  const GLContext &c = gl_ctx;
+  ArrayReader r;
+  r.on = (c.client_states & a.bit) != 0;
+  if (!r.on) return r;
+  r.size = mbc::array_size(c, a);
+  r.count = read_count(r.size, a.least);
+  r.ref = array_ref(c.*a.pointer, r.size, c.*a.stride, c.*a.bound);
+  return r;
+}
+
+// What glopArrayElement does for each element, without a record per element
+// or per attribute: the element's attributes and vertex go to the vertex
+// stage, and the context's current attributes become those of the last
+// element read, as the element commands would have left them.  Colour
+// material takes each vertex's colour inside the stage and the last colour
+// here, once.
+void draw_direct(GLenum mode, const mbc::ElementSource &e) {
+  GLContext &c = gl_ctx;
+  glBegin(mode);
+  ArrayReader arrays[mbc::CLIENT_ARRAY_COUNT];
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) arrays[k] = reader(client_arrays[k]);
+  const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
+  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY], &vertex = arrays[mbc::VERTEX_ARRAY];
+  const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
+
+  mbc::VertexIn v;
+  v.colour = c.current_color;
+  v.normal = c.current_normal;
+  v.tex = c.current_tex_coord;
+  v.edge_flag = c.current_edge_flag;
+  bool read = false;
+  for (int64_t k = 0; k < e.count; k++) {
+    const int64_t i = e.element(k);
+    if (i < 0 || i > INT32_MAX) continue;
+    const float *p[mbc::CLIENT_ARRAY_COUNT];
+    bool ok = true;
+    for (int a = 0; a < mbc::CLIENT_ARRAY_COUNT && ok; a++) {
+      p[a] = arrays[a].on ? arrays[a].at(i) : nullptr;
+      ok = !arrays[a].on || p[a];
+    }
+    if (!ok) continue;
+    read = true;
+    if (const float *col = p[mbc::COLOUR_ARRAY])
+      v.colour = gl_V4_New(col[0], col[1], col[2], colour.size > 3 ? col[3] : 1.0f);
+    if (const float *nor = p[mbc::NORMAL_ARRAY]) {
+      v.normal.v[0] = nor[0];
+      v.normal.v[1] = nor[1];
+      v.normal.v[2] = nor[2];
+    }
+    if (const float *t = p[mbc::TEXCOORD_ARRAY])
+      v.tex = gl_V4_New(t[0], t[1], tex.size > 2 ? t[2] : 0.0f, tex.size > 3 ? t[3] : 1.0f);
+    if (const float *ver = p[mbc::VERTEX_ARRAY]) {
+      v.coord = gl_V4_New(ver[0], ver[1], vertex.size > 2 ? ver[2] : 0.0f, vertex.size > 3 ? ver[3] : 1.0f);
+      mbc::queue_vertex(v, colour_material);
+    }
+  }
+  if (read) {
+    if (colour.on) apply_colour(v.colour.v, 4);
+    if (normal.on) c.current_normal = v.normal;
+    if (tex.on) c.current_tex_coord = v.tex;
+  }
+  glEnd();
 }
 
 // --- Commands issued by glBindBufferAsArray ----------------------------------
@@ -218,11 +303,35 @@ void glopArrayElement(GLParam *p) {
 // Indices run in 64 bits so that first + count cannot overflow; indices past
 // the largest element number a record can carry are not issued.
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  mbc::ElementSource e;
+  e.first = first;
+  e.count = count;
+  mbc::draw_elements(mode, e);
+}
+
+}  // extern "C"
+
+// While a list is compiled, each element becomes its own record, replayed
+// through glopArrayElement.  Indices past the largest element number a
+// record can carry are not issued.
+void mbc::draw_elements(GLenum mode, const ElementSource &e) {
+  if (!gl_ctx.compile_flag) {
+    draw_direct(mode, e);
+    return;
+  }
   glBegin(mode);
-  const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, int64_t{INT32_MAX} + 1);
-  for (int64_t i = first; i < end; i++) glArrayElement(static_cast<GLint>(i));
+  for (int64_t k = 0; k < e.count; k++) {
+    const int64_t i = e.element(k);
+    if (i > INT32_MAX) {
+      if (e.index_bytes == 0) break;
+      continue;
+    }
+    glArrayElement(static_cast<GLint>(i));
+  }
   glEnd();
 }
+
+extern "C" {
 
 // --- Buffer objects ----------------------------------------------------------------
 

@@ -5,13 +5,20 @@
 // the open display list, or both.  Handlers never see the caller's arguments.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
+// Pending vertices are drawn before any command but the vertex and
+// attribute commands executes.
 void gl_add_op(GLParam *p) {
   GLContext &c = gl_ctx;
   if (mbc::record_observer) [[unlikely]]
     mbc::record_observer(p);
-  if (c.exec_flag) op_table_func[mbc::opcode_of(p)](p);
+  const int op = mbc::opcode_of(p);
+  if (c.exec_flag) {
+    if (mbc::pending_vertices && !mbc::keeps_vertices_pending(op)) mbc::flush_vertices_now();
+    op_table_func[op](p);
+  }
   if (c.compile_flag) gl_compile_op(p);
 }
 
@@ -112,7 +119,10 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
-void glDepthMask(GLint flag) { gl_ctx.zb->depth_write = flag == 1 ? 1 : 0; }
+void glDepthMask(GLint flag) {
+  mbc::flush_vertices();
+  gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
+}
 
 void glDebug(GLint mode) { gl_ctx.print_flag = mode; }
 

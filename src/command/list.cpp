@@ -6,6 +6,7 @@
 // with OP_EndList.  A list never filled holds one block starting with
 // OP_EndList.
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 using mbc::View;
@@ -117,6 +118,7 @@ extern "C" {
 // Names of 16384 and above hold no list: every list call ignores them.
 void glNewList(GLuint list, GLenum mode) {
   if (!valid_name(list)) return;
+  mbc::flush_vertices();
   // A list opened while another is open ends the open one first, so no list
   // is ever left without its OP_EndList.
   if (recording()) end_open_list();
@@ -184,6 +186,7 @@ void glopCallList(GLParam *p) {
     }
     if (mbc::record_observer) [[unlikely]]
       mbc::record_observer(q);
+    if (mbc::pending_vertices && !mbc::keeps_vertices_pending(op)) mbc::flush_vertices_now();
     op_table_func[op](q);
     q += mbc::record_length(op);
   }

@@ -1,6 +1,7 @@
 // The context: creation with every default, release, identification strings.
 #include <cstddef>
 
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 #define MBC_STR2(x) #x
@@ -121,6 +122,8 @@ void glInit(void *zbuffer1) {
   }
   if (gl_ctx.zb) glClose();
   runtime_compat_test();
+  mbc::pending_vertices = 0;
+  mbc::colour_sets_material = false;
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   GLContext &c = gl_ctx;
 
@@ -216,6 +219,8 @@ void glInit(void *zbuffer1) {
 }
 
 void glClose(void) {
+  mbc::flush_vertices();
+  mbc::colour_sets_material = false;
   GLContext &c = gl_ctx;
   for (M4 *stack : c.matrix_stack) mbc::release(stack);
 

@@ -2,6 +2,7 @@
 // polygon modes and offset, blending, point size, draw and read buffers, and
 // the entry points that accept a call and do nothing.
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 using mbc::View;
@@ -84,6 +85,7 @@ void glopEnableDisable(GLParam *p) {
       break;
     case GL_COLOR_MATERIAL:
       c.color_material_enabled = on;
+      mbc::colour_sets_material = false;
       break;
     case GL_DEPTH_TEST:
       c.zb->depth_test = on;
@@ -196,12 +198,12 @@ void glReadBuffer(GLenum mode) {
 }
 
 GLenum glGetError(void) { return GL_NO_ERROR; }
-void glFlush(void) {}
+void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}
 void glTexParameteri(GLenum, GLenum, GLint) {}
 void glPolygonStipple(void *) {}
 void glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) {}
-void glFinish(void) {}
+void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

@@ -307,6 +307,8 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2) { clip_line(p1, p2, clip_planes()); }
 
+bool gl_viewport_inside_frame() { return viewport_inside_frame(gl_ctx); }
+
 bool gl_finite_point(const V4 &pc) {
   return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
 }

@@ -21,6 +21,10 @@ int gl_vertex_clipcode(const V4 &pc);
 // and draws what is left.
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2);
 
+// True while the viewport lies inside the frame buffer: the clip code is then
+// gl_clipcode's six bits alone.
+bool gl_viewport_inside_frame();
+
 // True when every coordinate of the clip-space point is finite.
 bool gl_finite_point(const V4 &pc);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 using mbc::View;
@@ -29,7 +30,9 @@ V4 values(const ValuesRecord &rec) {
 
 V3 xyz(const V4 &v) { return V3{{v.v[0], v.v[1], v.v[2]}}; }
 
-void set_material(GLMaterial &m, int type, const V4 &v) {
+}  // namespace
+
+void mbc::set_material(GLMaterial &m, int type, const V4 &v) {
   switch (type) {
     case GL_EMISSION:
       m.emission = clamped(v);
@@ -54,6 +57,8 @@ void set_material(GLMaterial &m, int type, const V4 &v) {
       break;
   }
 }
+
+namespace {
 
 // The position is captured in the eye coordinates of the moment: it goes
 // through the model-view top whatever the current matrix mode.
@@ -188,11 +193,12 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
+  mbc::colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
-    set_material(c.materials[0], type, v);
-    set_material(c.materials[1], type, v);
+    mbc::set_material(c.materials[0], type, v);
+    mbc::set_material(c.materials[1], type, v);
   } else {
-    set_material(c.materials[face == GL_FRONT ? 0 : 1], type, v);
+    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, v);
   }
 }
 
@@ -201,6 +207,7 @@ void glopColorMaterial(GLParam *p) {
   GLContext &c = gl_ctx;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
+  mbc::colour_sets_material = false;
 }
 
 // A light number outside GL_LIGHT0 .. GL_LIGHT0 + 15 names no light: the
@@ -261,23 +268,23 @@ void gl_enable_disable_light(int light, int enable) {
   }
 }
 
+void gl_shade_vertex(GLVertex *v) { mbc::shade(gl_ctx, gl_ctx.materials[0], v->normal, v->ec, v->color); }
+
+}  // extern "C"
+
 // Emission and global ambient, then every enabled light; the ambient part of
 // a light counts on the dark side too.  Two-sided lighting only takes the
 // absolute values of the dot products: the back material never shades.
-void gl_shade_vertex(GLVertex *v) {
-  const GLContext &c = gl_ctx;
-  const GLMaterial &m = c.materials[0];
+void mbc::shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &eye, V4 &colour) {
   float col[3];
   for (int k = 0; k < 3; k++) col[k] = m.emission.v[k] + m.ambient.v[k] * c.ambient_light_model.v[k];
 
   for (const GLLight *l = c.first_light; l; l = l->next) {
     float add[3];
-    if (!light_contribution(c, *l, m, v->normal, v->ec, add)) continue;
+    if (!light_contribution(c, *l, m, normal, eye, add)) continue;
     for (int k = 0; k < 3; k++) col[k] += add[k];
   }
 
-  for (int k = 0; k < 3; k++) v->color.v[k] = clamp01(col[k]);
-  v->color.v[3] = m.diffuse.v[3];
+  for (int k = 0; k < 3; k++) colour.v[k] = clamp01(col[k]);
+  colour.v[3] = m.diffuse.v[3];
 }
-
-}  // extern "C"

@@ -6,50 +6,43 @@
 // The four vertex slots of the context hold the primitive being assembled;
 // carried-over vertices (strips, fans, loops, polygons) are whole-record
 // copies, so they are never transformed twice.
+//
+// Vertices between a begin and its end wait in a batch: the vertex stage
+// (vertex_stage.h) transforms, lights and maps a whole batch at once, and
+// assembly then takes its vertices in their original order.  Every vertex
+// carries the attributes current at its vertex command, and the batch is
+// drawn before any command other than those attribute and vertex commands
+// runs, so no command sees the context, the material or the frame as they
+// would not be without batching.
 #include <climits>
 
 #include "clip.h"
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 
 using mbc::View;
 
-using mbc::row_point;
+int mbc::pending_vertices = 0;
+bool mbc::colour_sets_material = false;
 
 namespace {
 
 M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
 
-// Row i of m times the vector v, summed in column order.
-float row_vector(const M4 &m, int i, const V4 &v) {
-  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
-}
+constexpr int kBatchVertices = 64;
+
+struct Batch {
+  mbc::VertexIn in[kBatchVertices];
+  GLVertex out[kBatchVertices];
+  bool colour_material = false;
+};
+
+Batch batch;
 
 GLTriangleFunc triangle_routine(int polygon_mode) {
   if (polygon_mode == GL_POINT) return gl_draw_triangle_point;
   if (polygon_mode == GL_LINE) return gl_draw_triangle_line;
   return gl_draw_triangle_fill;
-}
-
-// Lighting needs eye coordinates and an eye-space normal; the projection is
-// then applied to the eye coordinates.  The vertex's own w is ignored: every
-// transform takes the point as (x, y, z, 1).
-void transform_lit(GLContext &c, GLVertex &v, float x, float y, float z) {
-  const M4 &mv = top(c, 0), &proj = top(c, 1);
-  for (int i = 0; i < 4; i++) v.ec.v[i] = row_point(mv, i, x, y, z);
-  for (int i = 0; i < 4; i++) v.pc.v[i] = row_vector(proj, i, v.ec);
-
-  const M4 &n = c.matrix_model_view_inv;
-  const float nx = c.current_normal.v[0], ny = c.current_normal.v[1], nz = c.current_normal.v[2];
-  for (int i = 0; i < 3; i++) v.normal.v[i] = n.m[i][0] * nx + n.m[i][1] * ny + n.m[i][2] * nz;
-  if (c.normalize_enabled) gl_V3_Norm_Fast(&v.normal);
-}
-
-// Unlit vertices take one product with the cached model-view-projection
-// matrix; an affine row 3 spares the w product.
-void transform_unlit(GLContext &c, GLVertex &v, float x, float y, float z) {
-  const M4 &m = c.matrix_model_projection;
-  for (int i = 0; i < 3; i++) v.pc.v[i] = row_point(m, i, x, y, z);
-  v.pc.v[3] = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
 }
 
 // A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
@@ -159,7 +152,76 @@ void finish(GLContext &c) {
   c.vertex_cnt = 0;
 }
 
+// Stores a vertex from the stage in its slot.  The fields the stage leaves
+// alone keep what the slot held, as they would had the vertex been computed
+// in the slot itself.
+void commit(GLVertex &slot, const GLVertex &v, const mbc::StageSetup &s) {
+  const V3 normal = slot.normal;
+  const V4 ec = slot.ec;
+  const int zs = slot.zp.s, zt = slot.zp.t;
+  const float sz = slot.zp.sz, tz = slot.zp.tz;
+  slot = v;
+  if (!s.lit) {
+    slot.normal = normal;
+    slot.ec = ec;
+  }
+  if (!s.texture_2d) {
+    slot.zp.s = zs;
+    slot.zp.t = zt;
+  }
+  slot.zp.sz = sz;
+  slot.zp.tz = tz;
+}
+
+void assemble_vertex(GLContext &c, const GLVertex &v, const mbc::StageSetup &s) {
+  // The slot index is kept within the four slots whatever state was left.
+  const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
+  // Only the parity and "three or more" of the count matter once it is large;
+  // wrapping to 6 keeps both and avoids overflow.
+  const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
+  c.vertex_cnt = cnt;
+  commit(c.vertex[slot], v, s);
+  c.vertex_n = assemble(c, slot + 1, cnt);
+}
+
 }  // namespace
+
+void mbc::flush_vertices_now() {
+  GLContext &c = gl_ctx;
+  const int n = pending_vertices;
+  pending_vertices = 0;
+  if (n <= 0) return;
+  const StageSetup s = stage_setup(c, batch.colour_material);
+  vertex_stage(s, batch.in, n, batch.out);
+  for (int k = 0; k < n; k++) assemble_vertex(c, batch.out[k], s);
+}
+
+void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
+  if (pending_vertices == kBatchVertices || (pending_vertices && batch.colour_material != colour_material))
+    flush_vertices_now();
+  batch.colour_material = colour_material;
+  batch.in[pending_vertices++] = v;
+  if (!gl_ctx.in_begin) flush_vertices_now();
+}
+
+bool mbc::keeps_vertices_pending(int opcode) {
+  switch (opcode) {
+    case OP_Color:
+    case OP_Normal:
+    case OP_TexCoord:
+    case OP_EdgeFlag:
+    case OP_Vertex:
+    case OP_ArrayElement:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool mbc::colour_material_shades(const GLContext &c) {
+  return c.color_material_enabled &&
+         (c.current_color_material_mode == GL_FRONT || c.current_color_material_mode == GL_FRONT_AND_BACK);
+}
 
 // Recomputes the model-view-projection product, the inverse transpose of the
 // model-view matrix and the texture-matrix test together, whatever the
@@ -200,20 +262,28 @@ void glopEdgeFlag(GLParam *p) {
 
 // With colour material on, the colour also sets the material it follows, at
 // once and without being recorded.
+//
+// Pending vertices lit with the material as it was must be drawn before the
+// colour changes it; vertices queued after it take the parameter from their
+// own colour.
 void glopColor(GLParam *p) {
   const View<OP_Color> r{p};
   GLContext &c = gl_ctx;
   c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
   if (!c.color_material_enabled) return;
+  const bool shades = mbc::colour_material_shades(c);
+  if (shades && !mbc::colour_sets_material) mbc::flush_vertices();
   mbc::Record<OP_Material> m;
   m.face(c.current_color_material_mode).pname(c.current_color_material_type);
   m.v(0, r.r()).v(1, r.g()).v(2, r.b()).v(3, r.a());
   glopMaterial(m.words());
+  mbc::colour_sets_material = shades;
 }
 
 void glopBegin(GLParam *p) {
   const View<OP_Begin> r{p};
   GLContext &c = gl_ctx;
+  mbc::flush_vertices();
   c.in_begin = 1;
   c.begin_type = r.mode();
   c.vertex_n = 0;
@@ -225,43 +295,19 @@ void glopBegin(GLParam *p) {
 
 void glopVertex(GLParam *p) {
   const View<OP_Vertex> r{p};
-  GLContext &c = gl_ctx;
-  // The slot index is kept within the four slots whatever state was left.
-  const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
-  // Only the parity and "three or more" of the count matter once it is large;
-  // wrapping to 6 keeps both and avoids overflow.
-  const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
-  c.vertex_cnt = cnt;
-
-  GLVertex &v = c.vertex[slot];
-  const float x = r.x(), y = r.y(), z = r.z();
-  v.coord = gl_V4_New(x, y, z, r.w());
-  if (c.lighting_enabled)
-    transform_lit(c, v, x, y, z);
-  else
-    transform_unlit(c, v, x, y, z);
-
-  v.clip_code = gl_vertex_clipcode(v.pc);
-
-  if (c.lighting_enabled)
-    gl_shade_vertex(&v);
-  else
-    v.color = c.current_color;
-
-  // Texture coordinates are transformed whether or not texturing is on.
-  if (c.apply_texture_matrix)
-    gl_M4_MulV4(&v.tex_coord, &top(c, 2), &c.current_tex_coord);
-  else
-    v.tex_coord = c.current_tex_coord;
-
-  gl_transform_to_viewport_clip_c(&v);
+  const GLContext &c = gl_ctx;
+  mbc::VertexIn v;
+  v.coord = gl_V4_New(r.x(), r.y(), r.z(), r.w());
+  v.colour = c.current_color;
+  v.tex = c.current_tex_coord;
+  v.normal = c.current_normal;
   v.edge_flag = c.current_edge_flag;
-
-  c.vertex_n = assemble(c, slot + 1, cnt);
+  mbc::queue_vertex(v, mbc::colour_sets_material);
 }
 
 void glopEnd(GLParam *) {
   GLContext &c = gl_ctx;
+  mbc::flush_vertices();
   if (c.in_begin) finish(c);
   c.in_begin = 0;
 }

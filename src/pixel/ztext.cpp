@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 using mbc::View;
@@ -58,6 +59,7 @@ void glopPlotPixel(GLParam *p) {
 // advancing the pen.  The pen runs in 64 bits so that no text size overflows
 // it; once it is below the frame nothing further can land.
 void glDrawText(const GLubyte *text, GLint x, GLint y, GLuint pix) {
+  mbc::flush_vertices();
   const GLContext &c = gl_ctx;
   const ZBuffer &zb = *c.zb;
   if (!text || text[0] == 0) return;

@@ -5,6 +5,7 @@
 // object holds exactly one 256 x 256 image of 0x00RRGGBB texels, filled from
 // caller RGB data (scaled to 256 x 256 when needed) or copied from the frame.
 #include "command/record.h"
+#include "geometry/vertex_stage.h"
 #include "private.h"
 
 using mbc::View;
@@ -110,6 +111,7 @@ void glGenTextures(GLsizei n, GLuint *textures) {
 }
 
 void glDeleteTextures(GLsizei n, const GLuint *textures) {
+  mbc::flush_vertices();
   for (GLsizei i = 0; i < n; i++) delete_one(static_cast<int>(textures[i]));
 }
 

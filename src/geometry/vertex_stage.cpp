@@ -1,0 +1,101 @@
+// The plain vertex stage: one vertex after the other, the reference that the
+// SSE2 stage must equal to the bit.
+#include "geometry/vertex_stage.h"
+
+#include "geometry/clip.h"
+
+bool mbc::sse2_vertices = true;
+
+namespace {
+
+using mbc::row_point;
+
+const M4 &top(const GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
+
+// Row i of m times the vector v, summed in column order.
+float row_vector(const M4 &m, int i, const V4 &v) {
+  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
+}
+
+// Lighting needs eye coordinates and an eye-space normal; the projection is
+// then applied to the eye coordinates.  The vertex's own w is ignored: every
+// transform takes the point as (x, y, z, 1).
+void transform_lit(const GLContext &c, GLVertex &v, const mbc::VertexIn &in) {
+  const float x = in.coord.v[0], y = in.coord.v[1], z = in.coord.v[2];
+  const M4 &mv = top(c, 0), &proj = top(c, 1);
+  for (int i = 0; i < 4; i++) v.ec.v[i] = row_point(mv, i, x, y, z);
+  for (int i = 0; i < 4; i++) v.pc.v[i] = row_vector(proj, i, v.ec);
+
+  const M4 &n = c.matrix_model_view_inv;
+  const float nx = in.normal.v[0], ny = in.normal.v[1], nz = in.normal.v[2];
+  for (int i = 0; i < 3; i++) v.normal.v[i] = n.m[i][0] * nx + n.m[i][1] * ny + n.m[i][2] * nz;
+  if (c.normalize_enabled) gl_V3_Norm_Fast(&v.normal);
+}
+
+// Unlit vertices take one product with the cached model-view-projection
+// matrix; an affine row 3 spares the w product.
+void transform_unlit(const GLContext &c, GLVertex &v, const mbc::VertexIn &in) {
+  const float x = in.coord.v[0], y = in.coord.v[1], z = in.coord.v[2];
+  const M4 &m = c.matrix_model_projection;
+  for (int i = 0; i < 3; i++) v.pc.v[i] = row_point(m, i, x, y, z);
+  v.pc.v[3] = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+}
+
+void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v) {
+  const GLContext &c = *s.c;
+  v.coord = in.coord;
+  if (s.lit)
+    transform_lit(c, v, in);
+  else
+    transform_unlit(c, v, in);
+
+  v.clip_code = gl_vertex_clipcode(v.pc);
+
+  if (s.lit) {
+    if (s.colour_material) {
+      GLMaterial m = c.materials[0];
+      mbc::set_material(m, s.material_type, in.colour);
+      mbc::shade(c, m, v.normal, v.ec, v.color);
+    } else {
+      mbc::shade(c, c.materials[0], v.normal, v.ec, v.color);
+    }
+  } else {
+    v.color = in.colour;
+  }
+
+  // Texture coordinates are transformed whether or not texturing is on.
+  if (s.texture_matrix)
+    gl_M4_MulV4(&v.tex_coord, const_cast<M4 *>(&top(c, 2)), const_cast<V4 *>(&in.tex));
+  else
+    v.tex_coord = in.tex;
+
+  gl_transform_to_viewport_clip_c(&v);
+  v.edge_flag = in.edge_flag;
+}
+
+}  // namespace
+
+mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
+  StageSetup s;
+  s.c = &c;
+  s.lit = c.lighting_enabled != 0;
+  s.texture_matrix = c.apply_texture_matrix != 0;
+  s.texture_2d = c.texture_2d_enabled != 0;
+  s.colour_material = colour_material;
+  s.material_type = c.current_color_material_type;
+  return s;
+}
+
+void mbc::plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
+  for (int k = 0; k < n; k++) plain_vertex(s, in[k], out[k]);
+}
+
+void mbc::vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
+#if defined(__SSE2__)
+  if (sse2_vertices) {
+    sse2_vertex_stage(s, in, n, out);
+    return;
+  }
+#endif
+  plain_vertex_stage(s, in, n, out);
+}

@@ -1,0 +1,96 @@
+// The vertex stage: transform, lighting, clip code and viewport mapping of a
+// batch of vertices, before they are assembled into primitives.
+//
+// Two implementations compute the same GLVertex fields to the bit: the plain
+// one, vertex by vertex (the reference), and one that takes four vertices at
+// a time in SSE2 (vertex_stage_sse2.cpp).  Both do the same operations in the
+// same order on the same types (float where the plain code uses float,
+// double where it uses double), and the build forbids contraction into fused
+// multiply-adds, so the lanes of a vector round exactly as the scalar code
+// does.  Branches of the plain code become lane masks; the rare pieces that
+// have no vector form (pow, the frame-edge clip planes) run per lane through
+// the plain routines.
+#pragma once
+
+#include "private.h"
+
+namespace mbc {
+
+// A vertex as the commands left it: its coordinates and the attributes
+// current when its vertex command came.
+struct VertexIn {
+  V4 coord;
+  V4 colour;
+  V4 tex;
+  V4 normal;  // x, y, z; w unused
+  int edge_flag;
+};
+
+// What the stage reads from the context, fixed for a batch.  colour_material
+// says that every vertex of the batch set the front material's colour-material
+// parameter from its own colour (its colour command came with colour material
+// on): each vertex is then lit with that parameter from its colour, the rest
+// of the material from the context.
+struct StageSetup {
+  const GLContext *c;
+  bool lit;
+  bool texture_matrix;
+  bool texture_2d;
+  bool colour_material;
+  int material_type;  // the parameter the colour sets, when colour_material
+};
+
+StageSetup stage_setup(const GLContext &c, bool colour_material);
+
+// The fields each vertex of a batch gets: coord, pc, clip_code, color,
+// tex_coord, edge_flag, zp.x, y, z, r, g, b; normal and ec when lit; zp.s and
+// t when texturing is on.  Other fields are left as they were.
+void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
+#if defined(__SSE2__)
+void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
+#endif
+
+// True (the default) to run the stage four vertices at a time where the
+// build has SSE2; false for the plain stage.
+extern bool sse2_vertices;
+
+// The stage chosen by sse2_vertices.
+void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
+
+// Sets one parameter of a material as a material command does (light.cpp).
+void set_material(GLMaterial &m, int type, const V4 &v);
+
+// The colour of a lit vertex with eye-space normal and eye coordinates,
+// shaded with material m (light.cpp).
+void shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &eye, V4 &colour);
+
+// --- Batches of pending vertices (vertex.cpp) ---------------------------------
+
+// Vertices wait in a batch between a begin and its end; the batch is drawn
+// at the end and before any command that could observe or change what its
+// vertices depend on.
+extern int pending_vertices;
+
+// Queues a vertex; colour_material as in StageSetup.  Outside a begin/end
+// pair the vertex is drawn at once.
+void queue_vertex(const VertexIn &v, bool colour_material);
+
+// Draws the pending vertices, if any.
+void flush_vertices_now();
+inline void flush_vertices() {
+  if (pending_vertices) flush_vertices_now();
+}
+
+// The vertex-attribute commands, the only ones a pending batch survives.
+bool keeps_vertices_pending(int opcode);
+
+// True while the front material's colour-material parameter was set from the
+// current colour and nothing has changed the material since: vertices queued
+// now are colour_material.  Set by the colour command, cleared by every
+// command that flushes.
+extern bool colour_sets_material;
+
+// True when colour material changes the front material (the one that shades).
+bool colour_material_shades(const GLContext &c);
+
+}  // namespace mbc

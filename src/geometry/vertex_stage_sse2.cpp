@@ -1,0 +1,444 @@
+// The vertex stage four vertices at a time: structure of arrays in SSE2
+// registers, one lane per vertex.
+//
+// Every lane computes what plain_vertex computes for its vertex, operation
+// for operation: the same sums in the same order, float arithmetic where the
+// plain code is float and packed doubles where it is double (the texture
+// matrix, the widened w of the clip code), the same conversions.  Branches
+// of the plain code become masks that select, per lane, the value the taken
+// branch gives; a select never adds a zero, since x + 0 is not x for x = -0.
+// What has no vector form runs per lane with the plain code's own
+// expressions: pow for spot exponents and the specular term, and the clip
+// code while the frame-edge planes are in use.
+#include "geometry/vertex_stage.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <cfloat>
+
+#include "geometry/clip.h"
+
+namespace {
+
+using F = __m128;
+using I = __m128i;
+using D = __m128d;
+
+#if defined(__GNUC__)
+#define MBC_LANE_INLINE inline __attribute__((always_inline))
+#else
+#define MBC_LANE_INLINE inline
+#endif
+
+MBC_LANE_INLINE F splat(float v) { return _mm_set1_ps(v); }
+MBC_LANE_INLINE F add(F a, F b) { return _mm_add_ps(a, b); }
+MBC_LANE_INLINE F sub(F a, F b) { return _mm_sub_ps(a, b); }
+MBC_LANE_INLINE F mul(F a, F b) { return _mm_mul_ps(a, b); }
+MBC_LANE_INLINE F select(F mask, F a, F b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+MBC_LANE_INLINE I select(I mask, I a, I b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+MBC_LANE_INLINE F abs(F a) { return _mm_and_ps(a, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
+MBC_LANE_INLINE F negate(F a) { return _mm_xor_ps(a, _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN))); }
+MBC_LANE_INLINE bool any(F mask) { return _mm_movemask_ps(mask) != 0; }
+
+struct Vec3 {
+  F x, y, z;
+};
+
+MBC_LANE_INLINE F dot3(const Vec3 &a, const Vec3 &b) { return add(add(mul(a.x, b.x), mul(a.y, b.y)), mul(a.z, b.z)); }
+MBC_LANE_INLINE Vec3 scaled(const Vec3 &v, F k) { return {mul(v.x, k), mul(v.y, k), mul(v.z, k)}; }
+MBC_LANE_INLINE Vec3 select(F mask, const Vec3 &a, const Vec3 &b) {
+  return {select(mask, a.x, b.x), select(mask, a.y, b.y), select(mask, a.z, b.z)};
+}
+Vec3 splat(const V3 &v) { return {splat(v.v[0]), splat(v.v[1]), splat(v.v[2])}; }
+
+// mbc::fast_inv_sqrt: shifting the pattern right with its sign bit kept is
+// the arithmetic shift.
+MBC_LANE_INLINE F fast_inv_sqrt(F n) {
+  const I half = _mm_srai_epi32(_mm_castps_si128(n), 1);
+  const F r = _mm_castsi128_ps(_mm_sub_epi32(_mm_set1_epi32(0x5f1ffff9), half));
+  return mul(mul(sub(splat(2.3892446f), mul(mul(n, r), r)), splat(0.70395225f)), r);
+}
+
+// gl_V3_Norm_Fast: only squared lengths that are normal finite floats scale.
+MBC_LANE_INLINE Vec3 norm_fast(const Vec3 &v) {
+  const F n = dot3(v, v);
+  const F ok = _mm_and_ps(_mm_cmpge_ps(n, splat(FLT_MIN)), _mm_cmple_ps(n, splat(FLT_MAX)));
+  return select(ok, scaled(v, fast_inv_sqrt(n)), v);
+}
+
+// mbc::clamp01, NaN passing through.
+MBC_LANE_INLINE F clamp01(F c) {
+  const F low = select(_mm_cmplt_ps(c, _mm_setzero_ps()), _mm_setzero_ps(), c);
+  return select(_mm_cmpgt_ps(c, splat(1.0f)), splat(1.0f), low);
+}
+
+// mbc::trunc_to<int32_t>: the conversion gives INT32_MIN for NaN and every
+// value out of range, which is right below the range only.
+MBC_LANE_INLINE I trunc_to(F v) {
+  const I t = _mm_cvttps_epi32(v);
+  const I high = _mm_castps_si128(_mm_cmpge_ps(v, splat(2147483648.0f)));
+  const I nan = _mm_castps_si128(_mm_cmpunord_ps(v, v));
+  return _mm_andnot_si128(nan, select(high, _mm_set1_epi32(INT32_MAX), t));
+}
+
+// mbc::narrow of two doubles each into the low and high halves: the
+// conversion rounds to nearest and overflows to infinity exactly where
+// narrow does.
+MBC_LANE_INLINE F narrow(D lo, D hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
+MBC_LANE_INLINE D low_doubles(F v) { return _mm_cvtps_pd(v); }
+MBC_LANE_INLINE D high_doubles(F v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
+
+// The lanes as an array, for the pieces done lane by lane.
+union Lanes {
+  F v;
+  float f[4];
+};
+
+// The vertex inputs of four lanes, transposed.
+struct Group {
+  F x, y, z;
+  F colour[4];
+  F tex[4];
+  Vec3 normal;
+};
+
+Group load_group(const mbc::VertexIn *in) {
+  Group g;
+  F a = _mm_loadu_ps(in[0].coord.v), b = _mm_loadu_ps(in[1].coord.v), c = _mm_loadu_ps(in[2].coord.v),
+    d = _mm_loadu_ps(in[3].coord.v);
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  g.x = a, g.y = b, g.z = c;
+  F r = _mm_loadu_ps(in[0].colour.v), gg = _mm_loadu_ps(in[1].colour.v), bb = _mm_loadu_ps(in[2].colour.v),
+    al = _mm_loadu_ps(in[3].colour.v);
+  _MM_TRANSPOSE4_PS(r, gg, bb, al);
+  g.colour[0] = r, g.colour[1] = gg, g.colour[2] = bb, g.colour[3] = al;
+  F s = _mm_loadu_ps(in[0].tex.v), t = _mm_loadu_ps(in[1].tex.v), rr = _mm_loadu_ps(in[2].tex.v),
+    q = _mm_loadu_ps(in[3].tex.v);
+  _MM_TRANSPOSE4_PS(s, t, rr, q);
+  g.tex[0] = s, g.tex[1] = t, g.tex[2] = rr, g.tex[3] = q;
+  F nx = _mm_loadu_ps(in[0].normal.v), ny = _mm_loadu_ps(in[1].normal.v), nz = _mm_loadu_ps(in[2].normal.v),
+    nw = _mm_loadu_ps(in[3].normal.v);
+  _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
+  g.normal = {nx, ny, nz};
+  return g;
+}
+
+// A matrix with every element in all four lanes.
+struct SplatM4 {
+  F m[4][4];
+  explicit SplatM4(const M4 &a) {
+    for (int i = 0; i < 4; i++)
+      for (int j = 0; j < 4; j++) m[i][j] = splat(a.m[i][j]);
+  }
+};
+
+// Row i times (x, y, z, 1), as mbc::row_point.
+MBC_LANE_INLINE F row_point(const SplatM4 &m, int i, F x, F y, F z) {
+  return add(add(add(mul(m.m[i][0], x), mul(m.m[i][1], y)), mul(m.m[i][2], z)), m.m[i][3]);
+}
+
+// A material with a value per lane.
+struct LaneMaterial {
+  F emission[3], ambient[3], diffuse[3], specular[3];
+  F shininess, alpha;
+};
+
+LaneMaterial splat(const GLMaterial &m) {
+  LaneMaterial l;
+  for (int k = 0; k < 3; k++) {
+    l.emission[k] = splat(m.emission.v[k]);
+    l.ambient[k] = splat(m.ambient.v[k]);
+    l.diffuse[k] = splat(m.diffuse.v[k]);
+    l.specular[k] = splat(m.specular.v[k]);
+  }
+  l.shininess = splat(m.shininess);
+  l.alpha = splat(m.diffuse.v[3]);
+  return l;
+}
+
+// mbc::set_material with each lane's colour.
+LaneMaterial colour_material(LaneMaterial m, int type, const F colour[4]) {
+  F clamped[4];
+  for (int k = 0; k < 4; k++) clamped[k] = clamp01(colour[k]);
+  const auto set = [&](F *field) {
+    for (int k = 0; k < 3; k++) field[k] = clamped[k];
+  };
+  switch (type) {
+    case GL_EMISSION: set(m.emission); break;
+    case GL_AMBIENT: set(m.ambient); break;
+    case GL_DIFFUSE:
+      set(m.diffuse);
+      m.alpha = clamped[3];
+      break;
+    case GL_SPECULAR: set(m.specular); break;
+    case GL_SHININESS: m.shininess = colour[0]; break;
+    case GL_AMBIENT_AND_DIFFUSE:
+      set(m.diffuse);
+      m.alpha = clamped[3];
+      set(m.ambient);
+      break;
+    default: break;
+  }
+  return m;
+}
+
+float power(float base, float exponent) {
+  return mbc::narrow(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+// The light's contribution added to col, as light_contribution and shade do.
+void add_light(const GLContext &c, const GLLight &l, const LaneMaterial &m, const Vec3 &n, const F e[4], F col[3]) {
+  const bool two = c.light_model_two_side != 0;
+  F lc[3];
+  for (int k = 0; k < 3; k++) lc[k] = mul(splat(l.ambient.v[k]), m.ambient[k]);
+
+  Vec3 d;
+  F att;
+  if (l.position.v[3] == 0.0f) {
+    d = splat(l.norm_position);
+    att = splat(1.0f);
+  } else {
+    d = {sub(splat(l.position.v[0]), e[0]), sub(splat(l.position.v[1]), e[1]), sub(splat(l.position.v[2]), e[2])};
+    d = scaled(d, fast_inv_sqrt(dot3(d, d)));
+    att = splat(1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2])));
+  }
+
+  F dot = dot3(n, d);
+  if (two) dot = abs(dot);
+  const F lit = _mm_cmpgt_ps(dot, _mm_setzero_ps());
+  F keep = _mm_castsi128_ps(_mm_set1_epi32(-1));
+
+  if (any(lit)) {
+    for (int k = 0; k < 3; k++) lc[k] = select(lit, add(lc[k], mul(mul(dot, splat(l.diffuse.v[k])), m.diffuse[k])), lc[k]);
+
+    if (l.spot_cutoff != 180.0f) {
+      const F s = dot3(d, splat(l.norm_spot_direction));
+      const F dot_spot = two ? abs(s) : negate(s);
+      keep = _mm_andnot_ps(_mm_and_ps(lit, _mm_cmplt_ps(dot_spot, splat(l.cos_spot_cutoff))), keep);
+      if (l.spot_exponent > 0.0f) {
+        const int lanes = _mm_movemask_ps(_mm_and_ps(lit, keep));
+        Lanes a{att}, ds{dot_spot};
+        for (int k = 0; k < 4; k++) {
+          if (!(lanes >> k & 1)) continue;
+          a.f[k] = mbc::narrow(static_cast<double>(a.f[k]) *
+                               std::pow(static_cast<double>(ds.f[k]), static_cast<double>(l.spot_exponent)));
+        }
+        att = a.v;
+      }
+    }
+
+    if (c.zEnableSpecular) {
+      Vec3 h;
+      if (c.local_light_model) {
+        const Vec3 eye = norm_fast({e[0], e[1], e[2]});
+        h = {sub(d.x, eye.x), sub(d.y, eye.y), sub(d.z, eye.z)};
+      } else {
+        h = {d.x, d.y, add(d.z, splat(1.0f))};
+      }
+      F ds = dot3(n, h);
+      if (two) ds = abs(ds);
+      const F shiny = _mm_and_ps(_mm_and_ps(lit, keep), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
+      if (any(shiny)) {
+        const F cosine = _mm_min_ps(splat(1.0f), mul(ds, fast_inv_sqrt(dot3(h, h))));
+        const int lanes = _mm_movemask_ps(shiny);
+        Lanes f{_mm_setzero_ps()}, cs{cosine}, sh{m.shininess};
+        for (int k = 0; k < 4; k++)
+          if (lanes >> k & 1) f.f[k] = power(cs.f[k], sh.f[k]);
+        for (int k = 0; k < 3; k++)
+          lc[k] = select(shiny, add(lc[k], mul(mul(f.v, splat(l.specular.v[k])), m.specular[k])), lc[k]);
+      }
+    }
+  }
+
+  for (int k = 0; k < 3; k++) col[k] = select(keep, add(col[k], mul(att, lc[k])), col[k]);
+}
+
+// Per-call constants of the stage.
+struct Constants {
+  SplatM4 model_view, projection, combined;
+  F inverse[3][3];
+  F scale[3], trans[3];
+  LaneMaterial material;
+  bool inside_frame;
+
+  explicit Constants(const GLContext &c)
+      : model_view(*c.matrix_stack_ptr[0]),
+        projection(*c.matrix_stack_ptr[1]),
+        combined(c.matrix_model_projection),
+        material(splat(c.materials[0])),
+        inside_frame(gl_viewport_inside_frame()) {
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) inverse[i][j] = splat(c.matrix_model_view_inv.m[i][j]);
+    for (int k = 0; k < 3; k++) {
+      scale[k] = splat(c.viewport.scale.v[k]);
+      trans[k] = splat(c.viewport.trans.v[k]);
+    }
+  }
+};
+
+// The results of four lanes before they are stored.
+struct Result {
+  F pc[4], ec[4], colour[4], tex[4];
+  Vec3 normal;
+  I clip_code;
+  I zp[8];  // x, y, z, s, t, r, g, b
+};
+
+void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
+  const GLContext &c = *s.c;
+  if (s.lit) {
+    for (int i = 0; i < 4; i++) r.ec[i] = row_point(k.model_view, i, g.x, g.y, g.z);
+    const auto &p = k.projection.m;
+    for (int i = 0; i < 4; i++)
+      r.pc[i] = add(add(add(mul(p[i][0], r.ec[0]), mul(p[i][1], r.ec[1])), mul(p[i][2], r.ec[2])),
+                    mul(p[i][3], r.ec[3]));
+    F nv[3];
+    for (int i = 0; i < 3; i++)
+      nv[i] = add(add(mul(k.inverse[i][0], g.normal.x), mul(k.inverse[i][1], g.normal.y)),
+                  mul(k.inverse[i][2], g.normal.z));
+    r.normal = {nv[0], nv[1], nv[2]};
+    if (c.normalize_enabled) r.normal = norm_fast(r.normal);
+  } else {
+    for (int i = 0; i < 3; i++) r.pc[i] = row_point(k.combined, i, g.x, g.y, g.z);
+    r.pc[3] = c.matrix_model_projection_no_w_transform ? k.combined.m[3][3] : row_point(k.combined, 3, g.x, g.y, g.z);
+  }
+}
+
+// gl_clipcode: every bit for a point the viewport cannot map, else the six
+// comparisons against w widened by a double factor.
+I clip_code(const F pc[4]) {
+  const F max = splat(FLT_MAX);
+  F finite = _mm_cmple_ps(abs(pc[0]), max);
+  for (int i = 1; i < 4; i++) finite = _mm_and_ps(finite, _mm_cmple_ps(abs(pc[i]), max));
+  const F mappable = _mm_and_ps(finite, _mm_cmpge_ps(abs(pc[3]), splat(FLT_MIN)));
+  const D factor = _mm_set1_pd(1.00001);
+  const F wp = narrow(_mm_mul_pd(low_doubles(pc[3]), factor), _mm_mul_pd(high_doubles(pc[3]), factor));
+  const F wn = negate(wp);
+  I code = _mm_setzero_si128();
+  for (int i = 0; i < 3; i++) {
+    const I below = _mm_and_si128(_mm_castps_si128(_mm_cmplt_ps(pc[i], wn)), _mm_set1_epi32(1 << (2 * i)));
+    const I above = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(pc[i], wp)), _mm_set1_epi32(2 << (2 * i)));
+    code = _mm_or_si128(code, _mm_or_si128(below, above));
+  }
+  return select(_mm_castps_si128(mappable), code, _mm_set1_epi32(kClipViewMask));
+}
+
+void shade(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
+  const GLContext &c = *s.c;
+  const LaneMaterial m = s.colour_material ? colour_material(k.material, s.material_type, g.colour) : k.material;
+  F col[3];
+  for (int i = 0; i < 3; i++) col[i] = add(m.emission[i], mul(m.ambient[i], splat(c.ambient_light_model.v[i])));
+  for (const GLLight *l = c.first_light; l; l = l->next) add_light(c, *l, m, r.normal, r.ec, col);
+  for (int i = 0; i < 3; i++) r.colour[i] = clamp01(col[i]);
+  r.colour[3] = m.alpha;
+}
+
+// gl_M4_MulV4: each row summed in double from zero in column order, rounded
+// once.
+void texture_matrix(const M4 &m, const F v[4], F out[4]) {
+  D lo[4], hi[4];
+  for (int j = 0; j < 4; j++) lo[j] = low_doubles(v[j]), hi[j] = high_doubles(v[j]);
+  for (int i = 0; i < 4; i++) {
+    D sl = _mm_setzero_pd(), sh = _mm_setzero_pd();
+    for (int j = 0; j < 4; j++) {
+      const D e = _mm_set1_pd(static_cast<double>(m.m[i][j]));
+      sl = _mm_add_pd(sl, _mm_mul_pd(e, lo[j]));
+      sh = _mm_add_pd(sh, _mm_mul_pd(e, hi[j]));
+    }
+    out[i] = narrow(sl, sh);
+  }
+}
+
+// gl_transform_to_viewport_clip_c.
+void map_to_screen(const mbc::StageSetup &s, const Constants &k, Result &r) {
+  const F winv = _mm_div_ps(splat(1.0f), r.pc[3]);
+  for (int i = 0; i < 3; i++) r.zp[i] = trunc_to(add(mul(mul(r.pc[i], winv), k.scale[i]), k.trans[i]));
+  const I channel = _mm_set1_epi32(0xFFFFFF);
+  for (int i = 0; i < 3; i++)
+    r.zp[5 + i] = _mm_and_si128(trunc_to(add(mul(clamp01(r.colour[i]), splat(16646144.0f)), splat(65535.0f))), channel);
+  if (s.texture_2d) {
+    r.zp[3] = trunc_to(add(mul(r.tex[0], splat(522240.0f)), splat(1024.0f)));
+    r.zp[4] = trunc_to(add(mul(r.tex[1], splat(133693440.0f)), splat(262144.0f)));
+  } else {
+    r.zp[3] = r.zp[4] = _mm_setzero_si128();  // not stored
+  }
+}
+
+void store_v4(const F v[4], V4 GLVertex::*field, GLVertex *out) {
+  F a = v[0], b = v[1], c = v[2], d = v[3];
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  _mm_storeu_ps((out[0].*field).v, a);
+  _mm_storeu_ps((out[1].*field).v, b);
+  _mm_storeu_ps((out[2].*field).v, c);
+  _mm_storeu_ps((out[3].*field).v, d);
+}
+
+void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, GLVertex *out) {
+  store_v4(r.pc, &GLVertex::pc, out);
+  store_v4(r.colour, &GLVertex::color, out);
+  store_v4(r.tex, &GLVertex::tex_coord, out);
+  if (s.lit) {
+    store_v4(r.ec, &GLVertex::ec, out);
+    const Lanes nx{r.normal.x}, ny{r.normal.y}, nz{r.normal.z};
+    for (int l = 0; l < 4; l++) out[l].normal = V3{{nx.f[l], ny.f[l], nz.f[l]}};
+  }
+  alignas(16) int32_t zp[8][4], code[4];
+  for (int i = 0; i < 8; i++) _mm_store_si128(reinterpret_cast<I *>(zp[i]), r.zp[i]);
+  _mm_store_si128(reinterpret_cast<I *>(code), r.clip_code);
+  for (int l = 0; l < 4; l++) {
+    GLVertex &v = out[l];
+    v.coord = in[l].coord;
+    v.zp.x = zp[0][l];
+    v.zp.y = zp[1][l];
+    v.zp.z = zp[2][l];
+    if (s.texture_2d) {
+      v.zp.s = zp[3][l];
+      v.zp.t = zp[4][l];
+    }
+    v.zp.r = zp[5][l];
+    v.zp.g = zp[6][l];
+    v.zp.b = zp[7][l];
+    v.clip_code = code[l];
+    v.edge_flag = in[l].edge_flag;
+  }
+}
+
+void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn *in, GLVertex *out) {
+  const GLContext &c = *s.c;
+  const Group g = load_group(in);
+  Result r;
+  transform(s, k, g, r);
+  if (k.inside_frame) {
+    r.clip_code = clip_code(r.pc);
+  } else {
+    alignas(16) int32_t code[4];
+    for (int l = 0; l < 4; l++) {
+      const Lanes x{r.pc[0]}, y{r.pc[1]}, z{r.pc[2]}, w{r.pc[3]};
+      code[l] = gl_vertex_clipcode(V4{{x.f[l], y.f[l], z.f[l], w.f[l]}});
+    }
+    r.clip_code = _mm_load_si128(reinterpret_cast<const I *>(code));
+  }
+  if (s.lit) {
+    shade(s, k, g, r);
+  } else {
+    for (int i = 0; i < 4; i++) r.colour[i] = g.colour[i];
+  }
+  if (s.texture_matrix)
+    texture_matrix(*c.matrix_stack_ptr[2], g.tex, r.tex);
+  else
+    for (int i = 0; i < 4; i++) r.tex[i] = g.tex[i];
+  map_to_screen(s, k, r);
+  store(s, in, r, out);
+}
+
+}  // namespace
+
+void mbc::sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
+  const Constants k(*s.c);
+  int done = 0;
+  for (; done + 4 <= n; done += 4) run_group(s, k, in + done, out + done);
+  plain_vertex_stage(s, in + done, n - done, out + done);
+}
+
+#endif
