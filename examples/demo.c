@@ -1,6 +1,7 @@
 /*
- * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png and
- * prints how long a frame of each takes.
+ * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png (or
+ * .ppm where the build has no libpng) and prints how long a frame of each
+ * takes.
  */
 #include <errno.h>
 #include <stdio.h>
@@ -8,8 +9,15 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include "png_io.h"
+#include "image_io.h"
 #include "scenes/scenes.h"
+
+#ifdef _WIN32
+#  include <direct.h>
+static int make_directory(const char *path) { return _mkdir(path); }
+#else
+static int make_directory(const char *path) { return mkdir(path, 0777); }
+#endif
 
 static double now_ms(void) {
   struct timespec ts;
@@ -38,7 +46,7 @@ static double time_scene(const Scene *s) {
 
 int main(int argc, char **argv) {
   const char *outdir = argc > 1 ? argv[1] : "out";
-  if (mkdir(outdir, 0777) != 0 && errno != EEXIST) {
+  if (make_directory(outdir) != 0 && errno != EEXIST) {
     fprintf(stderr, "marbec-demo: cannot create %s\n", outdir);
     return 1;
   }
@@ -48,8 +56,8 @@ int main(int argc, char **argv) {
     const Scene *s = scene_list[k];
     ZBuffer *zb = scene_render(s, SCENE_REFERENCE_FRAME);
     char path[4096];
-    snprintf(path, sizeof path, "%s/%s.png", outdir, s->name);
-    if (!zb || png_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize) != 0) {
+    snprintf(path, sizeof path, "%s/%s" IMAGE_EXTENSION, outdir, s->name);
+    if (!zb || image_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize) != 0) {
       fprintf(stderr, "marbec-demo: cannot render or write %s\n", path);
       failures++;
     }
