@@ -13,7 +13,7 @@
 #include "scenes/scenes.h"
 
 #ifdef _WIN32
-#  include <direct.h>
+#include <direct.h>
 static int make_directory(const char *path) { return _mkdir(path); }
 #else
 static int make_directory(const char *path) { return mkdir(path, 0777); }

@@ -17,9 +17,9 @@ extern "C" {
 #endif
 
 #ifdef MARBEC_PNG_WRITE
-#  define IMAGE_EXTENSION ".png"
+#define IMAGE_EXTENSION ".png"
 #else
-#  define IMAGE_EXTENSION ".ppm"
+#define IMAGE_EXTENSION ".ppm"
 #endif
 
 /* Writes the picture in the format of IMAGE_EXTENSION; returns 0 on success. */

@@ -70,6 +70,23 @@ static int paeth(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+/* The value a filter predicts from the bytes to the left (a), above (b) and
+   above left (c). */
+static int predict(int type, int a, int b, int c) {
+  switch (type) {
+    case 1:
+      return a;
+    case 2:
+      return b;
+    case 3:
+      return (a + b) / 2;
+    case 4:
+      return paeth(a, b, c);
+    default:
+      return 0;
+  }
+}
+
 /* Undoes each row's filter in place: rows are a filter byte and `stride`
    bytes of `bpp`-byte pixels.  Returns 0 on success. */
 static int unfilter(unsigned char *rows, uint32_t height, size_t stride, int bpp) {
@@ -77,20 +94,12 @@ static int unfilter(unsigned char *rows, uint32_t height, size_t stride, int bpp
   for (uint32_t y = 0; y < height; y++) {
     unsigned char *row = rows + (size_t)y * (stride + 1);
     const int type = row[0];
+    if (type > 4) return -1;
     unsigned char *p = row + 1;
     for (size_t x = 0; x < stride; x++) {
       const int a = x >= (size_t)bpp ? p[x - (size_t)bpp] : 0, b = prior ? prior[x] : 0,
                 c = prior && x >= (size_t)bpp ? prior[x - (size_t)bpp] : 0;
-      int predicted;
-      switch (type) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: return -1;
-      }
-      p[x] = (unsigned char)(p[x] + predicted);
+      p[x] = (unsigned char)(p[x] + predict(type, a, b, c));
     }
     prior = p;
   }
@@ -107,8 +116,8 @@ uint32_t *png_read_rgb(const char *path, int *width, int *height) {
   uLongf size = (uLongf)((stride + 1) * png.height);
   unsigned char *rows = read == 0 ? malloc(size) : NULL;
   uint32_t *out = NULL;
-  if (rows && uncompress(rows, &size, png.idat, (uLong)png.idat_size) == Z_OK &&
-      size == (stride + 1) * png.height && unfilter(rows, png.height, stride, 3) == 0) {
+  if (rows && uncompress(rows, &size, png.idat, (uLong)png.idat_size) == Z_OK && size == (stride + 1) * png.height &&
+      unfilter(rows, png.height, stride, 3) == 0) {
     out = malloc(sizeof *out * png.width * png.height);
     for (size_t k = 0; out && k < (size_t)png.width * png.height; k++) {
       const unsigned char *p = rows + (k / png.width) * (stride + 1) + 1 + (k % png.width) * 3;

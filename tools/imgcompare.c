@@ -19,7 +19,7 @@
 #include <string.h>
 
 #ifdef MARBEC_PNG_READ
-#  include "image_io.h"
+#include "image_io.h"
 #endif
 
 typedef struct {
