@@ -1,7 +1,8 @@
 /*
- * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png and
- * prints how long a frame of each takes.  Without an argument, or with
- * --help, it prints its usage and the scenes.
+ * marbec-demo OUTDIR: renders every showcase scene to OUTDIR/<scene>.png (or
+ * .ppm where the build has no libpng) and prints how long a frame of each
+ * takes.  Without an argument, or with --help, it prints its usage and the
+ * scenes.
  */
 #include <errno.h>
 #include <stdio.h>
@@ -10,8 +11,15 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include "png_io.h"
+#include "image_io.h"
 #include "scenes/scenes.h"
+
+#ifdef _WIN32
+#include <direct.h>
+static int make_directory(const char *path) { return _mkdir(path); }
+#else
+static int make_directory(const char *path) { return mkdir(path, 0777); }
+#endif
 
 static double now_ms(void) {
   struct timespec ts;
@@ -40,7 +48,7 @@ static double time_scene(const Scene *s) {
 
 static void usage(FILE *to) {
   fputs("Usage: marbec-demo OUTDIR\n"
-        "Renders each scene to OUTDIR/<scene>.png (OUTDIR is created if need be)\n"
+        "Renders each scene to OUTDIR/<scene>" IMAGE_EXTENSION " (OUTDIR is created if need be)\n"
         "and prints how long a frame of each takes.\n\nScenes:\n",
         to);
   for (int k = 0; k < scene_count; k++) fprintf(to, "  %-12s %s\n", scene_list[k]->name, scene_list[k]->title);
@@ -56,7 +64,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   const char *outdir = argv[1];
-  if (mkdir(outdir, 0777) != 0 && errno != EEXIST) {
+  if (make_directory(outdir) != 0 && errno != EEXIST) {
     fprintf(stderr, "marbec-demo: cannot create %s\n", outdir);
     return 1;
   }
@@ -66,8 +74,8 @@ int main(int argc, char **argv) {
     const Scene *s = scene_list[k];
     ZBuffer *zb = scene_render(s, SCENE_REFERENCE_FRAME);
     char path[4096];
-    snprintf(path, sizeof path, "%s/%s.png", outdir, s->name);
-    if (!zb || png_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize) != 0) {
+    snprintf(path, sizeof path, "%s/%s" IMAGE_EXTENSION, outdir, s->name);
+    if (!zb || image_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize) != 0) {
       fprintf(stderr, "marbec-demo: cannot render or write %s\n", path);
       failures++;
     }

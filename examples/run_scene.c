@@ -1,13 +1,14 @@
 /*
  * One example program per scene: renders frame 0 .. FRAMES - 1 of the scene
- * built into it and writes the last one to a PNG file.
+ * built into it and writes the last one to a PNG file (PPM where the build has
+ * no libpng).
  *
  *   marbec-example-gears [OUT.png [FRAMES]]
  */
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "png_io.h"
+#include "image_io.h"
 #include "scenes/scenes.h"
 
 extern const Scene EXAMPLE_SCENE;
@@ -15,7 +16,7 @@ extern const Scene EXAMPLE_SCENE;
 int main(int argc, char **argv) {
   const Scene *s = &EXAMPLE_SCENE;
   char default_path[256];
-  snprintf(default_path, sizeof default_path, "%s.png", s->name);
+  snprintf(default_path, sizeof default_path, "%s" IMAGE_EXTENSION, s->name);
   const char *path = argc > 1 ? argv[1] : default_path;
   const int frames = argc > 2 ? atoi(argv[2]) : 1;
 
@@ -24,7 +25,7 @@ int main(int argc, char **argv) {
   glInit(zb);
   if (s->setup) s->setup();
   for (int f = 0; f < (frames > 0 ? frames : 1); f++) s->draw(f);
-  const int written = png_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize);
+  const int written = image_write_rgb(path, zb->pbuf, zb->xsize, zb->ysize);
   if (s->cleanup) s->cleanup();
   glClose();
   ZB_close(zb);

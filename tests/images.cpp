@@ -2,7 +2,9 @@
 // must match its committed reference image pixel for pixel (the rasterizer is
 // integer arithmetic, so every build gives the same picture).  On a mismatch
 // the actual, expected and difference images are written next to the test
-// binary, with a list of the first differing pixels.
+// binary (PNG, or PPM in a build without libpng), with a list of the first
+// differing pixels.  The references are PNG files; a build without libpng
+// reads them through zlib, and the comparison is of decoded pixels.
 //
 // To accept an intended change of picture, run tools/update-reference-images
 // and look at every new image before committing it.
@@ -13,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "png_io.h"
+#include "image_io.h"
 #include "scenes/gear_model.h"
 #include "scenes/scenes.h"
 
@@ -33,12 +35,17 @@ TEST_P(SceneImage, MatchesItsReference) {
   const Scene *s = scene_list[GetParam()];
   ZBuffer *zb = scene_render(s, SCENE_REFERENCE_FRAME);
   ASSERT_NE(zb, nullptr);
-  const std::filesystem::path ref = reference_dir / (std::string(s->name) + ".png");
+  const std::string ref = (reference_dir / (std::string(s->name) + ".png")).string();
 
   if (std::getenv("MARBEC_UPDATE_IMAGES")) {
+#ifdef MARBEC_PNG_WRITE
     ASSERT_EQ(png_write_rgb(ref.c_str(), zb->pbuf, zb->xsize, zb->ysize), 0) << ref;
     ZB_close(zb);
     GTEST_SKIP() << "wrote " << ref;
+#else
+    ZB_close(zb);
+    FAIL() << "writing the reference images needs a build with libpng";
+#endif
   }
 
   int w = 0, h = 0;
@@ -63,9 +70,9 @@ TEST_P(SceneImage, MatchesItsReference) {
   if (differing) {
     const std::string stem = std::string("image-diffs/") + s->name;
     std::filesystem::create_directories("image-diffs");
-    png_write_rgb((stem + ".actual.png").c_str(), zb->pbuf, w, h);
-    png_write_rgb((stem + ".expected.png").c_str(), expected, w, h);
-    png_write_rgb((stem + ".diff.png").c_str(), diff.data(), w, h);
+    image_write_rgb((stem + ".actual" IMAGE_EXTENSION).c_str(), zb->pbuf, w, h);
+    image_write_rgb((stem + ".expected" IMAGE_EXTENSION).c_str(), expected, w, h);
+    image_write_rgb((stem + ".diff" IMAGE_EXTENSION).c_str(), diff.data(), w, h);
   }
   EXPECT_EQ(differing, 0) << s->name << ": " << differing << " pixels differ; first ones:\n"
                           << first << "images in " << std::filesystem::absolute("image-diffs");
@@ -137,9 +144,10 @@ TEST(GearModel, ShowsNoBackgroundBetweenItsFaces) {
         }
       }
       if (cracks == 0) continue;
-      const std::string name = "image-diffs/gear-tilt" + std::to_string(tilt) + "-turn" + std::to_string(turn) + ".png";
+      const std::string name =
+          "image-diffs/gear-tilt" + std::to_string(tilt) + "-turn" + std::to_string(turn) + IMAGE_EXTENSION;
       std::filesystem::create_directories("image-diffs");
-      png_write_rgb(name.c_str(), zb->pbuf, zb->xsize, zb->ysize);
+      image_write_rgb(name.c_str(), zb->pbuf, zb->xsize, zb->ysize);
       ADD_FAILURE() << cracks << " background pixels show through the gear, picture in "
                     << std::filesystem::absolute(name);
     }

@@ -3,7 +3,8 @@
  *
  *   marbec-imgcompare [--diff OUT.ppm] [--max-mae M] [--max-over P] [--min-psnr D] A.ppm B.ppm
  *
- * Reads two binary PPM files (P6, 8 bits per channel) and prints three
+ * Reads two binary PPM files (P6, 8 bits per channel), or PNG files in a
+ * build with the examples' picture files, and prints three
  * measures: the mean absolute error of each channel (0..255), the share of
  * pixels whose largest channel difference exceeds 16 (in per cent), and the
  * peak signal-to-noise ratio over all channels (in dB; "inf" for equal
@@ -16,6 +17,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#ifdef MARBEC_PNG_READ
+#include "image_io.h"
+#endif
 
 typedef struct {
   int width, height;
@@ -62,6 +67,40 @@ static int read_ppm(const char *path, Image *img) {
     return -1;
   }
   return 0;
+}
+
+#ifdef MARBEC_PNG_READ
+static int is_png(const char *path) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return 0;
+  const int png = fgetc(f) == 0x89 && fgetc(f) == 'P';
+  fclose(f);
+  return png;
+}
+
+static int read_png(const char *path, Image *img) {
+  uint32_t *pixels = png_read_rgb(path, &img->width, &img->height);
+  const size_t n = pixels ? (size_t)img->width * (size_t)img->height : 0;
+  img->rgb = pixels ? malloc(n * 3) : NULL;
+  for (size_t k = 0; img->rgb && k < n; k++) {
+    img->rgb[3 * k] = (unsigned char)(pixels[k] >> 16);
+    img->rgb[3 * k + 1] = (unsigned char)(pixels[k] >> 8);
+    img->rgb[3 * k + 2] = (unsigned char)pixels[k];
+  }
+  free(pixels);
+  if (!img->rgb) {
+    fprintf(stderr, "marbec-imgcompare: cannot read the PNG picture %s\n", path);
+    return -1;
+  }
+  return 0;
+}
+#endif
+
+static int read_picture(const char *path, Image *img) {
+#ifdef MARBEC_PNG_READ
+  if (is_png(path)) return read_png(path, img);
+#endif
+  return read_ppm(path, img);
 }
 
 typedef struct {
@@ -130,8 +169,8 @@ int main(int argc, char **argv) {
   if (files != 2) return usage();
 
   Image a, b;
-  if (read_ppm(paths[0], &a) != 0) return 2;
-  if (read_ppm(paths[1], &b) != 0) return 2;
+  if (read_picture(paths[0], &a) != 0) return 2;
+  if (read_picture(paths[1], &b) != 0) return 2;
   if (a.width != b.width || a.height != b.height) {
     fprintf(stderr, "marbec-imgcompare: sizes differ: %d x %d and %d x %d\n", a.width, a.height, b.width, b.height);
     return 2;

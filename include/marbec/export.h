@@ -2,9 +2,12 @@
 #ifndef MARBEC_EXPORT_H
 #define MARBEC_EXPORT_H
 
+/* On Windows and OS/2 the DLL's exports come from its module-definition file
+   (marbec.def), so building the library marks nothing; programs that link the
+   library's objects directly define MARBEC_STATIC. */
 #if defined(_WIN32) || defined(__OS2__)
-#  if defined(MARBEC_BUILDING)
-#    define MBC_API __declspec(dllexport)
+#  if defined(MARBEC_BUILDING) || defined(MARBEC_STATIC)
+#    define MBC_API
 #  else
 #    define MBC_API __declspec(dllimport)
 #  endif
