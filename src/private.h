@@ -25,6 +25,17 @@ void gl_compile_op(GLParam *p);
 // Frees a list's blocks in chain order, then the list record.
 void gl_free_list(GLList *l);
 
+// --- Diagnostics -------------------------------------------------------------
+
+namespace mbc {
+
+// A warning for something the library accepts but does not do: printed the
+// first time `warned` is false, which it then sets, so that a program hears
+// of each such thing once instead of once per frame.  (msghandling.cpp)
+void warn_once(bool &warned, const char *format, ...) MBC_PRINTF(2, 3);
+
+}  // namespace mbc
+
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and

@@ -208,6 +208,12 @@ typedef struct {
   int boundcolorbuffer;
   int boundtexcoordbuffer;
   unsigned char rasterposvalid;
+  /* Appended after the original fields so that their offsets stay. */
+  int unpack_alignment;   /* row alignment of caller images and bitmaps: 1, 2, 4 or 8 */
+  int unpack_row_length;  /* pixels per source row; 0: the image's own width */
+  int unpack_skip_rows;   /* source rows skipped before the image */
+  int unpack_skip_pixels; /* source pixels skipped at the start of each row */
+  int unpack_lsb_first;   /* bitmaps: bit 0 of a byte is its leftmost pixel */
 } GLContext;
 
 MBC_BEGIN_C

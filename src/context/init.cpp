@@ -29,7 +29,7 @@ static_assert(offsetof(GLContext, lights) == 0 && offsetof(GLContext, viewport) 
               offsetof(GLContext, local_light_model) < offsetof(GLContext, exec_flag) &&
               offsetof(GLContext, rastervertex) < offsetof(GLContext, textsize) &&
               offsetof(GLContext, boundtexcoordbuffer) < offsetof(GLContext, rasterposvalid) &&
-              sizeof(GLContext) - offsetof(GLContext, rasterposvalid) <= alignof(GLContext));
+              offsetof(GLContext, rasterposvalid) < offsetof(GLContext, unpack_alignment));
 static_assert(offsetof(GLTexture, images) == 0 && offsetof(GLParamBuffer, next) == sizeof(GLParam) * OP_BUFFER_MAX_SIZE);
 
 extern "C" {
@@ -206,6 +206,7 @@ void glInit(void *zbuffer1) {
   c.pzoomx = 1.0f;
   c.pzoomy = 1.0f;
   c.rasterposvalid = 0;
+  c.unpack_alignment = 1;
 }
 
 void glClose(void) {

@@ -14,6 +14,19 @@ void emit(const char *prefix, const char *format, va_list args) {
 
 }  // namespace
 
+namespace mbc {
+
+void warn_once(bool &warned, const char *format, ...) {
+  if (warned) return;
+  warned = true;
+  va_list args;
+  va_start(args, format);
+  emit("*WARNING* ", format, args);
+  va_end(args);
+}
+
+}  // namespace mbc
+
 extern "C" {
 
 void mbc_warning(const char *format, ...) {
