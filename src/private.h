@@ -160,3 +160,49 @@ inline double radians(float degrees) {
 // Computes the viewport's scale and translation from its rectangle, in double
 // precision, stored as floats.
 void gl_set_viewport_transform(GLViewport *v);
+
+// --- Fragments: depth function and scissor (fragments.cpp) ---------------------
+
+namespace mbc {
+
+// A half-open rectangle of frame pixels: columns x0 .. x1 - 1, rows y0 .. y1 - 1
+// (row 0 is the top).
+struct DrawRect {
+  int x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The pixels that drawing and clearing may touch: the frame, narrowed to the
+// scissor box while the scissor test is on.
+DrawRect drawing_rect(const GLContext &c);
+
+inline bool covers_frame(const DrawRect &r, const ZBuffer &zb) {
+  return r.x0 == 0 && r.y0 == 0 && r.x1 == zb.xsize && r.y1 == zb.ysize;
+}
+
+// Clears the rectangle's depth words to 0 and, when colour is set, its
+// pixels to the 8.16 channels r, g, b, as ZB_clear clears the whole frame.
+void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b);
+
+// What the depth function and the scissor box make of one drawing call
+// (a point, segment, triangle, pixel rectangle or bitmap).  The scan
+// converters know one depth rule, nearer or equal passes: GL_LESS and
+// GL_LEQUAL are that rule, and the other comparisons keep it too.  While the
+// scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
+// the test would; draws() is false for GL_NEVER with the test on, and when
+// the scissor box holds no pixel of the frame.
+class DrawScope {
+ public:
+  DrawScope();
+  ~DrawScope();
+  DrawScope(const DrawScope &) = delete;
+  DrawScope &operator=(const DrawScope &) = delete;
+  bool draws() const { return draws_; }
+
+ private:
+  ZBuffer &zb_;
+  int depth_test_;
+  bool draws_;
+};
+
+}  // namespace mbc

@@ -41,7 +41,9 @@ void send_vertex(float x, float y, float z, float w) { Record<OP_Vertex>().x(x).
 void send_raster_pos(float x, float y, float z, float w) { Record<OP_RasterPos>().x(x).y(y).z(z).w(w).send(); }
 
 // Client-array names and their bits in client_states; 0 for other names.
+// The edge-flag array is read apart from the four arrays of floats.
 int client_state_bit(GLenum array) {
+  if (array == GL_EDGE_FLAG_ARRAY) return MBC_EDGE_FLAG_ARRAY_BIT;
   const mbc::ClientArray *a = mbc::client_array(array);
   return a ? a->bit : 0;
 }
@@ -251,7 +253,7 @@ void glCallList(GLuint list) { Record<OP_CallList>().list(list).send(); }
 
 // --- Client arrays ---------------------------------------------------------------------------------
 
-// A name other than the four arrays has no bit; such a call records nothing.
+// A name other than the five arrays has no bit; such a call records nothing.
 void glEnableClientState(GLenum array) {
   const int bit = client_state_bit(array);
   if (bit) Record<OP_EnableClientState>().bit(bit).send();

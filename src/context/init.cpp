@@ -207,6 +207,9 @@ void glInit(void *zbuffer1) {
   c.pzoomy = 1.0f;
   c.rasterposvalid = 0;
   c.unpack_alignment = 1;
+  c.depth_func = GL_LESS;
+  c.scissor_box[2] = c.zb->xsize;
+  c.scissor_box[3] = c.zb->ysize;
 }
 
 void glClose(void) {

@@ -106,6 +106,9 @@ void glopEnableDisable(GLParam *p) {
     case GL_POLYGON_OFFSET_POINT:
       set_bit(c.offset_states, MBC_OFFSET_POINT, on);
       break;
+    case GL_SCISSOR_TEST:
+      c.scissor_test = on;
+      break;
     case GL_POLYGON_STIPPLE:
       break;
     default:

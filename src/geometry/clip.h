@@ -4,8 +4,9 @@
 
 #include "private.h"
 
-// Clip bits 6 to 9: the frame-buffer edges.  They are only ever set while the
-// viewport reaches beyond the frame buffer, so that what lies in the viewport
+// Clip bits 6 to 9: the frame-buffer edges, or the scissor box's while the
+// scissor test is on.  They are only ever set while the viewport reaches
+// beyond that rectangle, so that what lies in the viewport
 // but outside the buffers is clipped away like what lies outside the view
 // volume.  Bit 6: left of column 0, bit 7: right of the last column, bit 8:
 // below the last row, bit 9: above row 0.

@@ -602,6 +602,17 @@ MBC_API void glPostProcess(GLPostProcessFunc callback);
 #define GL_T2F_N3F_V3F 0x2A2B
 #define GL_T2F_C4F_N3F_V3F 0x2A2C
 #define GL_T4F_C4F_N3F_V4F 0x2A2D
+MBC_API void glDepthFunc(GLenum func);
+MBC_API void glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
+MBC_API void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+                      const GLubyte *bitmap);
+MBC_API void glPushAttrib(GLbitfield mask);
+MBC_API void glPopAttrib(void);
+MBC_API void glPushClientAttrib(GLbitfield mask);
+MBC_API void glPopClientAttrib(void);
+MBC_API void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices);
+MBC_API void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer);
+MBC_API void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer);
 MBC_API void glPixelStorei(GLenum pname, GLint param);
 MBC_API void glPixelStoref(GLenum pname, GLfloat param);
 
