@@ -395,16 +395,26 @@ TEST_F(TextureImages, RowsFollowTheUnpackState) {
   EXPECT_EQ(gl_ctx.unpack_skip_rows, 0);
 }
 
-TEST_F(TextureImages, OtherLevelsAreIgnoredWithOneWarning) {
+TEST_F(TextureImages, OtherLevelsAreIgnored) {
   const std::vector<unsigned char> base = image({{1, 2, 3}}), smaller = image({{7, 7, 7}});
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, base.data());
-  const std::string warnings = mbctest::stderr_of([&] {
-    for (int level = 1; level < 4; level++)
-      glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
-    glTexImage1D(GL_TEXTURE_1D, 1, GL_RGB, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
-  });
+  for (int level = 1; level < 4; level++)
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
+  glTexImage1D(GL_TEXTURE_1D, 1, GL_RGB, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
   EXPECT_EQ(tex(40, 40), 0x010203u);
-  EXPECT_EQ(warnings.find("levels other than 0"), warnings.rfind("levels other than 0")) << warnings;
+}
+
+TEST(TextureImageDeathTest, OtherLevelsWarnOnce) {
+  EXPECT_EXIT(
+      {
+        ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+        glInit(zb);
+        unsigned char px[3] = {};
+        for (int level = 1; level < 4; level++)
+          glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^\\*WARNING\\* glTexImage: [^\n]*\n$");
 }
 
 struct BadUpload {

@@ -32,19 +32,23 @@ GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triang
 
 // A point larger than one pixel is a square that the scan converter clamps
 // to the frame only.  Inside a scissor box narrower than the frame, the
-// part of the square inside the box is plotted pixel by pixel instead, with
-// the square's one depth and colour, as one-pixel points.
+// part of the point inside the box is plotted pixel by pixel instead, with
+// the point's one depth and colour, as one-pixel points.
 void plot_point(ZBufferPoint *p) {
   ZBuffer &zb = *gl_ctx.zb;
   const mbc::DrawRect box = mbc::drawing_rect(gl_ctx);
-  if (zb.pointsize == 1.0f || mbc::covers_frame(box, zb)) {
+  if (mbc::covers_frame(box, zb)) {
     ZB_plot(&zb, p);
     return;
   }
-  const float half = zb.pointsize * 0.5f;
-  const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
-  const int x0 = std::max(box.x0, mbc::trunc_to(x - half)), x1 = std::min(box.x1, mbc::trunc_to(x + half));
-  const int y0 = std::max(box.y0, mbc::trunc_to(y - half)), y1 = std::min(box.y1, mbc::trunc_to(y + half));
+  mbc::DrawRect square{p->x, p->y, p->x + 1, p->y + 1};
+  if (zb.pointsize != 1.0f) {
+    const float half = zb.pointsize * 0.5f;
+    const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
+    square = {mbc::trunc_to(x - half), mbc::trunc_to(y - half), mbc::trunc_to(x + half), mbc::trunc_to(y + half)};
+  }
+  const int x0 = std::max(box.x0, square.x0), x1 = std::min(box.x1, square.x1);
+  const int y0 = std::max(box.y0, square.y0), y1 = std::min(box.y1, square.y1);
   const float size = zb.pointsize;
   zb.pointsize = 1.0f;
   ZBufferPoint q = *p;
@@ -52,6 +56,16 @@ void plot_point(ZBufferPoint *p) {
     for (q.x = x0; q.x < x1; q.x++) ZB_plot(&zb, &q);
   }
   zb.pointsize = size;
+}
+
+// The scissor box cuts a point's pixels, not the point: a point whose
+// centre lies in the view volume but outside a box narrower than the frame
+// (whose clip bits 6 to 9 then mark the box) still draws what of it falls
+// inside the box.
+bool point_drawn(const GLVertex &v) {
+  if (v.clip_code == 0) return true;
+  const GLContext &c = gl_ctx;
+  return (v.clip_code & kClipViewMask) == 0 && c.scissor_test && !mbc::covers_frame(mbc::drawing_rect(c), *c.zb);
 }
 
 }  // namespace
@@ -70,7 +84,7 @@ extern "C" {
 
 void gl_draw_point(GLVertex *p0) {
   const mbc::DrawScope scope;
-  if (scope.draws() && p0->clip_code == 0) plot_point(&p0->zp);
+  if (scope.draws() && point_drawn(*p0)) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
