@@ -25,17 +25,6 @@ void gl_compile_op(GLParam *p);
 // Frees a list's blocks in chain order, then the list record.
 void gl_free_list(GLList *l);
 
-// --- Diagnostics -------------------------------------------------------------
-
-namespace mbc {
-
-// A warning for something the library accepts but does not do: printed the
-// first time `warned` is false, which it then sets, so that a program hears
-// of each such thing once instead of once per frame.  (msghandling.cpp)
-void warn_once(bool &warned, const char *format, ...) MBC_PRINTF(2, 3);
-
-}  // namespace mbc
-
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and
@@ -56,6 +45,25 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 // transpose of the model-view, texture-matrix test) up to date if a matrix
 // command or a lighting switch marked them out of date.
 void gl_update_derived_matrices();
+
+// --- Diagnostics ---------------------------------------------------------------
+
+namespace mbc {
+
+// One place in the code that warns at most once: a program that calls an
+// unsupported entry point every frame learns of it once, not every frame.
+struct WarnOnce {
+  unsigned seen_round = 0;
+};
+
+// Writes the warning unless this site already warned in the current round.
+void warn_once(WarnOnce &site, const char *format, ...) MBC_PRINTF(2, 3);
+
+// Starts a new round in which every site warns again once (tests use it to
+// see each warning whatever ran before).
+void rearm_warnings();
+
+}  // namespace mbc
 
 // --- Memory ------------------------------------------------------------------
 

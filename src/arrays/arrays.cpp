@@ -87,8 +87,8 @@ void apply_vertex(const float *e, int size) {
 
 // --- Element lists and interleaved arrays -------------------------------------
 
-bool draw_elements_warned = false;
-bool interleaved_warned = false;
+mbc::WarnOnce draw_elements_warned;
+mbc::WarnOnce interleaved_warned;
 
 // One index of 1, 2 or 4 bytes in the machine's byte order, read bytewise
 // because the caller's list need not be aligned.

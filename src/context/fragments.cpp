@@ -16,7 +16,7 @@ using mbc::View;
 
 namespace {
 
-bool depth_func_warned = false;
+mbc::WarnOnce depth_func_warned;
 
 bool is_depth_func(int f) { return f >= GL_NEVER && f <= GL_ALWAYS; }
 

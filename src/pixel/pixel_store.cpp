@@ -37,7 +37,7 @@ bool valid_alignment(int a) { return a == 1 || a == 2 || a == 4 || a == 8; }
 
 int row_pixels(const GLContext &c, int width) { return c.unpack_row_length > 0 ? c.unpack_row_length : width; }
 
-bool pack_warned = false;
+mbc::WarnOnce pack_warned;
 
 }  // namespace
 

@@ -80,7 +80,7 @@ const SourceFormat *source_format(int format) {
   return nullptr;
 }
 
-bool levels_warned = false;
+mbc::WarnOnce levels_warned;
 
 // The upload this library stores, or null after deciding that nothing is to
 // be stored.  What it cannot express at all ends the process, as it always
