@@ -446,8 +446,12 @@ TEST_F(Elements, InterleavedFloatFormats) {
 TEST_F(Elements, InterleavedFormatsAndStridesThatCannotBeReadChangeNothing) {
   const float data[32] = {};
   glInterleavedArrays(GL_V3F, 0, data);
-  for (auto [format, stride] : {std::pair<GLenum, int>{GL_C4UB_V3F, 0}, {GL_T2F_C4UB_V3F, 0}, {GL_V3F, 8},
-                                {GL_V3F, 14}, {GL_V3F, -4}, {0x1234, 0}}) {
+  for (auto [format, stride] : {std::pair<GLenum, int>{GL_C4UB_V3F, 0},
+                                {GL_T2F_C4UB_V3F, 0},
+                                {GL_V3F, 8},
+                                {GL_V3F, 14},
+                                {GL_V3F, -4},
+                                {0x1234, 0}}) {
     glInterleavedArrays(format, stride, data + 8);
     EXPECT_EQ(gl_ctx.vertex_array, data) << "format 0x" << std::hex << format << " stride " << std::dec << stride;
   }

@@ -39,8 +39,7 @@ const std::vector<Piece> &pieces() {
       {"depth func", GL_DEPTH_BUFFER_BIT, [] { glDepthFunc(GL_ALWAYS); }, [] { return gl_ctx.depth_func; }},
       {"depth mask", GL_DEPTH_BUFFER_BIT, [] { glDepthMask(0); }, [] { return gl_ctx.zb->depth_write; }},
       {"blend func", GL_COLOR_BUFFER_BIT, [] { glBlendFunc(GL_ONE, GL_ONE); }, [] { return gl_ctx.zb->dfactor; }},
-      {"clear colour", GL_COLOR_BUFFER_BIT, [] { glClearColor(1, 0, 0, 0); },
-       [] { return gl_ctx.clear_color.v[0]; }},
+      {"clear colour", GL_COLOR_BUFFER_BIT, [] { glClearColor(1, 0, 0, 0); }, [] { return gl_ctx.clear_color.v[0]; }},
       {"blend", GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT, [] { glEnable(GL_BLEND); },
        [] { return gl_ctx.zb->enable_blend; }},
       {"depth test", GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT, [] { glEnable(GL_DEPTH_TEST); },
@@ -69,10 +68,10 @@ const std::vector<Piece> &pieces() {
 
 // Each group brings back exactly its own pieces, and GL_ALL_ATTRIB_BITS all.
 TEST_F(Attrib, EachGroupRestoresItsOwnState) {
-  const GLbitfield groups[] = {GL_CURRENT_BIT,   GL_POINT_BIT,        GL_POLYGON_BIT,   GL_PIXEL_MODE_BIT,
-                               GL_LIGHTING_BIT,  GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT, GL_ENABLE_BIT,
-                               GL_TEXTURE_BIT,   GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,   GL_TRANSFORM_BIT,
-                               GL_LIST_BIT,      GL_ALL_ATTRIB_BITS};
+  const GLbitfield groups[] = {GL_CURRENT_BIT,  GL_POINT_BIT,        GL_POLYGON_BIT,      GL_PIXEL_MODE_BIT,
+                               GL_LIGHTING_BIT, GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT, GL_ENABLE_BIT,
+                               GL_TEXTURE_BIT,  GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,      GL_TRANSFORM_BIT,
+                               GL_LIST_BIT,     GL_ALL_ATTRIB_BITS};
   for (GLbitfield g : groups) {
     glClose();
     glInit(zb());

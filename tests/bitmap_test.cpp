@@ -139,8 +139,7 @@ TEST_F(Bitmaps, ListsReplayTheDrawingAndTheMove) {
   EXPECT_EQ(count_not(0), 0);
   glCallList(1);
   glCallList(1);
-  EXPECT_EQ(lit(), (Pixels{{31, 30}, {32, 30}, {34, 30}, {35, 30}, {31, 31}, {32, 31}, {34, 31}, {35, 31}}))
-      << grid();
+  EXPECT_EQ(lit(), (Pixels{{31, 30}, {32, 30}, {34, 30}, {35, 30}, {31, 31}, {32, 31}, {34, 31}, {35, 31}})) << grid();
 }
 
 }  // namespace

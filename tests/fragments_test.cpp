@@ -88,8 +88,8 @@ TEST_F(DepthFunction, EveryWayOfDrawingFollowsIt) {
     GLenum func;
     const char *want;  // "red", "green" or "none"
   };
-  const Case cases[] = {{GL_LESS, "red"},     {GL_LEQUAL, "red"}, {GL_ALWAYS, "green"},
-                        {GL_NEVER, "none"},   {GL_GREATER, "red"}};
+  const Case cases[] = {
+      {GL_LESS, "red"}, {GL_LEQUAL, "red"}, {GL_ALWAYS, "green"}, {GL_NEVER, "none"}, {GL_GREATER, "red"}};
   glEnable(GL_DEPTH_TEST);
   for (const Way &w : ways()) {
     for (const Case &k : cases) {

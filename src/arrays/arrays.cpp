@@ -278,9 +278,10 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indic
     return;
   }
   if (count < 0 || !indices) return;
+  const auto *list = static_cast<const unsigned char *>(indices);
   glBegin(mode);
   for (GLsizei k = 0; k < count; k++) {
-    const uint32_t index = element_index(static_cast<const unsigned char *>(indices) + static_cast<size_t>(k) * bytes, bytes);
+    const uint32_t index = element_index(list + static_cast<size_t>(k) * bytes, bytes);
     if (index <= INT32_MAX) glArrayElement(static_cast<GLint>(index));
   }
   glEnd();

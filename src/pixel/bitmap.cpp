@@ -53,7 +53,8 @@ void draw_bitmap(const unsigned char *bitmap, int width, int height, Placement a
   ZBuffer &zb = *c.zb;
   const mbc::DrawRect box = mbc::drawing_rect(c);
   const int64_t i0 = std::max<int64_t>(0, box.x0 - at.left), i1 = std::min<int64_t>(width, box.x1 - at.left);
-  const int64_t j0 = std::max<int64_t>(0, at.bottom - (box.y1 - 1)), j1 = std::min<int64_t>(height, at.bottom - box.y0 + 1);
+  const int64_t j0 = std::max<int64_t>(0, at.bottom - (box.y1 - 1)),
+                j1 = std::min<int64_t>(height, at.bottom - box.y0 + 1);
   const uint32_t pixel = raster_pixel(c);
   const int zz = c.rasterpos_zz;
   const int64_t skip = mbc::bitmap_first_bit(c);
