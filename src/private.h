@@ -46,6 +46,25 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 // command or a lighting switch marked them out of date.
 void gl_update_derived_matrices();
 
+// --- Diagnostics ---------------------------------------------------------------
+
+namespace mbc {
+
+// One place in the code that warns at most once: a program that calls an
+// unsupported entry point every frame learns of it once, not every frame.
+struct WarnOnce {
+  unsigned seen_round = 0;
+};
+
+// Writes the warning unless this site already warned in the current round.
+void warn_once(WarnOnce &site, const char *format, ...) MBC_PRINTF(2, 3);
+
+// Starts a new round in which every site warns again once (tests use it to
+// see each warning whatever ran before).
+void rearm_warnings();
+
+}  // namespace mbc
+
 // --- Memory ------------------------------------------------------------------
 
 namespace mbc {

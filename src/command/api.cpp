@@ -50,6 +50,15 @@ bool single_valued_light_param(GLenum pname) { return pname >= GL_SPOT_EXPONENT 
 
 int32_t as_int(GLenum e) { return static_cast<int32_t>(e); }
 
+// True for GL_FLOAT, the one element type the client arrays read; warns
+// once per entry point about any other.
+bool reads_floats(mbc::WarnOnce &site, const char *entry_point, GLenum type) {
+  if (type == GL_FLOAT) return true;
+  mbc::warn_once(site, "%s: element type 0x%X is not read (arrays hold floats); the call is ignored\n", entry_point,
+                 static_cast<unsigned>(type));
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -65,7 +74,7 @@ void glTexCoord4f(GLfloat s, GLfloat t, GLfloat r, GLfloat q) { Record<OP_TexCoo
 void glTexCoord2f(GLfloat s, GLfloat t) { glTexCoord4f(s, t, 0.0f, 1.0f); }
 void glTexCoord2fv(const GLfloat *v) { glTexCoord4f(v[0], v[1], 0.0f, 1.0f); }
 
-void glEdgeFlag(GLint flag) { Record<OP_EdgeFlag>().flag(flag).send(); }
+void glEdgeFlag(GLboolean flag) { Record<OP_EdgeFlag>().flag(flag).send(); }
 
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { Record<OP_Normal>().x(x).y(y).z(z).send(); }
 void glNormal3fv(const GLfloat *v) { glNormal3f(v[0], v[1], v[2]); }
@@ -110,7 +119,7 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
-void glDepthMask(GLint flag) { gl_ctx.zb->depth_write = flag == 1 ? 1 : 0; }
+void glDepthMask(GLboolean flag) { gl_ctx.zb->depth_write = flag == 1 ? 1 : 0; }
 
 void glDebug(GLint mode) { gl_ctx.print_flag = mode; }
 
@@ -260,17 +269,26 @@ void glDisableClientState(GLenum array) {
   const int bit = client_state_bit(array);
   if (bit) Record<OP_DisableClientState>().mask(~bit).send();
 }
+// The arrays are read as floats only: a pointer of any other type is refused
+// (the array stays as it was) rather than read past the caller's data.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
-  if (type != GL_FLOAT) return;
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glVertexPointer", type)) return;
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
-void glColorPointer(GLint size, GLenum, GLsizei stride, const void *pointer) {
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glColorPointer", type)) return;
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
-void glNormalPointer(GLenum, GLsizei stride, const void *pointer) {
+void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glNormalPointer", type)) return;
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
-void glTexCoordPointer(GLint size, GLenum, GLsizei stride, const void *pointer) {
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glTexCoordPointer", type)) return;
   Record<OP_TexCoordPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glArrayElement(GLint i) { Record<OP_ArrayElement>().index(i).send(); }

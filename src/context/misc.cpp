@@ -200,7 +200,7 @@ void glFlush(void) {}
 void glHint(GLenum, GLenum) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}
 void glTexParameteri(GLenum, GLenum, GLint) {}
-void glPolygonStipple(void *) {}
+void glPolygonStipple(const GLubyte *) {}
 void glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) {}
 void glFinish(void) {}
 
