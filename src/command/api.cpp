@@ -187,6 +187,14 @@ void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x
       .border(border)
       .send();
 }
+// Recorded as the two-dimensional copy of one row, which the copy handler
+// spreads over every texture row.
+void glCopyTexImage1D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                      GLint border) {
+  glCopyTexImage2D(target, level, internalformat, x, y, width, 1, border);
+}
+// Every texture is resident: priorities change nothing.
+void glPrioritizeTextures(GLsizei, const GLuint *, const GLclampf *) {}
 void glBindTexture(GLenum target, GLuint texture) {
   Record<OP_BindTexture>().target(as_int(target)).texture(static_cast<int32_t>(texture)).send();
 }
