@@ -46,6 +46,18 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 // command or a lighting switch marked them out of date.
 void gl_update_derived_matrices();
 
+// --- Lighting parameters -------------------------------------------------------
+
+namespace mbc {
+
+// How many values a light, material or light-model parameter has: what the
+// vector entry points read from the caller.  (command/variants.cpp)
+int light_value_count(GLenum pname);
+int material_value_count(GLenum pname);
+int light_model_value_count(GLenum pname);
+
+}  // namespace mbc
+
 // --- Diagnostics ---------------------------------------------------------------
 
 namespace mbc {

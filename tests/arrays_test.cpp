@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "arrays/client_array.h"
 #include "support/fixture.h"
 
 namespace {
@@ -36,9 +37,9 @@ TEST_F(Arrays, ClientStateBits) {
 TEST_F(Arrays, PointerCommandsStoreOnlyTheirOwnFields) {
   float a[4] = {}, b[4] = {}, c[4] = {}, d[4] = {};
   glVertexPointer(2, GL_FLOAT, 1, a);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 2, b);  // the type is not examined
-  glNormalPointer(GL_DOUBLE, 3, c);
-  glTexCoordPointer(3, GL_SHORT, 4, d);
+  glColorPointer(4, GL_FLOAT, 2, b);
+  glNormalPointer(GL_FLOAT, 3, c);
+  glTexCoordPointer(3, GL_FLOAT, 4, d);
   EXPECT_EQ(gl_ctx.client_states, 0);
   EXPECT_EQ(gl_ctx.vertex_array, a);
   EXPECT_EQ(gl_ctx.vertex_array_size, 2);
@@ -52,9 +53,32 @@ TEST_F(Arrays, PointerCommandsStoreOnlyTheirOwnFields) {
   EXPECT_EQ(gl_ctx.texcoord_array_size, 3);
   EXPECT_EQ(gl_ctx.texcoord_array_stride, 4);
 
-  glVertexPointer(4, GL_DOUBLE, 0, b);  // only floats make a vertex array
-  EXPECT_EQ(gl_ctx.vertex_array, a);
-  EXPECT_EQ(gl_ctx.vertex_array_size, 2);
+}
+
+// The arrays are read as floats: a pointer of another type would be read
+// past the caller's data, so it is refused and the array stays as it was.
+TEST_F(Arrays, PointersOfTypesOtherThanFloatAreRefusedWithOneWarning) {
+  float kept[4] = {};
+  unsigned char other[4] = {};
+  glVertexPointer(2, GL_FLOAT, 1, kept);
+  glColorPointer(3, GL_FLOAT, 1, kept);
+  glNormalPointer(GL_FLOAT, 1, kept);
+  glTexCoordPointer(2, GL_FLOAT, 1, kept);
+  const std::string first = mbctest::stderr_of([&] {
+    glVertexPointer(4, GL_DOUBLE, 0, other);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, other);
+    glNormalPointer(GL_BYTE, 0, other);
+    glTexCoordPointer(4, GL_SHORT, 0, other);
+  });
+  for (const char *name : {"glVertexPointer", "glColorPointer", "glNormalPointer", "glTexCoordPointer"})
+    EXPECT_NE(first.find(name), std::string::npos) << name << " did not warn:\n" << first;
+  for (const mbc::ClientArray &a : mbc::client_arrays) {
+    EXPECT_EQ(gl_ctx.*a.pointer, kept);
+    EXPECT_EQ(gl_ctx.*a.stride, 1);
+  }
+  EXPECT_EQ(gl_ctx.color_array_size, 3);
+  const std::string again = mbctest::stderr_of([&] { glColorPointer(4, GL_UNSIGNED_BYTE, 0, other); });
+  EXPECT_EQ(again, "");
 }
 
 TEST_F(Arrays, NormalsAndTextureCoordinatesFollowSizeAndStride) {

@@ -401,9 +401,135 @@ bool float_answer(GLenum pname, GLfloat *v) {
   }
 }
 
+// Answers that only the boolean and double queries (and glIsEnabled) give:
+// state that classic programs read through them.
+bool wide_answer(GLenum pname, double *v) {
+  const GLContext &c = gl_ctx;
+  switch (pname) {
+    case GL_DEPTH_WRITEMASK:
+      v[0] = c.zb->depth_write;
+      return true;
+    case GL_COLOR_MATERIAL:
+      v[0] = c.color_material_enabled != 0;
+      return true;
+    case GL_CURRENT_COLOR:
+      for (int k = 0; k < 4; k++) v[k] = c.current_color.v[k];
+      return true;
+    case GL_CURRENT_NORMAL:
+      for (int k = 0; k < 3; k++) v[k] = c.current_normal.v[k];
+      return true;
+    case GL_COLOR_CLEAR_VALUE:
+      for (int k = 0; k < 4; k++) v[k] = c.clear_color.v[k];
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How many values the answer for pname has.
+int answer_count(GLenum pname) {
+  switch (pname) {
+    case GL_MODELVIEW_MATRIX:
+    case GL_PROJECTION_MATRIX:
+    case GL_TEXTURE_MATRIX:
+      return 16;
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX:
+    case GL_CURRENT_COLOR:
+    case GL_CURRENT_TEXTURE_COORDS:
+    case GL_CURRENT_RASTER_POSITION:
+    case GL_CURRENT_RASTER_COLOR:
+    case GL_CURRENT_RASTER_TEXTURE_COORDS:
+    case GL_LIGHT_MODEL_AMBIENT:
+    case GL_FOG_COLOR:
+    case GL_COLOR_CLEAR_VALUE:
+    case GL_COLOR_WRITEMASK:
+    case GL_ACCUM_CLEAR_VALUE:
+      return 4;
+    case GL_CURRENT_NORMAL:
+      return 3;
+    case GL_POLYGON_MODE:
+    case GL_MAX_VIEWPORT_DIMS:
+    case GL_POINT_SIZE_RANGE:
+    case GL_LINE_WIDTH_RANGE:
+    case GL_DEPTH_RANGE:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+// Any answer for pname, as doubles: the wide answers, then the float ones,
+// then the integer ones.  Returns the number of values, 0 for an unknown name.
+int any_answer(GLenum pname, double *out) {
+  if (wide_answer(pname, out)) return answer_count(pname);
+  GLfloat f[16] = {};
+  if (float_answer(pname, f)) {
+    for (int k = 0; k < answer_count(pname); k++) out[k] = f[k];
+    return answer_count(pname);
+  }
+  GLint i[16] = {};
+  if (state_integer(pname, i) || constant_integer(pname, i)) {
+    for (int k = 0; k < answer_count(pname); k++) out[k] = i[k];
+    return answer_count(pname);
+  }
+  return 0;
+}
+
+struct PointerQuery {
+  GLenum pname;
+  GLenum array;  // the client array whose pointer it reports; 0 for one the library does not keep
+};
+
+constexpr PointerQuery pointer_queries[] = {{GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY},
+                                            {GL_NORMAL_ARRAY_POINTER, GL_NORMAL_ARRAY},
+                                            {GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY},
+                                            {GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY},
+                                            {GL_INDEX_ARRAY_POINTER, 0},
+                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0},
+                                            {GL_FEEDBACK_BUFFER_POINTER, 0},
+                                            {GL_SELECTION_BUFFER_POINTER, 0}};
+
 }  // namespace
 
 extern "C" {
+
+// Enabled when the state query answers nonzero; a name it does not know is
+// a capability the library does not have, so it is disabled.
+GLboolean glIsEnabled(GLenum cap) {
+  double v[16] = {};
+  return any_answer(cap, v) && v[0] != 0.0 ? GL_TRUE : GL_FALSE;
+}
+
+void glGetBooleanv(GLenum pname, GLboolean *params) {
+  double v[16] = {};
+  const int n = any_answer(pname, v);
+  if (!n) {
+    mbc_warning("glGetBooleanv: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+    return;
+  }
+  for (int k = 0; k < n; k++) params[k] = v[k] != 0.0 ? GL_TRUE : GL_FALSE;
+}
+
+void glGetDoublev(GLenum pname, GLdouble *params) {
+  double v[16] = {};
+  const int n = any_answer(pname, v);
+  if (!n) {
+    mbc_warning("glGetDoublev: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+    return;
+  }
+  for (int k = 0; k < n; k++) params[k] = v[k];
+}
+
+void glGetPointerv(GLenum pname, GLvoid **params) {
+  for (const PointerQuery &q : pointer_queries) {
+    if (q.pname != pname) continue;
+    const mbc::ClientArray *a = q.array ? mbc::client_array(q.array) : nullptr;
+    params[0] = a ? static_cast<GLvoid *>(gl_ctx.*a->pointer) : nullptr;
+    return;
+  }
+  mbc_warning("glGetPointerv: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+}
 
 const GLubyte *glGetString(GLenum name) {
   const char *s = nullptr;

@@ -203,8 +203,6 @@ void glFlush(void) {}
 void glHint(GLenum, GLenum) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}
 void glTexParameteri(GLenum, GLenum, GLint) {}
-void glPolygonStipple(void *) {}
-void glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) {}
 void glFinish(void) {}
 
 }  // extern "C"

@@ -209,15 +209,19 @@ void glopTexImage1D(GLParam *p) {
 }
 
 // Copies the 256 frame rows just above row y, from column x on, wrapping
-// around every edge of the frame; texture row 0 is frame row y - 256.
+// around every edge of the frame; texture row 0 is frame row y - 256.  A
+// one-dimensional copy (target GL_TEXTURE_1D, height 1, as glCopyTexImage1D
+// records it) copies the one row just above row y into every texture row.
 // Word 3, the internal format, is not examined.
 void glopCopyTexImage2D(GLParam *p) {
   const View<OP_CopyTexImage2D> r{p};
   GLContext &c = gl_ctx;
   const int x = r.x();
   const int y = r.y();
-  if (c.readbuffer != GL_FRONT || !c.current_texture || r.target() != GL_TEXTURE_2D || r.level() != 0 || r.border() != 0 ||
-      r.width() != tex_size || r.height() != tex_size) {
+  const bool one_row = r.target() == GL_TEXTURE_1D && r.height() == 1;
+  const bool full = r.target() == GL_TEXTURE_2D && r.height() == tex_size;
+  if (c.readbuffer != GL_FRONT || !c.current_texture || !(one_row || full) || r.level() != 0 || r.border() != 0 ||
+      r.width() != tex_size) {
     return;
   }
   const ZBuffer &zb = *c.zb;
@@ -225,7 +229,8 @@ void glopCopyTexImage2D(GLParam *p) {
   im.xsize = tex_size;
   im.ysize = tex_size;
   for (int j = 0; j < tex_size; j++) {
-    const uint32_t *row = zb.pbuf + static_cast<size_t>(wrap(int64_t{y} - tex_size + j, zb.ysize)) * zb.xsize;
+    const int64_t source_row = one_row ? int64_t{y} - 1 : int64_t{y} - tex_size + j;
+    const uint32_t *row = zb.pbuf + static_cast<size_t>(wrap(source_row, zb.ysize)) * zb.xsize;
     uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
     for (int i = 0; i < tex_size; i++) dst[i] = row[wrap(int64_t{x} + i, zb.xsize)];
   }

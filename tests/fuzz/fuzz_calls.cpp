@@ -267,7 +267,7 @@ void run(Input &in) {
       }
       case 43: glListBase(in.e({0, 1, static_cast<GLenum>(-1), 16383})); break;
       case 44: glGenLists(in.small(-1, 16)); break;
-      case 45: glDeleteLists(static_cast<GLuint>(in.i()), static_cast<GLuint>(in.i())); break;
+      case 45: glDeleteLists(static_cast<GLuint>(in.i()), in.i()); break;
       case 46: (in.byte() & 1 ? glEnableClientState : glDisableClientState)(in.e(arrays)); break;
       case 47: {  // client arrays always lie in the pool, with sizes and strides it can hold
         const int size = in.small(2, max_client_size), stride = in.small(0, max_client_stride);
