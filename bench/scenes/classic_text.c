@@ -4,7 +4,7 @@
  * position on; a string is drawn with glListBase and glCallLists over its
  * bytes.  The pixel store is set inside glPushClientAttrib/glPopClientAttrib
  * as a bitmap-font routine sets it; the 2D projection is glOrtho over the
- * frame in pixels.  Lines of digits in changing colours fill the frame over
+ * frame in pixels, shifted by the classic 0.375 pixel.  Lines of digits in changing colours fill the frame over
  * a panel cleared with the scissor test (a box centred vertically, so that
  * rows counted from the top or from the bottom give the same box), and a
  * lit-free quad stands behind part of the text with the depth test on.
@@ -32,14 +32,20 @@ static int frame_width, frame_height;
 static void build_font(void) {
   for (int d = 0; d < 10; d++)
     for (int r = 0; r < 7; r++) glyphs[d][6 - r] = (unsigned char)(digits[d][r] << 3);
+  /* The glyph rows are single bytes: OpenGL reads them when each list is
+     compiled, with the alignment set then. */
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   font_base = glGenLists(128);
   for (int d = 0; d < 10; d++) {
     glNewList(font_base + '0' + d, GL_COMPILE);
     glBitmap(5, 7, 0.0f, 0.0f, 7.0f, 0.0f, glyphs[d]);
     glEndList();
   }
+  /* A space is one clear bit: a list holding a glBitmap without a bitmap
+     does not move the raster position in every implementation. */
+  static const unsigned char clear = 0;
   glNewList(font_base + ' ', GL_COMPILE);
-  glBitmap(0, 0, 0.0f, 0.0f, 7.0f, 0.0f, NULL);
+  glBitmap(1, 1, 0.0f, 0.0f, 7.0f, 0.0f, &clear);
   glEndList();
 }
 
@@ -74,6 +80,9 @@ static void classic_text_draw(int frame) {
   glOrtho(0.0, frame_width, 0.0, frame_height, -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  /* The classic shift for exact 2D placement: integer positions land
+     inside their pixels, away from the edges where renderers round apart. */
+  glTranslatef(0.375f, 0.375f, 0.0f);
 
   /* A quad halfway back; text in front of it passes the depth test, text
      behind it does not. */

@@ -93,14 +93,14 @@ static void classic_texture_draw(int frame) {
 
   glPushMatrix();
   glTranslatef(-1.15f, 0.0f, 0.0f);
-  glRotatef(20.0f + 2.0f * (float)frame, 0.0f, 1.0f, 0.0f);
+  glRotatef(20.0f + 7.0f * (float)frame, 0.0f, 1.0f, 0.0f);
   glBindTexture(GL_TEXTURE_2D, textures[0]);
   quad();
   glPopMatrix();
 
   glPushMatrix();
   glTranslatef(1.15f, 0.0f, 0.0f);
-  glRotatef(-20.0f - 2.0f * (float)frame, 0.0f, 1.0f, 0.0f);
+  glRotatef(-20.0f - 5.0f * (float)frame, 0.0f, 1.0f, 0.0f);
   glRotatef(10.0f, 1.0f, 0.0f, 0.0f);
   glBindTexture(GL_TEXTURE_2D, textures[1]);
   quad();
