@@ -262,7 +262,10 @@ void run(Input &in) {
       case 42: {
         const int n = in.small(-1, 8);
         for (int k = 0; k < 8; k++) names[k] = static_cast<GLuint>(in.e({0, 1, 2, 3, 4}));
-        glCallLists(n, GL_UNSIGNED_INT, names);
+        // At most 8 names of at most 4 bytes: within the 8 words filled.
+        glCallLists(n, in.e({GL_UNSIGNED_INT, GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT, GL_FLOAT,
+                             GL_2_BYTES, GL_3_BYTES, GL_4_BYTES, GL_DOUBLE}),
+                    names);
         break;
       }
       case 43: glListBase(in.e({0, 1, static_cast<GLenum>(-1), 16383})); break;
@@ -274,9 +277,9 @@ void run(Input &in) {
         const float *base = pool + in.small(0, 3);
         switch (in.byte() % 4) {
           case 0: glVertexPointer(size, in.e({GL_FLOAT, GL_DOUBLE}), stride, base); break;
-          case 1: glColorPointer(std::max(size, 3), GL_FLOAT, stride, base); break;
-          case 2: glNormalPointer(GL_FLOAT, stride, base); break;
-          default: glTexCoordPointer(size, GL_FLOAT, stride, base);
+          case 1: glColorPointer(std::max(size, 3), in.e({GL_FLOAT, GL_UNSIGNED_BYTE}), stride, base); break;
+          case 2: glNormalPointer(in.e({GL_FLOAT, GL_BYTE}), stride, base); break;
+          default: glTexCoordPointer(size, in.e({GL_FLOAT, GL_SHORT}), stride, base);
         }
         break;
       }
@@ -339,7 +342,24 @@ void run(Input &in) {
         break;
       }
       case 61:
-        switch (in.byte() % 8) {
+        switch (in.byte() % 13) {
+          case 8: glColor4ub(in.byte(), in.byte(), in.byte(), in.byte()); glNormal3i(in.i(), in.i(), in.i()); break;
+          case 9: glOrtho(in.f(), in.f(), in.f(), in.f(), in.f(), in.f()); break;
+          case 10: {
+            GLdouble dv[16];
+            GLboolean bv[16];
+            glGetDoublev(query_name(in), dv);
+            glGetBooleanv(query_name(in), bv);
+            glIsEnabled(query_name(in));
+            break;
+          }
+          case 11: {
+            GLint iv[4];
+            glGetLightiv(GL_LIGHT0 + in.small(0, 16), query_name(in), iv);
+            glGetMaterialiv(in.e({GL_FRONT, GL_BACK}), query_name(in), iv);
+            break;
+          }
+          case 12: glRasterPos2i(in.i(), in.i()); glVertex3s(static_cast<GLshort>(in.i()), 0, 1); break;
           case 0: glDrawBuffer(in.e({GL_FRONT, GL_BACK, GL_NONE})); break;
           case 1: glReadBuffer(in.e({GL_FRONT, GL_BACK, GL_NONE})); break;
           case 2: glRenderMode(in.e({GL_RENDER, GL_SELECT, GL_FEEDBACK})); break;
