@@ -599,3 +599,19 @@ TEST_F(CopyFromSmallFrame, RepeatsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layout that reaches beyond what any pointer can address is not read at
+// all.  Here the skipped rows alone end 2^33 bytes short of 2^64, so the end
+// of a two-row image, summed in 64 bits, would wrap to a small offset.
+TEST_F(TextureImages, LayoutsBeyondTheAddressableRangeReadNothing) {
+  const std::vector<unsigned char> src(64);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, INT32_MAX);  // rows of 2^33 bytes
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, INT32_MAX);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.data());
+  EXPECT_EQ(current_image().xsize, 0);
+}
+
+}  // namespace

@@ -24,11 +24,14 @@ uint64_t count(int n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
 
 // Rows of row_bytes padded to the alignment, after the skipped rows; in each
 // row `skip` bytes come first and `read` bytes from the row start are read.
-// Every operand is below 2^35, so no sum or product here overflows.
+// Row sizes, skips and reads stay below 2^35 and row counts below 2^32; the
+// rows spanned times the stride is checked against the addressable range
+// before any product is formed, so nothing here wraps.
 mbc::UnpackLayout layout(const GLContext &c, uint64_t row_bytes, uint64_t skip, uint64_t read, int height) {
   const uint64_t stride = round_up(row_bytes, count(c.unpack_alignment));
-  const uint64_t first = count(c.unpack_skip_rows) * stride + skip;
-  const uint64_t rows = count(height);
+  const uint64_t skip_rows = count(c.unpack_skip_rows), rows = count(height);
+  if (stride != 0 && skip_rows + rows > kAddressable / stride) return {0, stride, false};
+  const uint64_t first = skip_rows * stride + skip;
   const uint64_t end = rows ? first - skip + (rows - 1) * stride + read : 0;
   return {first, stride, end <= kAddressable};
 }
