@@ -46,6 +46,37 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 // command or a lighting switch marked them out of date.
 void gl_update_derived_matrices();
 
+// --- Lighting parameters -------------------------------------------------------
+
+namespace mbc {
+
+// How many values a light, material or light-model parameter has: what the
+// vector entry points read from the caller.  (command/variants.cpp)
+int light_value_count(GLenum pname);
+int material_value_count(GLenum pname);
+int light_model_value_count(GLenum pname);
+
+}  // namespace mbc
+
+// --- Diagnostics ---------------------------------------------------------------
+
+namespace mbc {
+
+// One place in the code that warns at most once: a program that calls an
+// unsupported entry point every frame learns of it once, not every frame.
+struct WarnOnce {
+  unsigned seen_round = 0;
+};
+
+// Writes the warning unless this site already warned in the current round.
+void warn_once(WarnOnce &site, const char *format, ...) MBC_PRINTF(2, 3);
+
+// Starts a new round in which every site warns again once (tests use it to
+// see each warning whatever ran before).
+void rearm_warnings();
+
+}  // namespace mbc
+
 // --- Memory ------------------------------------------------------------------
 
 namespace mbc {
@@ -151,3 +182,49 @@ inline double radians(float degrees) {
 // Computes the viewport's scale and translation from its rectangle, in double
 // precision, stored as floats.
 void gl_set_viewport_transform(GLViewport *v);
+
+// --- Fragments: depth function and scissor (fragments.cpp) ---------------------
+
+namespace mbc {
+
+// A half-open rectangle of frame pixels: columns x0 .. x1 - 1, rows y0 .. y1 - 1
+// (row 0 is the top).
+struct DrawRect {
+  int x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The pixels that drawing and clearing may touch: the frame, narrowed to the
+// scissor box while the scissor test is on.
+DrawRect drawing_rect(const GLContext &c);
+
+inline bool covers_frame(const DrawRect &r, const ZBuffer &zb) {
+  return r.x0 == 0 && r.y0 == 0 && r.x1 == zb.xsize && r.y1 == zb.ysize;
+}
+
+// Clears the rectangle's depth words to 0 and, when colour is set, its
+// pixels to the 8.16 channels r, g, b, as ZB_clear clears the whole frame.
+void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b);
+
+// What the depth function and the scissor box make of one drawing call
+// (a point, segment, triangle, pixel rectangle or bitmap).  The scan
+// converters know one depth rule, nearer or equal passes: GL_LESS and
+// GL_LEQUAL are that rule, and the other comparisons keep it too.  While the
+// scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
+// the test would; draws() is false for GL_NEVER with the test on, and when
+// the scissor box holds no pixel of the frame.
+class DrawScope {
+ public:
+  DrawScope();
+  ~DrawScope();
+  DrawScope(const DrawScope &) = delete;
+  DrawScope &operator=(const DrawScope &) = delete;
+  bool draws() const { return draws_; }
+
+ private:
+  ZBuffer &zb_;
+  int depth_test_;
+  bool draws_;
+};
+
+}  // namespace mbc

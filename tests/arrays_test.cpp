@@ -1,6 +1,8 @@
 // Client vertex arrays: state bits, pointer commands and element reading.
+#include <functional>
 #include <vector>
 
+#include "arrays/client_array.h"
 #include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
@@ -36,9 +38,9 @@ TEST_F(Arrays, ClientStateBits) {
 TEST_F(Arrays, PointerCommandsStoreOnlyTheirOwnFields) {
   float a[4] = {}, b[4] = {}, c[4] = {}, d[4] = {};
   glVertexPointer(2, GL_FLOAT, 1, a);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 2, b);  // the type is not examined
-  glNormalPointer(GL_DOUBLE, 3, c);
-  glTexCoordPointer(3, GL_SHORT, 4, d);
+  glColorPointer(4, GL_FLOAT, 2, b);
+  glNormalPointer(GL_FLOAT, 3, c);
+  glTexCoordPointer(3, GL_FLOAT, 4, d);
   EXPECT_EQ(gl_ctx.client_states, 0);
   EXPECT_EQ(gl_ctx.vertex_array, a);
   EXPECT_EQ(gl_ctx.vertex_array_size, 2);
@@ -52,9 +54,32 @@ TEST_F(Arrays, PointerCommandsStoreOnlyTheirOwnFields) {
   EXPECT_EQ(gl_ctx.texcoord_array_size, 3);
   EXPECT_EQ(gl_ctx.texcoord_array_stride, 4);
 
-  glVertexPointer(4, GL_DOUBLE, 0, b);  // only floats make a vertex array
-  EXPECT_EQ(gl_ctx.vertex_array, a);
-  EXPECT_EQ(gl_ctx.vertex_array_size, 2);
+}
+
+// The arrays are read as floats: a pointer of another type would be read
+// past the caller's data, so it is refused and the array stays as it was.
+TEST_F(Arrays, PointersOfTypesOtherThanFloatAreRefusedWithOneWarning) {
+  float kept[4] = {};
+  unsigned char other[4] = {};
+  glVertexPointer(2, GL_FLOAT, 1, kept);
+  glColorPointer(3, GL_FLOAT, 1, kept);
+  glNormalPointer(GL_FLOAT, 1, kept);
+  glTexCoordPointer(2, GL_FLOAT, 1, kept);
+  const std::string first = mbctest::stderr_of([&] {
+    glVertexPointer(4, GL_DOUBLE, 0, other);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, other);
+    glNormalPointer(GL_BYTE, 0, other);
+    glTexCoordPointer(4, GL_SHORT, 0, other);
+  });
+  for (const char *name : {"glVertexPointer", "glColorPointer", "glNormalPointer", "glTexCoordPointer"})
+    EXPECT_NE(first.find(name), std::string::npos) << name << " did not warn:\n" << first;
+  for (const mbc::ClientArray &a : mbc::client_arrays) {
+    EXPECT_EQ(gl_ctx.*a.pointer, kept);
+    EXPECT_EQ(gl_ctx.*a.stride, 1);
+  }
+  EXPECT_EQ(gl_ctx.color_array_size, 3);
+  const std::string again = mbctest::stderr_of([&] { glColorPointer(4, GL_UNSIGNED_BYTE, 0, other); });
+  EXPECT_EQ(again, "");
 }
 
 TEST_F(Arrays, NormalsAndTextureCoordinatesFollowSizeAndStride) {
@@ -337,6 +362,149 @@ TEST_F(ArrayDrawing, NormalsOfEachElementLightItsVertex) {
   glDrawArrays(GL_TRIANGLES, 0, 9);
   EXPECT_EQ(frame(), want) << grid();
   expect_v4(gl_ctx.current_normal, 0.8f, 1.0f - 0.8f, 0.5f, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Element lists, interleaved arrays, edge flags ------------------------------------------
+
+using Elements = mbctest::GLTest;
+
+// The elements a compiled glDrawElements issues, between its Begin and End.
+std::vector<int> issued_elements(const std::function<void()> &draw) {
+  glNewList(1, GL_COMPILE);
+  draw();
+  glEndList();
+  const std::vector<GLParam> w = mbctest::list_words(1);
+  std::vector<int> got;
+  if (w.size() < 3 || w[0].op != OP_Begin) return got;
+  size_t at = 2;
+  while (at < w.size() && w[at].op == OP_ArrayElement) {
+    got.push_back(w[at + 1].i);
+    at += 2;
+  }
+  EXPECT_EQ(w[at].op, OP_End);
+  return got;
+}
+
+// Exactly count indices of the given width are read, from an unaligned
+// start too; an unsigned index beyond what a record carries is skipped.
+TEST_F(Elements, IndicesAreReadExactlyByTheirType) {
+  const uint8_t bytes[] = {0, 3, 255, 7};
+  const uint16_t shorts[] = {9, 65535, 2};
+  const uint32_t ints[] = {4, 0x7FFFFFFFu, 0x80000000u, 1};
+  EXPECT_EQ(issued_elements([&] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, bytes); }),
+            (std::vector<int>{0, 3, 255}));
+  EXPECT_EQ(issued_elements([&] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, shorts); }),
+            (std::vector<int>{9, 65535, 2}));
+  EXPECT_EQ(issued_elements([&] { glDrawElements(GL_TRIANGLES, 4, GL_UNSIGNED_INT, ints); }),
+            (std::vector<int>{4, 0x7FFFFFFF, 1}));
+  unsigned char unaligned[7] = {0xEE, 5, 0, 0, 0, 6, 0};
+  EXPECT_EQ(issued_elements([&] { glDrawElements(GL_POINTS, 1, GL_UNSIGNED_INT, unaligned + 1); }),
+            (std::vector<int>{5}));
+  EXPECT_EQ(issued_elements([&] { glDrawElements(GL_POINTS, 0, GL_UNSIGNED_BYTE, bytes); }), std::vector<int>{});
+}
+
+TEST_F(Elements, OtherIndexTypesAndNegativeCountsRecordNothing) {
+  const int ints[] = {1, 2, 3};
+  for (GLenum type : {GLenum{GL_INT}, GLenum{GL_FLOAT}, GLenum{GL_BYTE}}) {
+    glNewList(1, GL_COMPILE);
+    glDrawElements(GL_TRIANGLES, 3, type, ints);
+    glDrawElements(GL_TRIANGLES, -1, GL_UNSIGNED_BYTE, ints);
+    glEndList();
+    EXPECT_EQ(mbctest::list_words(1).size(), 1u) << "type 0x" << std::hex << type;
+  }
+}
+
+// The same triangle pair drawn from elements and from the arrays directly.
+TEST_F(Elements, DrawsAsTheArraysInElementOrder) {
+  const float v[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  const float col[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0};
+  glVertexPointer(3, GL_FLOAT, 0, v);
+  glColorPointer(3, GL_FLOAT, 0, col);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  const uint16_t quad[] = {0, 1, 2, 0, 2, 3};
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, quad);
+  const std::vector<uint32_t> by_elements(zb()->pbuf, zb()->pbuf + 64 * 64);
+  ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
+  glBegin(GL_TRIANGLES);
+  for (int k : {0, 1, 2, 0, 2, 3}) glArrayElement(k);
+  glEnd();
+  EXPECT_EQ(std::vector<uint32_t>(zb()->pbuf, zb()->pbuf + 64 * 64), by_elements);
+  EXPECT_GT(count_not(0), 64 * 60);
+}
+
+// Each float format sets the arrays it names (and disables the others) with
+// the gaps that make up OpenGL's byte stride.
+TEST_F(Elements, InterleavedFloatFormats) {
+  struct Vertex {
+    float s, t, r, g, b, x, y, z, pad;
+  };
+  const Vertex vs[2] = {{0.1f, 0.2f, 1, 0, 0, 1, 2, 3, 0}, {0.3f, 0.4f, 0, 1, 0, 4, 5, 6, 0}};
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_EDGE_FLAG_ARRAY);
+  glInterleavedArrays(GL_T2F_C3F_V3F, sizeof(Vertex), vs);
+  EXPECT_EQ(gl_ctx.client_states, MBC_VERTEX_ARRAY_BIT | MBC_COLOR_ARRAY_BIT | MBC_TEXCOORD_ARRAY_BIT);
+  EXPECT_EQ(gl_ctx.texcoord_array, &vs[0].s);
+  EXPECT_EQ(gl_ctx.color_array, &vs[0].r);
+  EXPECT_EQ(gl_ctx.vertex_array, &vs[0].x);
+  EXPECT_EQ(gl_ctx.vertex_array_stride, 6);
+  EXPECT_EQ(gl_ctx.color_array_stride, 6);
+  EXPECT_EQ(gl_ctx.texcoord_array_stride, 7);
+  glBegin(GL_POINTS);
+  glArrayElement(1);
+  glEnd();
+  expect_v4(gl_ctx.current_tex_coord, 0.3f, 0.4f, 0.0f, 1.0f);
+  expect_v4(gl_ctx.current_color, 0, 1, 0, 1);
+  expect_v4(gl_ctx.vertex[0].coord, 4, 5, 6, 1);
+
+  const float packed[] = {0, 0, 1, 7, 8, 9, 0, 1, 0, 10, 11, 12};
+  glInterleavedArrays(GL_N3F_V3F, 0, packed);
+  EXPECT_EQ(gl_ctx.client_states, MBC_VERTEX_ARRAY_BIT | MBC_NORMAL_ARRAY_BIT);
+  EXPECT_EQ(gl_ctx.normal_array, packed);
+  EXPECT_EQ(gl_ctx.normal_array_stride, 3);
+  EXPECT_EQ(gl_ctx.vertex_array, packed + 3);
+}
+
+TEST_F(Elements, InterleavedFormatsAndStridesThatCannotBeReadChangeNothing) {
+  const float data[32] = {};
+  glInterleavedArrays(GL_V3F, 0, data);
+  for (auto [format, stride] : {std::pair<GLenum, int>{GL_C4UB_V3F, 0},
+                                {GL_T2F_C4UB_V3F, 0},
+                                {GL_V3F, 8},
+                                {GL_V3F, 14},
+                                {GL_V3F, -4},
+                                {0x1234, 0}}) {
+    glInterleavedArrays(format, stride, data + 8);
+    EXPECT_EQ(gl_ctx.vertex_array, data) << "format 0x" << std::hex << format << " stride " << std::dec << stride;
+  }
+}
+
+TEST_F(Elements, EdgeFlagsFromTheirArray) {
+  const unsigned char packed[] = {1, 0, 1};
+  const unsigned char strided[] = {0, 9, 9, 1, 9, 9};
+  const float v[9] = {};
+  glVertexPointer(3, GL_FLOAT, 0, v);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEdgeFlagPointer(0, packed);
+  glArrayElement(1);
+  EXPECT_EQ(gl_ctx.current_edge_flag, 1) << "the array is not enabled";
+  glEnableClientState(GL_EDGE_FLAG_ARRAY);
+  EXPECT_EQ(gl_ctx.client_states & MBC_EDGE_FLAG_ARRAY_BIT, MBC_EDGE_FLAG_ARRAY_BIT);
+  glArrayElement(1);
+  EXPECT_EQ(gl_ctx.current_edge_flag, 0);
+  glArrayElement(2);
+  EXPECT_EQ(gl_ctx.current_edge_flag, 1);
+  glEdgeFlagPointer(3, strided);
+  glArrayElement(0);
+  EXPECT_EQ(gl_ctx.current_edge_flag, 0);
+  glArrayElement(1);
+  EXPECT_EQ(gl_ctx.current_edge_flag, 1);
+  glDisableClientState(GL_EDGE_FLAG_ARRAY);
+  EXPECT_EQ(gl_ctx.client_states & MBC_EDGE_FLAG_ARRAY_BIT, 0);
 }
 
 }  // namespace

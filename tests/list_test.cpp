@@ -1,4 +1,7 @@
 // Display lists: recording into blocks, replay order, names and deletion.
+#include <cstring>
+#include <memory>
+
 #include "support/fixture.h"
 
 namespace {
@@ -81,24 +84,64 @@ TEST_F(Lists, CompileAndExecuteRunsACallBeforeRecordingIt) {
   EXPECT_EQ(w[1].ui, 1u) << list_text(2);
 }
 
-TEST_F(Lists, CallListsAddsTheBaseAndReadsWords) {
-  for (uint32_t n = 11; n <= 13; n++) {
+// The bytes of values as the caller's array holds them.
+template <typename T>
+std::vector<unsigned char> bytes_of(std::initializer_list<T> values) {
+  std::vector<unsigned char> out(values.size() * sizeof(T));
+  std::memcpy(out.data(), std::data(values), out.size());
+  return out;
+}
+
+TEST_F(Lists, CallListsReadsExactlyNNamesOfItsType) {
+  struct Case {
+    GLenum type;
+    std::vector<unsigned char> names;
+    std::vector<uint32_t> called;  // with the list base 10 added, modulo 2^32
+  };
+  const Case cases[] = {
+      {GL_BYTE, bytes_of<int8_t>({65, -1, -128}), {75, 9, 0xFFFFFF8Au}},
+      {GL_UNSIGNED_BYTE, bytes_of<uint8_t>({1, 255}), {11, 265}},
+      {GL_SHORT, bytes_of<int16_t>({-2, 300}), {8, 310}},
+      {GL_UNSIGNED_SHORT, bytes_of<uint16_t>({65535}), {65545}},
+      {GL_INT, bytes_of<int32_t>({-10, 5}), {0, 15}},
+      {GL_UNSIGNED_INT, bytes_of<uint32_t>({1, 2, 3}), {11, 12, 13}},
+      {GL_FLOAT, bytes_of<float>({2.9f, -1.5f}), {12, 9}},
+      {GL_2_BYTES, {1, 2, 0, 7}, {10 + 0x0102, 10 + 7}},
+      {GL_3_BYTES, {1, 2, 3}, {10 + 0x010203}},
+      {GL_4_BYTES, {1, 2, 3, 4, 0, 0, 1, 0}, {10 + 0x01020304, 10 + 0x100}},
+      {GL_DOUBLE, bytes_of<double>({1.0}), {}},  // not a name type: nothing is called
+  };
+  glListBase(10);
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.type);
+    // Exactly the caller's bytes on the heap, so that a read past them is caught.
+    const auto data = std::make_unique<unsigned char[]>(k.names.size());
+    std::memcpy(data.get(), k.names.data(), k.names.size());
+    glNewList(20, GL_COMPILE);
+    glCallLists(static_cast<GLsizei>(k.called.size()), k.type, data.get());
+    glEndList();
+    const auto w = list_words(20);
+    ASSERT_EQ(w.size(), 2 * k.called.size() + 1) << list_text(20);
+    for (size_t c = 0; c < k.called.size(); c++) {
+      EXPECT_EQ(w[2 * c].op, static_cast<uint32_t>(OP_CallList));
+      EXPECT_EQ(w[2 * c + 1].ui, k.called[c]);
+    }
+  }
+}
+
+TEST_F(Lists, CallListsOverAByteStringReplaysEachCharactersList) {
+  // Text drawn the classic way: one list per character, a base, a string.
+  for (uint32_t n = 'A' + 100; n <= 'C' + 100; n++) {
     glNewList(n, GL_COMPILE);
     glClearDepth(static_cast<double>(n));
     glEndList();
   }
-  // Record the replay order by compiling the calls into a list of their own.
-  glListBase(10);
-  const GLuint names[3] = {1, 2, 3};
-  glNewList(20, GL_COMPILE);
-  glCallLists(3, GL_UNSIGNED_BYTE, names);
-  glEndList();
-  const auto w = list_words(20);
-  ASSERT_EQ(w.size(), 7u) << list_text(20);
-  for (int k = 0; k < 3; k++) EXPECT_EQ(w[2 * k + 1].ui, 11u + static_cast<uint32_t>(k));
-  glCallLists(3, GL_INT, names);
-  EXPECT_EQ(gl_ctx.clear_depth, 13.0f);
+  glListBase(100);
+  glCallLists(3, GL_BYTE, "CAB");
+  EXPECT_EQ(gl_ctx.clear_depth, static_cast<float>('B' + 100));
   glCallLists(0, GL_INT, nullptr);
+  const std::string warning = mbctest::stderr_of([] { glCallLists(1, 0, "A"); });
+  EXPECT_NE(warning.find("glCallLists"), std::string::npos);
 }
 
 TEST_F(Lists, DeleteRangesAndReopening) {
@@ -112,7 +155,9 @@ TEST_F(Lists, DeleteRangesAndReopening) {
   EXPECT_EQ(glIsList(7), 1);
   glDeleteList(7);
   EXPECT_EQ(glIsList(7), 0);
-  glDeleteLists(16380, 0xFFFFFFFFu);  // a huge range stops at the end of the table
+  glDeleteLists(16380, 0x7FFFFFFF);  // a huge range stops at the end of the table
+  glDeleteLists(1, -1);               // a negative range deletes nothing
+  EXPECT_EQ(glIsList(1), 1);
 
   glNewList(1, GL_COMPILE);
   glClearDepth(1.0);

@@ -270,7 +270,7 @@ TEST_F(StateTest, StubsChangeNothing) {
   glPushName(7);
   glLoadName(8);
   glPopName();
-  glPolygonStipple(out);
+  glPolygonStipple(reinterpret_cast<const GLubyte *>(out));
   glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, out);
   glFinish();
   glFlush();

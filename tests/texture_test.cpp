@@ -326,6 +326,112 @@ TEST_F(TextureImages, ListReadsTheCallersPixelsWhenReplayed) {
   EXPECT_EQ(tex(17, 33), 0x0028323Cu);
 }
 
+// --- Texture images as classic programs upload them -----------------------------------------
+
+// Every internal format with colour channels is stored as RGB; each source
+// format gives its red, green and blue, luminance all three, and alpha is
+// dropped.  Two by two images, so each source pixel covers a quarter.
+struct Upload {
+  const char *what;
+  int components, format;
+  std::vector<unsigned char> bytes;  // four pixels
+  uint32_t want[4];                  // top left, top right, bottom left, bottom right
+};
+
+TEST_F(TextureImages, FormatsAndInternalFormatsBecomeRgbTexels) {
+  const std::vector<Upload> uploads = {
+      {"rgba as 4",
+       4,
+       GL_RGBA,
+       {1, 2, 3, 9, 4, 5, 6, 9, 7, 8, 9, 9, 10, 11, 12, 9},
+       {0x010203u, 0x040506u, 0x070809u, 0x0A0B0Cu}},
+      {"rgba as GL_RGBA",
+       GL_RGBA,
+       GL_RGBA,
+       {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0},
+       {0x010203u, 0x040506u, 0x070809u, 0x0A0B0Cu}},
+      {"rgb as GL_RGB8",
+       GL_RGB8,
+       GL_RGB,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       {0x010203u, 0x040506u, 0x070809u, 0x0A0B0Cu}},
+      {"rgba as GL_RGBA8",
+       GL_RGBA8,
+       GL_RGBA,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       {0x010203u, 0x050607u, 0x090A0Bu, 0x0D0E0Fu}},
+      {"luminance", 3, GL_LUMINANCE, {0x10, 0x20, 0x30, 0xFF}, {0x101010u, 0x202020u, 0x303030u, 0xFFFFFFu}},
+      {"luminance alpha",
+       GL_RGB,
+       GL_LUMINANCE_ALPHA,
+       {0x10, 1, 0x20, 2, 0x30, 3, 0x40, 4},
+       {0x101010u, 0x202020u, 0x303030u, 0x404040u}},
+  };
+  for (const Upload &u : uploads) {
+    glTexImage2D(GL_TEXTURE_2D, 0, u.components, 2, 2, 0, u.format, GL_UNSIGNED_BYTE, u.bytes.data());
+    EXPECT_EQ(tex(0, 0), u.want[0]) << u.what;
+    EXPECT_EQ(tex(0, 255), u.want[1]) << u.what;
+    EXPECT_EQ(tex(255, 0), u.want[2]) << u.what;
+    EXPECT_EQ(tex(255, 255), u.want[3]) << u.what;
+  }
+}
+
+TEST_F(TextureImages, OneDimensionalRgbaImageDropsAlpha) {
+  const std::vector<unsigned char> src = {200, 0, 0, 255, 0, 200, 0, 0};
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.data());
+  EXPECT_EQ(tex(0, 0), 0xC80000u);
+  EXPECT_EQ(tex(255, 255), 0x00C800u);
+}
+
+// A 3 x 2 RGB image has rows of 9 bytes.  With the initial alignment of 1
+// the rows are read packed; with 4 (OpenGL's own initial value) the second
+// row starts at byte 12.  Row length and the skips pick a sub-image.
+TEST_F(TextureImages, RowsFollowTheUnpackState) {
+  std::vector<unsigned char> src(64);
+  for (size_t k = 0; k < src.size(); k++) src[k] = static_cast<unsigned char>(k);
+  const auto bottom_left = [&] {
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, 3, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, src.data());
+    return tex(255, 0);
+  };
+  EXPECT_EQ(bottom_left(), 0x090A0Bu) << "packed rows";
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  EXPECT_EQ(bottom_left(), 0x0C0D0Eu) << "rows at multiples of 4";
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 3);  // refused: not a power of two up to 8
+  EXPECT_EQ(gl_ctx.unpack_alignment, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 5);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2);
+  EXPECT_EQ(bottom_left(), 0x242526u) << "row 2 of rows of 15 bytes, from pixel 2: byte 30 + 6";
+  EXPECT_EQ(tex(0, 0), 0x151617u) << "row 1 from pixel 2: byte 15 + 6";
+  glPixelStoref(GL_UNPACK_ROW_LENGTH, -1.0f);  // refused
+  EXPECT_EQ(gl_ctx.unpack_row_length, 5);
+  glPixelStoref(GL_UNPACK_SKIP_ROWS, 0.4f);  // rounded to 0
+  EXPECT_EQ(gl_ctx.unpack_skip_rows, 0);
+}
+
+TEST_F(TextureImages, OtherLevelsAreIgnored) {
+  const std::vector<unsigned char> base = image({{1, 2, 3}}), smaller = image({{7, 7, 7}});
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, base.data());
+  for (int level = 1; level < 4; level++)
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
+  glTexImage1D(GL_TEXTURE_1D, 1, GL_RGB, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, smaller.data());
+  EXPECT_EQ(tex(40, 40), 0x010203u);
+}
+
+TEST(TextureImageDeathTest, OtherLevelsWarnOnce) {
+  EXPECT_EXIT(
+      {
+        ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+        glInit(zb);
+        unsigned char px[3] = {};
+        for (int level = 1; level < 4; level++)
+          glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^\\*WARNING\\* glTexImage: [^\n]*\n$");
+}
+
 struct BadUpload {
   const char *what;
   bool one_d;
@@ -354,15 +460,16 @@ TEST_P(TextureImageParamDeathTest, UnsupportedParametersEndTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uploads, TextureImageParamDeathTest,
-    ::testing::Values(BadUpload{"rgba", false, GL_TEXTURE_2D, 0, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE},
-                      BadUpload{"four_components", false, GL_TEXTURE_2D, 0, 4, 0, GL_RGB, GL_UNSIGNED_BYTE},
-                      BadUpload{"level_one", false, GL_TEXTURE_2D, 1, 3, 0, GL_RGB, GL_UNSIGNED_BYTE},
+    ::testing::Values(BadUpload{"luminance_internal_format", false, GL_TEXTURE_2D, 0, 1, 0, GL_RGB, GL_UNSIGNED_BYTE},
+                      BadUpload{"alpha_internal_format", false, GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, 0, GL_RGB,
+                                GL_UNSIGNED_BYTE},
+                      BadUpload{"unknown_format", false, GL_TEXTURE_2D, 0, 3, 0, 0x80E0, GL_UNSIGNED_BYTE},
                       BadUpload{"border", false, GL_TEXTURE_2D, 0, 3, 1, GL_RGB, GL_UNSIGNED_BYTE},
                       BadUpload{"float_type", false, GL_TEXTURE_2D, 0, 3, 0, GL_RGB, GL_FLOAT},
                       BadUpload{"target_1d", false, GL_TEXTURE_1D, 0, 3, 0, GL_RGB, GL_UNSIGNED_BYTE},
                       BadUpload{"one_d_target_2d", true, GL_TEXTURE_2D, 0, 3, 0, GL_RGB, GL_UNSIGNED_BYTE},
-                      BadUpload{"one_d_rgba", true, GL_TEXTURE_1D, 0, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE},
-                      BadUpload{"one_d_level", true, GL_TEXTURE_1D, 2, 3, 0, GL_RGB, GL_UNSIGNED_BYTE}),
+                      BadUpload{"one_d_short_type", true, GL_TEXTURE_1D, 0, 4, 0, GL_RGBA, GL_UNSIGNED_SHORT},
+                      BadUpload{"bad_level_and_format", true, GL_TEXTURE_1D, 2, 3, 0, GL_RGBA, GL_FLOAT}),
     [](const ::testing::TestParamInfo<BadUpload> &info) { return std::string(info.param.what); });
 
 TEST(TextureImageDeathTest, BadParametersAreFatalEvenWithoutPixels) {
@@ -370,7 +477,7 @@ TEST(TextureImageDeathTest, BadParametersAreFatalEvenWithoutPixels) {
       {
         ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
         glInit(zb);
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, 0, 0, 0, GL_RGBA, GL_FLOAT, nullptr);
       },
       ::testing::ExitedWithCode(1), "glTexImage2D: combination of parameters not handled!!");
 }
@@ -385,18 +492,6 @@ TEST(TextureImageDeathTest, NoCurrentTextureIsFatal) {
         glTexImage1D(GL_TEXTURE_1D, 0, 3, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
       },
       ::testing::ExitedWithCode(1), "glTexImage2D: combination of parameters not handled!!");
-}
-
-TEST(TextureImageDeathTest, TemporaryBufferFailureIsFatal) {
-  EXPECT_EXIT(
-      {
-        ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
-        glInit(zb);
-        mbc::alloc_hook = [](size_t) -> void * { return nullptr; };
-        unsigned char px[12] = {};
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
-      },
-      ::testing::ExitedWithCode(1), "^Marbec: fatal error: GL_OUT_OF_MEMORY\n$");
 }
 
 // --- Texture images copied from the frame --------------------------------------------------
@@ -480,6 +575,18 @@ TEST_F(CopyFromFrame, UnmetConditionsLeaveTheTextureAlone) {
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 256, 256, 256, 0);  // no current texture: nothing
 }
 
+TEST_F(CopyFromFrame, OneDimensionalCopyRepeatsTheRowAboveYInEveryTextureRow) {
+  glNewList(1, GL_COMPILE_AND_EXECUTE);
+  glCopyTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 3, 40, 256, 0);
+  glEndList();
+  ASSERT_EQ(current_image().xsize, 256);
+  for (int j : {0, 100, 255})
+    for (int i : {0, 1, 200}) EXPECT_EQ(tex(j, i), wrapped(3 + i, 39)) << "texel row " << j << " col " << i;
+  EXPECT_EQ(mbctest::list_words(1).size(), 10u);  // recorded: one copy record and the end
+  glCopyTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 0, 40, 128, 0);  // only 256 texels wide
+  EXPECT_EQ(tex(0, 0), wrapped(3, 39));
+}
+
 // A frame smaller than the texture: the copy wraps several times in both directions.
 class CopyFromSmallFrame : public CopyFromFrame {
  protected:
@@ -489,6 +596,22 @@ class CopyFromSmallFrame : public CopyFromFrame {
 TEST_F(CopyFromSmallFrame, RepeatsTheFrame) {
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 5, 7, 256, 256, 0);
   expect_copy_of(5, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A layout that reaches beyond what any pointer can address is not read at
+// all.  Here the skipped rows alone end 2^33 bytes short of 2^64, so the end
+// of a two-row image, summed in 64 bits, would wrap to a small offset.
+TEST_F(TextureImages, LayoutsBeyondTheAddressableRangeReadNothing) {
+  const std::vector<unsigned char> src(64);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, INT32_MAX);  // rows of 2^33 bytes
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, INT32_MAX);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.data());
+  EXPECT_EQ(current_image().xsize, 0);
 }
 
 }  // namespace

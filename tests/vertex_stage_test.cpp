@@ -303,17 +303,17 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
 // records of a compiled list (which replay them one by one): arrays over
 // caller memory and over a buffer too short for the call, colour arrays of
 // three and four components, colour material on both faces and on the back
-// alone.
+// alone, element lists, and edge flags from an array in outline mode.
 TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
   struct Case {
     int colour_size;
     GLenum face;
-    bool lit, textured, buffer;
+    bool lit, textured, buffer, edges;
   };
   static const Case cases[] = {
-      {3, GL_FRONT_AND_BACK, true, false, false}, {4, GL_FRONT, true, true, false},
-      {3, GL_BACK, true, false, true},            {4, GL_FRONT_AND_BACK, false, true, true},
-      {0, GL_FRONT_AND_BACK, true, false, false},
+      {3, GL_FRONT_AND_BACK, true, false, false, false}, {4, GL_FRONT, true, true, false, false},
+      {3, GL_BACK, true, false, true, false},            {4, GL_FRONT_AND_BACK, false, true, true, false},
+      {0, GL_FRONT_AND_BACK, true, false, false, false}, {3, GL_FRONT_AND_BACK, false, false, false, true},
   };
   Random r{5};
   std::vector<float> vertices(3 * 300), colours(4 * 300), normals(3 * 300), tex(2 * 300);
@@ -321,6 +321,10 @@ TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
   for (float &v : colours) v = r.range(-0.1f, 1.1f);
   for (float &v : normals) v = r.range(-1, 1);
   for (float &v : tex) v = r.unit();
+  std::vector<uint16_t> picks(90);
+  for (uint16_t &k : picks) k = static_cast<uint16_t>(r.range(0, 299.9f));
+  std::vector<unsigned char> edge_flags(2 * 300);
+  for (unsigned char &e : edge_flags) e = r.unit() < 0.5f;
   for (const Case &t : cases) {
     Outcome results[2];
     for (int replay = 0; replay < 2; replay++) {
@@ -357,11 +361,17 @@ TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, tex.data());
       }
+      if (t.edges) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glEdgeFlagPointer(2, edge_flags.data());
+        glEnableClientState(GL_EDGE_FLAG_ARRAY);
+      }
       if (replay) glNewList(1, GL_COMPILE);
       glDrawArrays(GL_TRIANGLES, -2, 200);
       glDrawArrays(GL_TRIANGLE_STRIP, 180, 120);
       glColor3f(0.5f, 0.25f, 1);
       glDrawArrays(GL_TRIANGLE_FAN, 10, 40);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(picks.size()), GL_UNSIGNED_SHORT, picks.data());
       if (replay) {
         glEndList();
         glCallList(1);

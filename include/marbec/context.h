@@ -34,12 +34,15 @@ typedef void (*GLOpFunc)(GLParam *p);
 #define MAX_MODELVIEW_STACK_DEPTH 32
 #define MAX_PROJECTION_STACK_DEPTH 8
 #define MAX_TEXTURE_STACK_DEPTH 8
+#define MAX_ATTRIB_STACK_DEPTH 16
+#define MAX_CLIENT_ATTRIB_STACK_DEPTH 16
 
 /* Client-state bits */
 #define MBC_VERTEX_ARRAY_BIT 1
 #define MBC_COLOR_ARRAY_BIT 2
 #define MBC_NORMAL_ARRAY_BIT 4
 #define MBC_TEXCOORD_ARRAY_BIT 8
+#define MBC_EDGE_FLAG_ARRAY_BIT 16
 
 /* Polygon-offset bits */
 #define MBC_OFFSET_FILL 1
@@ -225,6 +228,19 @@ typedef struct {
   int boundcolorbuffer;
   int boundtexcoordbuffer;
   unsigned char rasterposvalid; /* 1 when the last raster position fell inside the view volume */
+  /* Appended after the original fields so that their offsets stay. */
+  int unpack_alignment;   /* row alignment of caller images and bitmaps: 1, 2, 4 or 8 */
+  int unpack_row_length;  /* pixels per source row; 0: the image's own width */
+  int unpack_skip_rows;   /* source rows skipped before the image */
+  int unpack_skip_pixels; /* source pixels skipped at the start of each row */
+  int unpack_lsb_first;   /* bitmaps: bit 0 of a byte is its leftmost pixel */
+  int depth_func;         /* glDepthFunc's function, drawn with the one depth rule (see fragments.cpp) */
+  int scissor_test;       /* GL_SCISSOR_TEST */
+  int scissor_box[4];     /* x, y (rows from the top, as the viewport's), width, height */
+  int attrib_stack_depth; /* entries on the glPushAttrib stack (attrib.cpp) */
+  int client_attrib_stack_depth; /* entries on the glPushClientAttrib stack */
+  const unsigned char *edge_flag_array; /* glEdgeFlagPointer: one byte per element, non-zero for an edge */
+  int edge_flag_array_stride;           /* bytes from one element's start to the next; 0: packed */
 } GLContext;
 
 MBC_BEGIN_C

@@ -84,7 +84,13 @@
   OP(DrawPixels, 4, F(i, width) F(i, height) F(p, data))                                   \
   OP(PlotPixel, 3, F(i, index) F(ui, pixel))                                               \
   OP(TextSize, 2, F(i, size))                                                              \
-  OP(SetEnableSpecular, 2, F(i, enable))
+  OP(SetEnableSpecular, 2, F(i, enable))                                                   \
+  OP(DepthFunc, 2, F(i, func))                                                             \
+  OP(Scissor, 5, F(i, x) F(i, y) F(i, width) F(i, height))                                 \
+  OP(Bitmap, 8, F(i, width) F(i, height) F(f, xorig) F(f, yorig) F(f, xmove) F(f, ymove)   \
+                F(p, bitmap))                                                              \
+  OP(PushAttrib, 2, F(ui, mask))                                                           \
+  OP(PopAttrib, 1, )
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

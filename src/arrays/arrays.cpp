@@ -130,6 +130,8 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
   const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY], &vertex = arrays[mbc::VERTEX_ARRAY];
   const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
+  const bool edge_flags = (c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) && c.edge_flag_array;
+  const size_t edge_step = c.edge_flag_array_stride > 0 ? static_cast<size_t>(c.edge_flag_array_stride) : 1;
 
   mbc::VertexIn v;
   v.colour = c.current_color;
@@ -157,6 +159,7 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
     }
     if (const float *t = p[mbc::TEXCOORD_ARRAY])
       v.tex = gl_V4_New(t[0], t[1], tex.size > 2 ? t[2] : 0.0f, tex.size > 3 ? t[3] : 1.0f);
+    if (edge_flags) v.edge_flag = c.edge_flag_array[static_cast<size_t>(i) * edge_step] != 0;
     if (const float *ver = p[mbc::VERTEX_ARRAY]) {
       v.coord = gl_V4_New(ver[0], ver[1], vertex.size > 2 ? ver[2] : 0.0f, vertex.size > 3 ? ver[3] : 1.0f);
       mbc::queue_vertex(v, colour_material);
@@ -166,8 +169,34 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
     if (colour.on) apply_colour(v.colour.v, 4);
     if (normal.on) c.current_normal = v.normal;
     if (tex.on) c.current_tex_coord = v.tex;
+    if (edge_flags) c.current_edge_flag = v.edge_flag;
   }
   glEnd();
+}
+
+// --- Element lists and interleaved arrays -------------------------------------
+
+mbc::WarnOnce draw_elements_warned;
+mbc::WarnOnce interleaved_warned;
+
+// Floats of texture coordinate, colour, normal and vertex per vertex, in
+// that order in memory.
+struct Interleaved {
+  GLenum format;
+  int t, c, n, v;
+};
+
+constexpr Interleaved interleaved_formats[] = {
+    {GL_V2F, 0, 0, 0, 2},         {GL_V3F, 0, 0, 0, 3},         {GL_C3F_V3F, 0, 3, 0, 3},
+    {GL_N3F_V3F, 0, 0, 3, 3},     {GL_C4F_N3F_V3F, 0, 4, 3, 3}, {GL_T2F_V3F, 2, 0, 0, 3},
+    {GL_T4F_V4F, 4, 0, 0, 4},     {GL_T2F_C3F_V3F, 2, 3, 0, 3}, {GL_T2F_N3F_V3F, 2, 0, 3, 3},
+    {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3}, {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
+};
+
+const Interleaved *interleaved(GLenum format) {
+  for (const Interleaved &f : interleaved_formats)
+    if (f.format == format) return &f;
+  return nullptr;
 }
 
 // --- Commands issued by glBindBufferAsArray ----------------------------------
@@ -297,6 +326,10 @@ void glopArrayElement(GLParam *p) {
     c.current_tex_coord.v[2] = s > 2 ? tex[2] : 0.0f;
     c.current_tex_coord.v[3] = s > 3 ? tex[3] : 1.0f;
   }
+  if ((c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) && c.edge_flag_array) {
+    const size_t step = c.edge_flag_array_stride > 0 ? static_cast<size_t>(c.edge_flag_array_stride) : 1;
+    c.current_edge_flag = c.edge_flag_array[static_cast<size_t>(i) * step] != 0;
+  }
   if (const float *ver = f[mbc::VERTEX_ARRAY].p) apply_vertex(ver, c.vertex_array_size);
 }
 
@@ -332,6 +365,72 @@ void mbc::draw_elements(GLenum mode, const ElementSource &e) {
 }
 
 extern "C" {
+
+// The element list is read exactly as its type says, n indices of 1, 2 or
+// 4 bytes; another type draws nothing.
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
+  const int bytes = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
+  if (bytes == 0) {
+    mbc::warn_once(draw_elements_warned, "glDrawElements: index type 0x%X is not one of the unsigned types\n",
+                   static_cast<unsigned>(type));
+    return;
+  }
+  if (count < 0 || !indices) return;
+  mbc::ElementSource e;
+  e.count = count;
+  e.indices = indices;
+  e.index_bytes = bytes;
+  mbc::draw_elements(mode, e);
+}
+
+// OpenGL's stride here: bytes from one flag's start to the next, 0 for
+// packed flags.  Acts at once: client state is not recorded.
+void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
+  if (stride < 0) return;
+  GLContext &c = gl_ctx;
+  c.edge_flag_array = static_cast<const unsigned char *>(pointer);
+  c.edge_flag_array_stride = stride;
+}
+
+// The float formats only: their stride, as OpenGL's, is bytes from one
+// vertex's start to the next (0 for packed vertices) and becomes the gap in
+// floats after each array's element that the array pointers take.  A stride
+// shorter than a vertex or not a whole number of floats is refused, as are
+// the formats with byte colours, which the colour array cannot read.
+void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
+  const Interleaved *f = interleaved(format);
+  if (!f) {
+    mbc::warn_once(interleaved_warned, "glInterleavedArrays: format 0x%X is not one of the float formats\n",
+                   static_cast<unsigned>(format));
+    return;
+  }
+  const int floats = f->t + f->c + f->n + f->v;
+  if (stride < 0 || stride % static_cast<GLsizei>(sizeof(float)) != 0) return;
+  const int vertex_floats = stride == 0 ? floats : stride / static_cast<int>(sizeof(float));
+  if (vertex_floats < floats) return;
+  const auto *base = static_cast<const float *>(pointer);
+  glDisableClientState(GL_EDGE_FLAG_ARRAY);
+  const struct {
+    GLenum array;
+    int size, offset;
+  } parts[] = {{GL_TEXTURE_COORD_ARRAY, f->t, 0}, {GL_COLOR_ARRAY, f->c, f->t}, {GL_NORMAL_ARRAY, f->n, f->t + f->c},
+               {GL_VERTEX_ARRAY, f->v, f->t + f->c + f->n}};
+  for (const auto &part : parts) {
+    if (part.size == 0) {
+      glDisableClientState(part.array);
+      continue;
+    }
+    glEnableClientState(part.array);
+    const int gap = vertex_floats - part.size;
+    const float *start = base + part.offset;
+    switch (part.array) {
+      case GL_TEXTURE_COORD_ARRAY: glTexCoordPointer(part.size, GL_FLOAT, gap, start); break;
+      case GL_COLOR_ARRAY: glColorPointer(part.size, GL_FLOAT, gap, start); break;
+      case GL_NORMAL_ARRAY: glNormalPointer(GL_FLOAT, gap, start); break;
+      default: glVertexPointer(part.size, GL_FLOAT, gap, start); break;
+    }
+  }
+}
 
 // --- Buffer objects ----------------------------------------------------------------
 

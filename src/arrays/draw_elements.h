@@ -2,6 +2,8 @@
 // glDrawElements both come here.
 #pragma once
 
+#include <cstring>
+
 #include "private.h"
 
 namespace mbc {
@@ -18,10 +20,19 @@ struct ElementSource {
   int64_t element(int64_t k) const {
     switch (index_bytes) {
       case 1: return static_cast<const uint8_t *>(indices)[k];
-      case 2: return static_cast<const uint16_t *>(indices)[k];
-      case 4: return static_cast<const uint32_t *>(indices)[k];
+      case 2: return read<uint16_t>(k);
+      case 4: return read<uint32_t>(k);
       default: return first + k;
     }
+  }
+
+ private:
+  // An index read bytewise: the caller's list need not be aligned.
+  template <typename T>
+  int64_t read(int64_t k) const {
+    T v;
+    std::memcpy(&v, static_cast<const unsigned char *>(indices) + k * static_cast<int64_t>(sizeof(T)), sizeof v);
+    return v;
   }
 };
 

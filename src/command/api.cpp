@@ -26,38 +26,24 @@ namespace {
 
 using mbc::Record;
 
-// Fixed-point colour word carried after the float colour: c clamped to
-// 0 .. 1, times 0xFE0000 (exact in double), truncated, plus 0xFFFF, 24 bits.
-uint32_t fixed_colour(float c) {
-  const int64_t t = mbc::trunc_to<int64_t>(static_cast<double>(mbc::clamp01(c)) * 16646144.0);
-  return (static_cast<uint32_t>(t) + 0xFFFFu) & 0xFFFFFFu;
-}
-
-void send_colour(float r, float g, float b, float a) {
-  Record<OP_Color>()
-      .r(r)
-      .g(g)
-      .b(b)
-      .a(a)
-      .fixed_r(fixed_colour(r))
-      .fixed_g(fixed_colour(g))
-      .fixed_b(fixed_colour(b))
-      .send();
-}
-
-void send_vertex(float x, float y, float z, float w) { Record<OP_Vertex>().x(x).y(y).z(z).w(w).send(); }
-
-void send_raster_pos(float x, float y, float z, float w) { Record<OP_RasterPos>().x(x).y(y).z(z).w(w).send(); }
-
 // Client-array names and their bits in client_states; 0 for other names.
+// The edge-flag array is read apart from the four arrays of floats.
 int client_state_bit(GLenum array) {
+  if (array == GL_EDGE_FLAG_ARRAY) return MBC_EDGE_FLAG_ARRAY_BIT;
   const mbc::ClientArray *a = mbc::client_array(array);
   return a ? a->bit : 0;
 }
 
-bool single_valued_light_param(GLenum pname) { return pname >= GL_SPOT_EXPONENT && pname <= GL_QUADRATIC_ATTENUATION; }
-
 int32_t as_int(GLenum e) { return static_cast<int32_t>(e); }
+
+// True for GL_FLOAT, the one element type the client arrays read; warns
+// once per entry point about any other.
+bool reads_floats(mbc::WarnOnce &site, const char *entry_point, GLenum type) {
+  if (type == GL_FLOAT) return true;
+  mbc::warn_once(site, "%s: element type 0x%X is not read (arrays hold floats); the call is ignored\n", entry_point,
+                 static_cast<unsigned>(type));
+  return false;
+}
 
 }  // namespace
 
@@ -65,36 +51,10 @@ extern "C" {
 
 // --- Current attributes and primitives --------------------------------------
 
-void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { send_colour(r, g, b, a); }
-void glColor4fv(const GLfloat *v) { send_colour(v[0], v[1], v[2], v[3]); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { send_colour(r, g, b, 1.0f); }
-void glColor3fv(const GLfloat *v) { send_colour(v[0], v[1], v[2], 1.0f); }
-
-void glTexCoord4f(GLfloat s, GLfloat t, GLfloat r, GLfloat q) { Record<OP_TexCoord>().s(s).t(t).r(r).q(q).send(); }
-void glTexCoord2f(GLfloat s, GLfloat t) { glTexCoord4f(s, t, 0.0f, 1.0f); }
-void glTexCoord2fv(const GLfloat *v) { glTexCoord4f(v[0], v[1], 0.0f, 1.0f); }
-
-void glEdgeFlag(GLint flag) { Record<OP_EdgeFlag>().flag(flag).send(); }
-
-void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { Record<OP_Normal>().x(x).y(y).z(z).send(); }
-void glNormal3fv(const GLfloat *v) { glNormal3f(v[0], v[1], v[2]); }
+void glEdgeFlag(GLboolean flag) { Record<OP_EdgeFlag>().flag(flag).send(); }
 
 void glBegin(GLenum mode) { Record<OP_Begin>().mode(as_int(mode)).send(); }
 void glEnd(void) { Record<OP_End>().send(); }
-
-void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { send_vertex(x, y, z, w); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { send_vertex(x, y, z, 1.0f); }
-void glVertex3fv(const GLfloat *v) { send_vertex(v[0], v[1], v[2], 1.0f); }
-void glVertex2f(GLfloat x, GLfloat y) { send_vertex(x, y, 0.0f, 1.0f); }
-
-void glRectf(GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2) {
-  glBegin(GL_QUADS);
-  send_vertex(x1, y1, 0.0f, 1.0f);
-  send_vertex(x2, y1, 0.0f, 1.0f);
-  send_vertex(x2, y2, 0.0f, 1.0f);
-  send_vertex(x1, y2, 0.0f, 1.0f);
-  glEnd();
-}
 
 // --- Switches and modes -------------------------------------------------------
 
@@ -119,7 +79,7 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
-void glDepthMask(GLint flag) {
+void glDepthMask(GLboolean flag) {
   mbc::flush_vertices();
   gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
 }
@@ -155,11 +115,7 @@ void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLd
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat *v) {
   Record<OP_Material> r;
   r.face(as_int(face)).pname(as_int(pname));
-  if (pname == GL_SHININESS) {
-    r.v(0, v[0]);  // only the first element means anything; the rest stay 0.0
-  } else {
-    r.v(v);
-  }
+  for (int k = 0; k < mbc::material_value_count(pname); k++) r.v(k, v[k]);  // the rest stay 0.0
   r.send();
 }
 void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
@@ -171,11 +127,7 @@ void glColorMaterial(GLenum face, GLenum mode) {
 void glLightfv(GLenum light, GLenum pname, const GLfloat *v) {
   Record<OP_Light> r;
   r.light(as_int(light)).pname(as_int(pname));
-  if (single_valued_light_param(pname)) {
-    r.v(0, v[0]);
-  } else {
-    r.v(v);
-  }
+  for (int k = 0; k < mbc::light_value_count(pname); k++) r.v(k, v[k]);
   r.send();
 }
 void glLightf(GLenum light, GLenum pname, GLfloat v) {
@@ -186,11 +138,7 @@ void glLightf(GLenum light, GLenum pname, GLfloat v) {
 void glLightModelfv(GLenum pname, const GLfloat *param) {
   Record<OP_LightModel> r;
   r.pname(as_int(pname));
-  if (pname == GL_LIGHT_MODEL_AMBIENT) {
-    r.v(param);
-  } else {
-    r.v(0, param[0]);
-  }
+  for (int k = 0; k < mbc::light_model_value_count(pname); k++) r.v(k, param[k]);
   r.send();
 }
 void glLightModeli(GLenum pname, GLint param) {
@@ -227,8 +175,8 @@ void glTexImage2D(GLenum target, GLint level, GLint components, GLsizei width, G
       .pixels(pixels)
       .send();
 }
-void glTexImage1D(GLenum target, GLint level, GLint components, GLsizei width, GLint border, GLenum format,
-                  GLenum type, const void *pixels) {
+void glTexImage1D(GLenum target, GLint level, GLint components, GLsizei width, GLint border, GLenum format, GLenum type,
+                  const void *pixels) {
   Record<OP_TexImage1D>()
       .target(as_int(target))
       .level(level)
@@ -253,6 +201,14 @@ void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x
       .border(border)
       .send();
 }
+// Recorded as the two-dimensional copy of one row, which the copy handler
+// spreads over every texture row.
+void glCopyTexImage1D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                      GLint border) {
+  glCopyTexImage2D(target, level, internalformat, x, y, width, 1, border);
+}
+// Every texture is resident: priorities change nothing.
+void glPrioritizeTextures(GLsizei, const GLuint *, const GLclampf *) {}
 void glBindTexture(GLenum target, GLuint texture) {
   Record<OP_BindTexture>().target(as_int(target)).texture(static_cast<int32_t>(texture)).send();
 }
@@ -263,7 +219,7 @@ void glCallList(GLuint list) { Record<OP_CallList>().list(list).send(); }
 
 // --- Client arrays ---------------------------------------------------------------------------------
 
-// A name other than the four arrays has no bit; such a call records nothing.
+// A name other than the five arrays has no bit; such a call records nothing.
 void glEnableClientState(GLenum array) {
   const int bit = client_state_bit(array);
   if (bit) Record<OP_EnableClientState>().bit(bit).send();
@@ -272,29 +228,31 @@ void glDisableClientState(GLenum array) {
   const int bit = client_state_bit(array);
   if (bit) Record<OP_DisableClientState>().mask(~bit).send();
 }
+// The arrays are read as floats only: a pointer of any other type is refused
+// (the array stays as it was) rather than read past the caller's data.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
-  if (type != GL_FLOAT) return;
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glVertexPointer", type)) return;
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
-void glColorPointer(GLint size, GLenum, GLsizei stride, const void *pointer) {
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glColorPointer", type)) return;
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
-void glNormalPointer(GLenum, GLsizei stride, const void *pointer) {
+void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glNormalPointer", type)) return;
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
-void glTexCoordPointer(GLint size, GLenum, GLsizei stride, const void *pointer) {
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  static mbc::WarnOnce site;
+  if (!reads_floats(site, "glTexCoordPointer", type)) return;
   Record<OP_TexCoordPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glArrayElement(GLint i) { Record<OP_ArrayElement>().index(i).send(); }
 
-// --- Raster position, pixels, text ---------------------------------------------------------------------
-
-void glRasterPos4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { send_raster_pos(x, y, z, w); }
-void glRasterPos4fv(const GLfloat *v) { send_raster_pos(v[0], v[1], v[2], v[3]); }
-void glRasterPos3f(GLfloat x, GLfloat y, GLfloat z) { send_raster_pos(x, y, z, 1.0f); }
-void glRasterPos3fv(const GLfloat *v) { send_raster_pos(v[0], v[1], v[2], 1.0f); }
-void glRasterPos2f(GLfloat x, GLfloat y) { send_raster_pos(x, y, 0.0f, 1.0f); }
-void glRasterPos2fv(const GLfloat *v) { send_raster_pos(v[0], v[1], 0.0f, 1.0f); }
+// --- Pixels, text ---------------------------------------------------------------------
 
 void glPixelZoom(GLfloat x, GLfloat y) { Record<OP_PixelZoom>().x(x).y(y).send(); }
 

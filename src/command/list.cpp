@@ -5,6 +5,8 @@
 // words), so a block's own records never pass word 4093; a closed list ends
 // with OP_EndList.  A list never filled holds one block starting with
 // OP_EndList.
+#include <type_traits>
+
 #include "command/record.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
@@ -80,6 +82,35 @@ void delete_list(uint32_t n) {
   gl_ctx.shared_state.lists[n] = nullptr;
 }
 
+// A name made of N unsigned bytes, the first the most significant.
+template <int N>
+struct ByteName {
+  unsigned char b[N];
+};
+
+// List name k of an array of T, as an offset from the list base.  Integers
+// keep their value modulo 2^32 (a negative offset counts down from the
+// base); floats are truncated toward zero, saturating.
+template <typename T>
+uint32_t name_at(const unsigned char *names, GLsizei k) {
+  T v;
+  std::memcpy(&v, names + static_cast<size_t>(k) * sizeof(T), sizeof v);
+  if constexpr (std::is_same_v<T, float>) {
+    return static_cast<uint32_t>(mbc::trunc_to<int64_t>(v));
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<uint32_t>(v);
+  } else {
+    uint32_t name = 0;
+    for (unsigned char byte : v.b) name = (name << 8) | byte;
+    return name;
+  }
+}
+
+template <typename T>
+void call_named(GLsizei n, const unsigned char *names) {
+  for (GLsizei k = 0; k < n; k++) glCallList(name_at<T>(names, k) + gl_ctx.listbase);
+}
+
 }  // namespace
 
 void gl_free_list(GLList *l) {
@@ -137,11 +168,31 @@ void glEndList(void) {
   if (gl_ctx.compile_flag == 1) end_open_list();
 }
 
-void glCallLists(GLsizei n, GLenum, const GLuint *lists) {
-  for (GLsizei k = 0; k < n; k++) glCallList(lists[k] + gl_ctx.listbase);
+// Reads exactly n names of the given type and nothing for a type that names
+// none; each name is an offset from the list base, added modulo 2^32.
+void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
+  const auto *bytes = static_cast<const unsigned char *>(lists);
+  switch (type) {
+    case GL_BYTE: return call_named<int8_t>(n, bytes);
+    case GL_UNSIGNED_BYTE: return call_named<uint8_t>(n, bytes);
+    case GL_SHORT: return call_named<int16_t>(n, bytes);
+    case GL_UNSIGNED_SHORT: return call_named<uint16_t>(n, bytes);
+    case GL_INT: return call_named<int32_t>(n, bytes);
+    case GL_UNSIGNED_INT: return call_named<uint32_t>(n, bytes);
+    case GL_FLOAT: return call_named<float>(n, bytes);
+    case GL_2_BYTES: return call_named<ByteName<2>>(n, bytes);
+    case GL_3_BYTES: return call_named<ByteName<3>>(n, bytes);
+    case GL_4_BYTES: return call_named<ByteName<4>>(n, bytes);
+    default: {
+      static mbc::WarnOnce site;
+      mbc::warn_once(site, "glCallLists: name type 0x%X is not one of the list name types; nothing is called\n",
+                     static_cast<unsigned>(type));
+      return;
+    }
+  }
 }
 
-void glListBase(GLint base) { gl_ctx.listbase = static_cast<unsigned int>(base); }
+void glListBase(GLuint base) { gl_ctx.listbase = base; }
 
 GLuint glGenLists(GLsizei range) {
   if (range <= 0) return 0;
@@ -160,14 +211,16 @@ GLuint glGenLists(GLsizei range) {
   return 0;
 }
 
-void glDeleteLists(GLuint list, GLuint range) {
-  const uint64_t end = static_cast<uint64_t>(list) + range;
+// A negative range deletes nothing.
+void glDeleteLists(GLuint list, GLsizei range) {
+  if (range < 0) return;
+  const uint64_t end = static_cast<uint64_t>(list) + static_cast<uint64_t>(range);
   for (uint64_t n = list; n < end && n < MAX_DISPLAY_LISTS; n++) delete_list(static_cast<uint32_t>(n));
 }
 
 void glDeleteList(GLuint list) { delete_list(list); }
 
-GLint glIsList(GLuint list) { return find_list(list) ? 1 : 0; }
+GLboolean glIsList(GLuint list) { return find_list(list) ? GL_TRUE : GL_FALSE; }
 
 // A name with no list, the list being recorded, a list already being
 // replayed and nesting beyond the bound replay nothing.

@@ -57,6 +57,51 @@ bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
 }
 
 // Integer answers read from the context; false when pname is not one of them.
+// The depth function, the scissor, the pixel store, the attribute stacks
+// and the edge-flag array.
+bool fragment_and_store_integer(const GLContext &c, GLenum pname, GLint *params) {
+  switch (pname) {
+    case GL_DEPTH_FUNC:
+      params[0] = c.depth_func;
+      return true;
+    case GL_SCISSOR_TEST:
+      params[0] = flag(c.scissor_test != 0);
+      return true;
+    case GL_SCISSOR_BOX:
+      for (int k = 0; k < 4; k++) params[k] = c.scissor_box[k];
+      return true;
+    case GL_UNPACK_ALIGNMENT:
+      params[0] = c.unpack_alignment;
+      return true;
+    case GL_UNPACK_ROW_LENGTH:
+      params[0] = c.unpack_row_length;
+      return true;
+    case GL_UNPACK_SKIP_ROWS:
+      params[0] = c.unpack_skip_rows;
+      return true;
+    case GL_UNPACK_SKIP_PIXELS:
+      params[0] = c.unpack_skip_pixels;
+      return true;
+    case GL_UNPACK_LSB_FIRST:
+      params[0] = c.unpack_lsb_first;
+      return true;
+    case GL_ATTRIB_STACK_DEPTH:
+      params[0] = c.attrib_stack_depth;
+      return true;
+    case GL_CLIENT_ATTRIB_STACK_DEPTH:
+      params[0] = c.client_attrib_stack_depth;
+      return true;
+    case GL_EDGE_FLAG_ARRAY:
+      params[0] = flag(c.client_states & MBC_EDGE_FLAG_ARRAY_BIT);
+      return true;
+    case GL_EDGE_FLAG_ARRAY_STRIDE:
+      params[0] = c.edge_flag_array_stride;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool state_integer(GLenum pname, GLint *params) {
   const GLContext &c = gl_ctx;
   const ZBuffer &zb = *c.zb;
@@ -154,7 +199,7 @@ bool state_integer(GLenum pname, GLint *params) {
       params[0] = c.zEnableSpecular;
       return true;
     default:
-      return false;
+      return fragment_and_store_integer(c, pname, params);
   }
 }
 
@@ -169,7 +214,6 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                GL_STENCIL_CLEAR_VALUE,
                                GL_DITHER,
                                GL_AUX_BUFFERS,
-                               GL_SCISSOR_TEST,
                                GL_INDEX_CLEAR_VALUE,
                                GL_INDEX_MODE,
                                GL_DOUBLEBUFFER,
@@ -189,10 +233,6 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                GL_PIXEL_MAP_B_TO_B_SIZE,
                                GL_PIXEL_MAP_A_TO_A_SIZE,
                                GL_UNPACK_SWAP_BYTES,
-                               GL_UNPACK_LSB_FIRST,
-                               GL_UNPACK_ROW_LENGTH,
-                               GL_UNPACK_SKIP_ROWS,
-                               GL_UNPACK_SKIP_PIXELS,
                                GL_PACK_SWAP_BYTES,
                                GL_PACK_LSB_FIRST,
                                GL_PACK_ROW_LENGTH,
@@ -208,7 +248,6 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                GL_ALPHA_BIAS,
                                GL_MAX_EVAL_ORDER,
                                GL_MAX_PIXEL_MAP_TABLE,
-                               GL_MAX_CLIENT_ATTRIB_STACK_DEPTH,
                                GL_INDEX_BITS,
                                GL_STENCIL_BITS,
                                GL_CLIP_PLANE0,
@@ -222,11 +261,12 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                own_pname_0b};
 constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
                                GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_pname_1};
-constexpr GLenum answer_4[] = {GL_UNPACK_ALIGNMENT, GL_PACK_ALIGNMENT, own_pname_4};
+constexpr GLenum answer_4[] = {GL_PACK_ALIGNMENT, own_pname_4};
 constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
 constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS, GL_GREEN_BITS,
                                GL_BLUE_BITS};
-constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS};
+constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS, GL_MAX_ATTRIB_STACK_DEPTH,
+                                GL_MAX_CLIENT_ATTRIB_STACK_DEPTH};
 constexpr GLenum answer_32[] = {GL_MAX_MODELVIEW_STACK_DEPTH};
 constexpr GLenum answer_256[] = {GL_MAX_TEXTURE_SIZE, own_pname_256};
 constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
@@ -234,7 +274,6 @@ constexpr GLenum answer_lists[] = {GL_MAX_DISPLAY_LISTS};
 constexpr GLenum answer_ffff[] = {GL_LINE_STIPPLE_PATTERN};
 constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_STENCIL_VALUE_MASK, GL_INDEX_WRITEMASK};
 constexpr GLenum answer_exp[] = {GL_FOG_MODE};
-constexpr GLenum answer_less[] = {GL_DEPTH_FUNC};
 constexpr GLenum answer_always[] = {GL_STENCIL_FUNC};
 constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS};
 constexpr GLenum answer_render[] = {GL_RENDER_MODE};
@@ -261,7 +300,6 @@ constexpr ConstantGroup constant_integers[] = {{0, answer_0},
                                                {0xFFFF, answer_ffff},
                                                {-1, answer_all_bits},
                                                {GL_EXP, answer_exp},
-                                               {GL_LESS, answer_less},
                                                {GL_ALWAYS, answer_always},
                                                {GL_KEEP, answer_keep},
                                                {GL_RENDER, answer_render},
@@ -363,9 +401,135 @@ bool float_answer(GLenum pname, GLfloat *v) {
   }
 }
 
+// Answers that only the boolean and double queries (and glIsEnabled) give:
+// state that classic programs read through them.
+bool wide_answer(GLenum pname, double *v) {
+  const GLContext &c = gl_ctx;
+  switch (pname) {
+    case GL_DEPTH_WRITEMASK:
+      v[0] = c.zb->depth_write;
+      return true;
+    case GL_COLOR_MATERIAL:
+      v[0] = c.color_material_enabled != 0;
+      return true;
+    case GL_CURRENT_COLOR:
+      for (int k = 0; k < 4; k++) v[k] = c.current_color.v[k];
+      return true;
+    case GL_CURRENT_NORMAL:
+      for (int k = 0; k < 3; k++) v[k] = c.current_normal.v[k];
+      return true;
+    case GL_COLOR_CLEAR_VALUE:
+      for (int k = 0; k < 4; k++) v[k] = c.clear_color.v[k];
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How many values the answer for pname has.
+int answer_count(GLenum pname) {
+  switch (pname) {
+    case GL_MODELVIEW_MATRIX:
+    case GL_PROJECTION_MATRIX:
+    case GL_TEXTURE_MATRIX:
+      return 16;
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX:
+    case GL_CURRENT_COLOR:
+    case GL_CURRENT_TEXTURE_COORDS:
+    case GL_CURRENT_RASTER_POSITION:
+    case GL_CURRENT_RASTER_COLOR:
+    case GL_CURRENT_RASTER_TEXTURE_COORDS:
+    case GL_LIGHT_MODEL_AMBIENT:
+    case GL_FOG_COLOR:
+    case GL_COLOR_CLEAR_VALUE:
+    case GL_COLOR_WRITEMASK:
+    case GL_ACCUM_CLEAR_VALUE:
+      return 4;
+    case GL_CURRENT_NORMAL:
+      return 3;
+    case GL_POLYGON_MODE:
+    case GL_MAX_VIEWPORT_DIMS:
+    case GL_POINT_SIZE_RANGE:
+    case GL_LINE_WIDTH_RANGE:
+    case GL_DEPTH_RANGE:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+// Any answer for pname, as doubles: the wide answers, then the float ones,
+// then the integer ones.  Returns the number of values, 0 for an unknown name.
+int any_answer(GLenum pname, double *out) {
+  if (wide_answer(pname, out)) return answer_count(pname);
+  GLfloat f[16] = {};
+  if (float_answer(pname, f)) {
+    for (int k = 0; k < answer_count(pname); k++) out[k] = f[k];
+    return answer_count(pname);
+  }
+  GLint i[16] = {};
+  if (state_integer(pname, i) || constant_integer(pname, i)) {
+    for (int k = 0; k < answer_count(pname); k++) out[k] = i[k];
+    return answer_count(pname);
+  }
+  return 0;
+}
+
+struct PointerQuery {
+  GLenum pname;
+  GLenum array;  // the client array whose pointer it reports; 0 for one the library does not keep
+};
+
+constexpr PointerQuery pointer_queries[] = {{GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY},
+                                            {GL_NORMAL_ARRAY_POINTER, GL_NORMAL_ARRAY},
+                                            {GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY},
+                                            {GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY},
+                                            {GL_INDEX_ARRAY_POINTER, 0},
+                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0},
+                                            {GL_FEEDBACK_BUFFER_POINTER, 0},
+                                            {GL_SELECTION_BUFFER_POINTER, 0}};
+
 }  // namespace
 
 extern "C" {
+
+// Enabled when the state query answers nonzero; a name it does not know is
+// a capability the library does not have, so it is disabled.
+GLboolean glIsEnabled(GLenum cap) {
+  double v[16] = {};
+  return any_answer(cap, v) && v[0] != 0.0 ? GL_TRUE : GL_FALSE;
+}
+
+void glGetBooleanv(GLenum pname, GLboolean *params) {
+  double v[16] = {};
+  const int n = any_answer(pname, v);
+  if (!n) {
+    mbc_warning("glGetBooleanv: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+    return;
+  }
+  for (int k = 0; k < n; k++) params[k] = v[k] != 0.0 ? GL_TRUE : GL_FALSE;
+}
+
+void glGetDoublev(GLenum pname, GLdouble *params) {
+  double v[16] = {};
+  const int n = any_answer(pname, v);
+  if (!n) {
+    mbc_warning("glGetDoublev: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+    return;
+  }
+  for (int k = 0; k < n; k++) params[k] = v[k];
+}
+
+void glGetPointerv(GLenum pname, GLvoid **params) {
+  for (const PointerQuery &q : pointer_queries) {
+    if (q.pname != pname) continue;
+    const mbc::ClientArray *a = q.array ? mbc::client_array(q.array) : nullptr;
+    params[0] = a ? static_cast<GLvoid *>(gl_ctx.*a->pointer) : nullptr;
+    return;
+  }
+  mbc_warning("glGetPointerv: unknown pname 0x%X\n", static_cast<unsigned>(pname));
+}
 
 const GLubyte *glGetString(GLenum name) {
   const char *s = nullptr;

@@ -30,7 +30,7 @@ static_assert(offsetof(GLContext, lights) == 0 && offsetof(GLContext, viewport) 
               offsetof(GLContext, local_light_model) < offsetof(GLContext, exec_flag) &&
               offsetof(GLContext, rastervertex) < offsetof(GLContext, textsize) &&
               offsetof(GLContext, boundtexcoordbuffer) < offsetof(GLContext, rasterposvalid) &&
-              sizeof(GLContext) - offsetof(GLContext, rasterposvalid) <= alignof(GLContext));
+              offsetof(GLContext, rasterposvalid) < offsetof(GLContext, unpack_alignment));
 static_assert(offsetof(GLTexture, images) == 0 && offsetof(GLParamBuffer, next) == sizeof(GLParam) * OP_BUFFER_MAX_SIZE);
 
 extern "C" {
@@ -216,6 +216,10 @@ void glInit(void *zbuffer1) {
   c.pzoomx = 1.0f;
   c.pzoomy = 1.0f;
   c.rasterposvalid = 0;
+  c.unpack_alignment = 1;
+  c.depth_func = GL_LESS;
+  c.scissor_box[2] = c.zb->xsize;
+  c.scissor_box[3] = c.zb->ysize;
 }
 
 void glClose(void) {

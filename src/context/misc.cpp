@@ -108,6 +108,9 @@ void glopEnableDisable(GLParam *p) {
     case GL_POLYGON_OFFSET_POINT:
       set_bit(c.offset_states, MBC_OFFSET_POINT, on);
       break;
+    case GL_SCISSOR_TEST:
+      c.scissor_test = on;
+      break;
     case GL_POLYGON_STIPPLE:
       break;
     default:
@@ -202,8 +205,6 @@ void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}
 void glTexParameteri(GLenum, GLenum, GLint) {}
-void glPolygonStipple(void *) {}
-void glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) {}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

@@ -30,6 +30,44 @@ void draw_triangle_edge(GLVertex *a, GLVertex *b) {
 // filled, as the initial polygon modes say, instead of calling a null slot.
 GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triangle_fill; }
 
+// A point larger than one pixel is a square that the scan converter clamps
+// to the frame only.  Inside a scissor box narrower than the frame, the
+// part of the point inside the box is plotted pixel by pixel instead, with
+// the point's one depth and colour, as one-pixel points.
+void plot_point(ZBufferPoint *p) {
+  ZBuffer &zb = *gl_ctx.zb;
+  const mbc::DrawRect box = mbc::drawing_rect(gl_ctx);
+  if (mbc::covers_frame(box, zb)) {
+    ZB_plot(&zb, p);
+    return;
+  }
+  mbc::DrawRect square{p->x, p->y, p->x + 1, p->y + 1};
+  if (zb.pointsize != 1.0f) {
+    const float half = zb.pointsize * 0.5f;
+    const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
+    square = {mbc::trunc_to(x - half), mbc::trunc_to(y - half), mbc::trunc_to(x + half), mbc::trunc_to(y + half)};
+  }
+  const int x0 = std::max(box.x0, square.x0), x1 = std::min(box.x1, square.x1);
+  const int y0 = std::max(box.y0, square.y0), y1 = std::min(box.y1, square.y1);
+  const float size = zb.pointsize;
+  zb.pointsize = 1.0f;
+  ZBufferPoint q = *p;
+  for (q.y = y0; q.y < y1; q.y++) {
+    for (q.x = x0; q.x < x1; q.x++) ZB_plot(&zb, &q);
+  }
+  zb.pointsize = size;
+}
+
+// The scissor box cuts a point's pixels, not the point: a point whose
+// centre lies in the view volume but outside a box narrower than the frame
+// (whose clip bits 6 to 9 then mark the box) still draws what of it falls
+// inside the box.
+bool point_drawn(const GLVertex &v) {
+  if (v.clip_code == 0) return true;
+  const GLContext &c = gl_ctx;
+  return (v.clip_code & kClipViewMask) == 0 && c.scissor_test && !mbc::covers_frame(mbc::drawing_rect(c), *c.zb);
+}
+
 }  // namespace
 
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
@@ -45,10 +83,13 @@ extern "C" {
 // --- Primitives ------------------------------------------------------------
 
 void gl_draw_point(GLVertex *p0) {
-  if (p0->clip_code == 0) ZB_plot(gl_ctx.zb, &p0->zp);
+  const mbc::DrawScope scope;
+  if (scope.draws() && point_drawn(*p0)) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
+  const mbc::DrawScope scope;
+  if (!scope.draws()) return;
   const int cc1 = p1->clip_code, cc2 = p2->clip_code;
   if ((cc1 | cc2) == 0)
     gl_draw_segment(&p1->zp, &p2->zp);
@@ -58,6 +99,8 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
 
 void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
+  const mbc::DrawScope scope;
+  if (!scope.draws()) return;
   const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
   if (cc0 | cc1 | cc2) {
     if (cc0 & cc1 & cc2) return;
@@ -125,9 +168,8 @@ void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
 }
 
 void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  ZBuffer *zb = gl_ctx.zb;
   for (GLVertex *p : {p0, p1, p2}) {
-    if (p->edge_flag) ZB_plot(zb, &p->zp);
+    if (p->edge_flag) plot_point(&p->zp);
   }
 }
 

@@ -24,12 +24,13 @@ struct RowSpan {
 
 // The block loops run t downward from ty while t > ye and k upward from tx
 // while k < xe.  Both conditions are monotone in the loop variable, so the
-// clipped range starts at the frame edge nearest the block's start and runs
-// while the condition holds; within the frame every int is exact in float.
-RowSpan block_rows(int ty, float ye, int ysize) {
-  int t = std::min(ty, ysize - 1);
+// clipped range starts at the rectangle edge nearest the block's start and
+// runs while the condition holds; within the frame every int is exact in
+// float.  The rectangle is the frame, or the scissor box inside it.
+RowSpan block_rows(int ty, float ye, const mbc::DrawRect &box) {
+  int t = std::min(ty, box.y1 - 1);
   const int last = t;
-  while (t >= 0 && static_cast<float>(t) > ye) t--;
+  while (t >= box.y0 && static_cast<float>(t) > ye) t--;
   return {t + 1, last};
 }
 
@@ -38,10 +39,10 @@ struct ColSpan {
   int end;  // one past the last column
 };
 
-ColSpan block_cols(int tx, float xe, int xsize) {
-  const int first = std::max(tx, 0);
+ColSpan block_cols(int tx, float xe, const mbc::DrawRect &box) {
+  const int first = std::max(tx, box.x0);
   int k = first;
-  while (k < xsize && static_cast<float>(k) < xe) k++;
+  while (k < box.x1 && static_cast<float>(k) < xe) k++;
   return {first, k};
 }
 
@@ -103,6 +104,7 @@ void glopRasterPos(GLParam *p) {
   c.rasterpos.v[1] = static_cast<float>(yw);
   c.rasterpos_zz = zw >> 14;  // z carries 14 fraction bits
   c.rastervertex.pc = V4{{X, Y, Z, W}};
+  c.rastervertex.color = c.current_color;  // the raster colour, for bitmaps
   const M4 &mv = *c.matrix_stack_ptr[0];
   c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z), mbc::row_point(mv, 2, x, y, z),
                           mbc::row_point(mv, 3, x, y, z)}};
@@ -126,7 +128,10 @@ void glopDrawPixels(GLParam *p) {
   const int32_t w = r.width(), h = r.height();
   const uint32_t *data = static_cast<const uint32_t *>(r.data());
   if (!c.rasterposvalid || h <= 0 || w <= 0 || !data) return;
+  const mbc::DrawScope scope;
+  if (!scope.draws()) return;
   ZBuffer &zb = *c.zb;
+  const mbc::DrawRect box = mbc::drawing_rect(c);
   const float rx = c.rasterpos.v[0], ry = c.rasterpos.v[1];
   const float zx = c.pzoomx, zy = c.pzoomy;
   const int zz = c.rasterpos_zz;
@@ -134,15 +139,15 @@ void glopDrawPixels(GLParam *p) {
   for (int32_t r = 0; r < h; r++) {
     const float ys = ry - static_cast<float>(h - r) * zy;
     const float ye = ys - zy;
-    const RowSpan rows = block_rows(mbc::trunc_to<int32_t>(ys), ye, zb.ysize);
+    const RowSpan rows = block_rows(mbc::trunc_to<int32_t>(ys), ye, box);
     if (rows.first > rows.last) continue;
     const uint32_t *src = data + static_cast<size_t>(r) * static_cast<size_t>(w);
     for (int32_t i = 0; i < w; i++) {
       const float xs = rx + static_cast<float>(i) * zx;
-      const ColSpan cols = block_cols(mbc::trunc_to<int32_t>(xs), xs + zx, zb.xsize);
+      const ColSpan cols = block_cols(mbc::trunc_to<int32_t>(xs), xs + zx, box);
       // With a positive zoom the blocks move right: once one starts past
-      // the frame, so do all the rest of the row.
-      if (zx > 0.0f && cols.first >= zb.xsize) break;
+      // the rectangle, so do all the rest of the row.
+      if (zx > 0.0f && cols.first >= box.x1) break;
       if (cols.first < cols.end) fill_block(zb, rows, cols, src[i], zz);
     }
   }

@@ -44,12 +44,19 @@ extern "C" {
 void glopTextSize(GLParam *p) { gl_ctx.textsize = View<OP_TextSize>(p).size(); }
 
 // The index was computed for the frame as it was when the plot was issued;
-// a recorded plot that no longer falls inside the frame is dropped.
+// a recorded plot that no longer falls inside the frame is dropped, and so
+// is one outside the scissor box while the scissor test is on.
 void glopPlotPixel(GLParam *p) {
   const View<OP_PlotPixel> r{p};
-  ZBuffer &zb = *gl_ctx.zb;
+  const GLContext &c = gl_ctx;
+  ZBuffer &zb = *c.zb;
   const int32_t at = r.index();
   if (at < 0 || static_cast<int64_t>(at) >= static_cast<int64_t>(zb.xsize) * zb.ysize) return;
+  if (c.scissor_test) {
+    const mbc::DrawRect box = mbc::drawing_rect(c);
+    const int x = at % zb.xsize, y = at / zb.xsize;
+    if (x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1) return;
+  }
   zb.pbuf[at] = r.pixel();
 }
 

@@ -72,6 +72,7 @@ void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, in
 }
 
 // A depth clear always writes 0, the farthest depth; clear_depth is only kept.
+// With the scissor test on, only the scissor box is cleared.
 // Each colour component, clamped to [0, 1] (NaN counts as 0), becomes
 // floor(255 * c) in 8.16 form; the product with 0xFF0000 is exact in double.
 void glopClear(GLParam *p) {
@@ -81,6 +82,11 @@ void glopClear(GLParam *p) {
   int rgb[3];
   for (int k = 0; k < 3; k++) {
     rgb[k] = mbc::trunc_to<int32_t>(static_cast<double>(mbc::clamp01(c.clear_color.v[k])) * 16711680.0);
+  }
+  const mbc::DrawRect rect = mbc::drawing_rect(c);
+  if (!mbc::covers_frame(rect, *c.zb)) {
+    mbc::clear_rect(*c.zb, rect, mask & GL_DEPTH_BUFFER_BIT, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2]);
+    return;
   }
   ZB_clear(c.zb, mask & GL_DEPTH_BUFFER_BIT, 0, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2]);
 }

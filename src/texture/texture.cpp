@@ -3,9 +3,11 @@
 // Objects live in a 256-bucket hash table keyed by the low 8 bits of the name;
 // each bucket is a doubly linked chain with new objects at its head.  Every
 // object holds exactly one 256 x 256 image of 0x00RRGGBB texels, filled from
-// caller RGB data (scaled to 256 x 256 when needed) or copied from the frame.
+// caller images (RGB, RGBA or luminance bytes, scaled to 256 x 256 when
+// needed, alpha dropped) or copied from the frame.
 #include "command/record.h"
 #include "geometry/vertex_stage.h"
+#include "pixel/unpack.h"
 #include "private.h"
 
 using mbc::View;
@@ -13,7 +15,6 @@ using mbc::View;
 namespace {
 
 constexpr int tex_size = TEXTURE_SIZE;
-constexpr size_t rgb_image_bytes = size_t{tex_size} * tex_size * 3;
 
 GLTexture *&bucket_of(int h) { return gl_ctx.shared_state.texture_hash_table[static_cast<uint32_t>(h) & 0xFFu]; }
 
@@ -53,22 +54,74 @@ void delete_one(int h) {
 
 [[noreturn]] void unsupported_image() { gl_fatal_error("glTexImage2D: combination of parameters not handled!!"); }
 
-bool accepts_image(int target, int wanted_target, int level, int components, int border, int format, int type) {
-  return gl_ctx.current_texture && target == wanted_target && level == 0 && border == 0 && components == 3 &&
-         format == GL_RGB && type == GL_UNSIGNED_BYTE;
+// Textures are RGB: every internal format with colour channels is stored as
+// RGB, and alpha is dropped.
+bool rgb_internal_format(int f) {
+  return f == 3 || f == 4 || f == GL_RGB || f == GL_RGBA || f == GL_RGB8 || f == GL_RGBA8;
 }
 
-// Scales a width x height RGB image to 256 x 256 by nearest pixel and stores
-// it into the current texture.
-void store_scaled(unsigned char *pixels, int width, int height) {
-  auto *buffer = static_cast<unsigned char *>(mbc::alloc(rgb_image_bytes));
-  if (!buffer) gl_fatal_error("GL_OUT_OF_MEMORY");
-  gl_resizeImageNoInterpolate(buffer, tex_size, tex_size, pixels, width, height);
+// A caller pixel format: its bytes per pixel and the byte that gives each of
+// red, green and blue (the one luminance byte gives all three).
+struct SourceFormat {
+  int format;
+  int bytes;
+  int r, g, b;
+};
+
+constexpr SourceFormat source_formats[] = {
+    {GL_RGB, 3, 0, 1, 2},
+    {GL_RGBA, 4, 0, 1, 2},
+    {GL_LUMINANCE, 1, 0, 0, 0},
+    {GL_LUMINANCE_ALPHA, 2, 0, 0, 0},
+};
+
+const SourceFormat *source_format(int format) {
+  for (const SourceFormat &f : source_formats)
+    if (f.format == format) return &f;
+  return nullptr;
+}
+
+mbc::WarnOnce levels_warned;
+
+// The upload this library stores, or null after deciding that nothing is to
+// be stored.  What it cannot express at all ends the process, as it always
+// has; a level other than 0 is only ignored, so that programs that upload
+// every level of a chain (as mipmap builders do) keep level 0.
+const SourceFormat *accepted_format(int target, int wanted_target, int level, int components, int border, int format,
+                                    int type) {
+  const SourceFormat *f = source_format(format);
+  if (!gl_ctx.current_texture || target != wanted_target || border != 0 || !rgb_internal_format(components) || !f ||
+      type != GL_UNSIGNED_BYTE) {
+    unsupported_image();
+  }
+  if (level != 0) {
+    mbc::warn_once(levels_warned, "glTexImage: texture levels other than 0 are ignored\n");
+    return nullptr;
+  }
+  return f;
+}
+
+// Stores a width x height caller image into the current texture, scaled to
+// 256 x 256 by nearest pixel: destination column i reads source column
+// (i * inc) >> 16 with inc = width * 65536 / 256 truncated, and rows alike,
+// so an image of 256 x 256 is copied pixel for pixel.  Only the pixels the
+// scaling reads are read.
+void store_image(const unsigned char *pixels, int width, int height, const SourceFormat &f) {
+  const mbc::UnpackLayout l = mbc::image_layout(gl_ctx, width, height, f.bytes);
+  if (!l.readable) return;
   GLTextureImage &im = gl_ctx.current_texture->images[0];
   im.xsize = tex_size;
   im.ysize = tex_size;
-  gl_convertRGB_to_8A8R8G8B(im.pixmap, buffer, tex_size, tex_size);
-  mbc::release(buffer);
+  const uint64_t xinc = static_cast<uint64_t>(width) * 65536 / tex_size;
+  const uint64_t yinc = static_cast<uint64_t>(height) * 65536 / tex_size;
+  for (int j = 0; j < tex_size; j++) {
+    const unsigned char *row = pixels + static_cast<size_t>(l.first + ((j * yinc) >> 16) * l.stride);
+    uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
+    for (int i = 0; i < tex_size; i++) {
+      const unsigned char *s = row + static_cast<size_t>(((i * xinc) >> 16) * static_cast<uint64_t>(f.bytes));
+      dst[i] = (uint32_t{s[f.r]} << 16) | (uint32_t{s[f.g]} << 8) | uint32_t{s[f.b]};
+    }
+  }
 }
 
 // The remainder of v by n brought into 0 .. n - 1, also for negative v.
@@ -140,41 +193,37 @@ void glopBindTexture(GLParam *p) { gl_ctx.current_texture = find_or_create(View<
 
 void glopTexImage2D(GLParam *p) {
   const View<OP_TexImage2D> r{p};
-  const int width = r.width();
-  const int height = r.height();
-  auto *pixels = static_cast<unsigned char *>(r.pixels());
-  if (!accepts_image(r.target(), GL_TEXTURE_2D, r.level(), r.components(), r.border(), r.format(), r.type())) unsupported_image();
-  if (!pixels || width < 1 || height < 1) return;
-  if (width == tex_size && height == tex_size) {
-    GLTextureImage &im = gl_ctx.current_texture->images[0];
-    im.xsize = tex_size;
-    im.ysize = tex_size;
-    gl_convertRGB_to_8A8R8G8B(im.pixmap, pixels, tex_size, tex_size);
-    return;
-  }
-  store_scaled(pixels, width, height);
+  const SourceFormat *f =
+      accepted_format(r.target(), GL_TEXTURE_2D, r.level(), r.components(), r.border(), r.format(), r.type());
+  auto *pixels = static_cast<const unsigned char *>(r.pixels());
+  if (!f || !pixels || r.width() < 1 || r.height() < 1) return;
+  store_image(pixels, r.width(), r.height(), *f);
 }
 
 // The one source row is stretched to 256 columns and repeated in every row.
 void glopTexImage1D(GLParam *p) {
   const View<OP_TexImage1D> r{p};
-  const int width = r.width();
-  auto *pixels = static_cast<unsigned char *>(r.pixels());
-  if (!accepts_image(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.border(), r.format(), r.type())) unsupported_image();
-  if (!pixels || width < 1) return;
-  store_scaled(pixels, width, 1);
+  const SourceFormat *f =
+      accepted_format(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.border(), r.format(), r.type());
+  auto *pixels = static_cast<const unsigned char *>(r.pixels());
+  if (!f || !pixels || r.width() < 1) return;
+  store_image(pixels, r.width(), 1, *f);
 }
 
 // Copies the 256 frame rows just above row y, from column x on, wrapping
-// around every edge of the frame; texture row 0 is frame row y - 256.
+// around every edge of the frame; texture row 0 is frame row y - 256.  A
+// one-dimensional copy (target GL_TEXTURE_1D, height 1, as glCopyTexImage1D
+// records it) copies the one row just above row y into every texture row.
 // Word 3, the internal format, is not examined.
 void glopCopyTexImage2D(GLParam *p) {
   const View<OP_CopyTexImage2D> r{p};
   GLContext &c = gl_ctx;
   const int x = r.x();
   const int y = r.y();
-  if (c.readbuffer != GL_FRONT || !c.current_texture || r.target() != GL_TEXTURE_2D || r.level() != 0 || r.border() != 0 ||
-      r.width() != tex_size || r.height() != tex_size) {
+  const bool one_row = r.target() == GL_TEXTURE_1D && r.height() == 1;
+  const bool full = r.target() == GL_TEXTURE_2D && r.height() == tex_size;
+  if (c.readbuffer != GL_FRONT || !c.current_texture || !(one_row || full) || r.level() != 0 || r.border() != 0 ||
+      r.width() != tex_size) {
     return;
   }
   const ZBuffer &zb = *c.zb;
@@ -183,7 +232,8 @@ void glopCopyTexImage2D(GLParam *p) {
   im.xsize = tex_size;
   im.ysize = tex_size;
   for (int j = 0; j < tex_size; j++) {
-    const uint32_t *row = zb.pbuf + static_cast<size_t>(wrap(int64_t{y} - tex_size + j, zb.ysize)) * zb.xsize;
+    const int64_t source_row = one_row ? int64_t{y} - 1 : int64_t{y} - tex_size + j;
+    const uint32_t *row = zb.pbuf + static_cast<size_t>(wrap(source_row, zb.ysize)) * zb.xsize;
     uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
     for (int i = 0; i < tex_size; i++) dst[i] = row[wrap(int64_t{x} + i, zb.xsize)];
   }

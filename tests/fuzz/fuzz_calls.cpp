@@ -6,7 +6,8 @@
 // frame-buffer resizes between recorded plots and their replay).
 //
 // Pointers handed to the library are always valid for the sizes stated with
-// them, as the interface requires of callers; conditions that end the process
+// them (and for the pixel-store and stride settings in force), as the
+// interface requires of callers; conditions that end the process
 // by design (a viewport of size 0, unsupported texture formats, exhausting
 // memory) are steered around.
 #include <GL/gl.h>
@@ -138,7 +139,10 @@ constexpr int max_client_size = 4, max_client_stride = 8;
 constexpr int pool_floats = std::max(pool_elements * (max_client_size + max_client_stride) + 16, 4096 / 4);
 float pool[pool_floats];
 uint32_t pixels[64 * 64];
-unsigned char rgb[64 * 64 * 3];
+// Texture and bitmap sources: room for 64 x 64 four-byte pixels in rows of up
+// to 72 pixels aligned to 8, after up to 3 skipped rows.
+unsigned char rgb[67 * 72 * 4 + 64];
+unsigned char edge_flags[pool_elements * 4];
 uint32_t texture_pixels[256 * 256];
 GLuint names[2100];
 uint32_t copy_out[max_frame * max_frame * 2];
@@ -236,13 +240,16 @@ void run(Input &in) {
         break;
       }
       case 36: glBindTexture(in.e(texture_targets), static_cast<GLuint>(in.i())); break;
-      case 37: {  // only the supported format; sizes and pointer may be odd
+      case 37: {  // only the supported formats, any level; sizes and pointer may be odd
         const int w = in.small(-1, 64), h = in.small(-1, 64);
         const void *data = in.byte() & 7 ? rgb : nullptr;
+        const GLint internal = in.pick({3, 4, GL_RGB, GL_RGBA, GL_RGB8, GL_RGBA8});
+        const GLenum format = in.pick({GL_RGB, GL_RGBA, GL_LUMINANCE, GL_LUMINANCE_ALPHA});
+        const int level = in.small(0, 2);
         if (in.byte() & 1)
-          glTexImage2D(GL_TEXTURE_2D, 0, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+          glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
         else
-          glTexImage1D(GL_TEXTURE_1D, 0, 3, w, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+          glTexImage1D(GL_TEXTURE_1D, level, internal, w, 0, format, GL_UNSIGNED_BYTE, data);
         break;
       }
       case 38:
@@ -255,21 +262,24 @@ void run(Input &in) {
       case 42: {
         const int n = in.small(-1, 8);
         for (int k = 0; k < 8; k++) names[k] = static_cast<GLuint>(in.e({0, 1, 2, 3, 4}));
-        glCallLists(n, GL_UNSIGNED_INT, names);
+        // At most 8 names of at most 4 bytes: within the 8 words filled.
+        glCallLists(n, in.e({GL_UNSIGNED_INT, GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT, GL_FLOAT,
+                             GL_2_BYTES, GL_3_BYTES, GL_4_BYTES, GL_DOUBLE}),
+                    names);
         break;
       }
       case 43: glListBase(in.e({0, 1, static_cast<GLenum>(-1), 16383})); break;
       case 44: glGenLists(in.small(-1, 16)); break;
-      case 45: glDeleteLists(static_cast<GLuint>(in.i()), static_cast<GLuint>(in.i())); break;
+      case 45: glDeleteLists(static_cast<GLuint>(in.i()), in.i()); break;
       case 46: (in.byte() & 1 ? glEnableClientState : glDisableClientState)(in.e(arrays)); break;
       case 47: {  // client arrays always lie in the pool, with sizes and strides it can hold
         const int size = in.small(2, max_client_size), stride = in.small(0, max_client_stride);
         const float *base = pool + in.small(0, 3);
         switch (in.byte() % 4) {
           case 0: glVertexPointer(size, in.e({GL_FLOAT, GL_DOUBLE}), stride, base); break;
-          case 1: glColorPointer(std::max(size, 3), GL_FLOAT, stride, base); break;
-          case 2: glNormalPointer(GL_FLOAT, stride, base); break;
-          default: glTexCoordPointer(size, GL_FLOAT, stride, base);
+          case 1: glColorPointer(std::max(size, 3), in.e({GL_FLOAT, GL_UNSIGNED_BYTE}), stride, base); break;
+          case 2: glNormalPointer(in.e({GL_FLOAT, GL_BYTE}), stride, base); break;
+          default: glTexCoordPointer(size, in.e({GL_FLOAT, GL_SHORT}), stride, base);
         }
         break;
       }
@@ -332,7 +342,24 @@ void run(Input &in) {
         break;
       }
       case 61:
-        switch (in.byte() % 8) {
+        switch (in.byte() % 13) {
+          case 8: glColor4ub(in.byte(), in.byte(), in.byte(), in.byte()); glNormal3i(in.i(), in.i(), in.i()); break;
+          case 9: glOrtho(in.f(), in.f(), in.f(), in.f(), in.f(), in.f()); break;
+          case 10: {
+            GLdouble dv[16];
+            GLboolean bv[16];
+            glGetDoublev(query_name(in), dv);
+            glGetBooleanv(query_name(in), bv);
+            glIsEnabled(query_name(in));
+            break;
+          }
+          case 11: {
+            GLint iv[4];
+            glGetLightiv(GL_LIGHT0 + in.small(0, 16), query_name(in), iv);
+            glGetMaterialiv(in.e({GL_FRONT, GL_BACK}), query_name(in), iv);
+            break;
+          }
+          case 12: glRasterPos2i(in.i(), in.i()); glVertex3s(static_cast<GLshort>(in.i()), 0, 1); break;
           case 0: glDrawBuffer(in.e({GL_FRONT, GL_BACK, GL_NONE})); break;
           case 1: glReadBuffer(in.e({GL_FRONT, GL_BACK, GL_NONE})); break;
           case 2: glRenderMode(in.e({GL_RENDER, GL_SELECT, GL_FEEDBACK})); break;
@@ -344,14 +371,78 @@ void run(Input &in) {
         }
         break;
       case 62:  // the frame buffer under the context: resized, copied, post-processed
-        switch (in.byte() % 3) {
+        switch (in.byte() % 12) {
+          case 3: glDepthFunc(in.e({GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_ALWAYS})); break;
+          case 4:
+            glScissor(in.i(), in.i(), in.i(), in.i());
+            if (in.byte() & 1)
+              glEnable(GL_SCISSOR_TEST);
+            else
+              glDisable(GL_SCISSOR_TEST);
+            break;
+          case 5: {  // pixel store values the sources above stay large enough for
+            const GLenum pnames[] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
+                                     GL_UNPACK_SKIP_PIXELS, GL_UNPACK_LSB_FIRST, GL_PACK_ALIGNMENT};
+            const GLenum pname = in.pick(pnames);
+            const int v = pname == GL_UNPACK_ROW_LENGTH ? in.small(-1, 72) : in.pick({-1, 0, 1, 2, 3, 4, 8});
+            if (in.byte() & 1)
+              glPixelStorei(pname, v);
+            else
+              glPixelStoref(pname, static_cast<float>(v) + 0.25f);
+            break;
+          }
+          case 6:
+            glBitmap(in.small(-1, 64), in.small(-1, 64), in.f(), in.f(), in.f(), in.f(), in.byte() & 7 ? rgb : nullptr);
+            break;
+          case 7:
+            if (in.byte() & 1)
+              glPushAttrib(in.u32());
+            else
+              glPopAttrib();
+            break;
+          case 8:
+            if (in.byte() & 1)
+              glPushClientAttrib(in.u32());
+            else
+              glPopClientAttrib();
+            break;
+          case 9: {  // indices within the arrays
+            uint8_t b[16];
+            uint16_t s[16];
+            uint32_t u[16];
+            for (int k = 0; k < 16; k++) {
+              u[k] = static_cast<uint32_t>(in.small(0, pool_elements - 1));
+              s[k] = static_cast<uint16_t>(u[k]);
+              b[k] = static_cast<uint8_t>(u[k]);
+            }
+            const GLenum type = in.pick({GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT, GL_UNSIGNED_INT, GL_INT});
+            const void *list = type == GL_UNSIGNED_BYTE    ? static_cast<const void *>(b)
+                               : type == GL_UNSIGNED_SHORT ? static_cast<const void *>(s)
+                                                           : static_cast<const void *>(u);
+            glDrawElements(in.e(primitives), in.small(-1, 16), type, list);
+            break;
+          }
+          case 10: {  // at most 16 floats a vertex over the pool's elements
+            const GLenum format = in.pick({GL_V2F, GL_V3F, GL_C3F_V3F, GL_N3F_V3F, GL_C4F_N3F_V3F, GL_T2F_V3F,
+                                           GL_T4F_V4F, GL_T2F_C3F_V3F, GL_T2F_N3F_V3F, GL_T2F_C4F_N3F_V3F,
+                                           GL_T4F_C4F_N3F_V4F, GL_C4UB_V3F});
+            glInterleavedArrays(format, in.pick({0, 3, -4, 4, 64}), pool);
+            break;
+          }
+          case 11:
+            glEdgeFlagPointer(in.pick({0, 1, 4, -1}), edge_flags);
+            if (in.byte() & 1)
+              glEnableClientState(GL_EDGE_FLAG_ARRAY);
+            else
+              glDisableClientState(GL_EDGE_FLAG_ARRAY);
+            break;
           case 0: ZB_resize(frame, nullptr, in.small(0, max_frame), in.small(0, max_frame)); break;  // empty frames too
           case 1: {  // the destination holds max_frame rows of up to twice the widest frame row
             static const int pitches[] = {0, 16, 64, 4 * 64, 2 * 4 * 64, -4};
             ZB_copyFrameBuffer(frame, copy_out, pitches[in.byte() % 6]);
             break;
           }
-          default: glPostProcess(postprocess);
+          case 2: glPostProcess(postprocess); break;
         }
         break;
       default: {  // the scan converters directly, with any screen points

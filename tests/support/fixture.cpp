@@ -8,6 +8,7 @@ void GLTest::SetUp() {
   zb_ = ZB_open(width_, height_, ZB_MODE_RGBA, nullptr);
   ASSERT_NE(zb_, nullptr);
   glInit(zb_);
+  mbc::rearm_warnings();  // each test sees every once-only warning afresh
   ZB_clear(zb_, 1, 0, 1, 0, 0, 0);
 }
 

@@ -1,0 +1,120 @@
+// The OpenGL 1.1 entry points that the renderer does not implement: fog,
+// texture coordinate generation, user clip planes, wide and stippled lines,
+// stencil and accumulation buffers, evaluators, colour index mode, logic
+// operations, pixel maps and transfer, the alpha test, the colour mask,
+// texture subimages, pixel copies, the depth range.
+//
+// Each exists so that a program using it links, does nothing (a query writes
+// nothing), and warns once naming itself and what it belongs to, so that the
+// program's author learns what was ignored.  One table gives them all.
+#include "private.h"
+
+namespace {
+
+// name, parameter types, the feature it belongs to
+// clang-format off
+#define MBC_IGNORED_ENTRY_POINTS(X) \
+  X(glAccum, (GLenum, GLfloat), "accumulation buffer") \
+  X(glAlphaFunc, (GLenum, GLclampf), "alpha test") \
+  X(glClearAccum, (GLfloat, GLfloat, GLfloat, GLfloat), "accumulation buffer") \
+  X(glClearIndex, (GLfloat), "colour index mode") \
+  X(glClearStencil, (GLint), "stencil buffer") \
+  X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
+  X(glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean), "colour mask") \
+  X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
+  X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
+  X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
+  X(glDepthRange, (GLclampd, GLclampd), "depth range") \
+  X(glEvalCoord1d, (GLdouble), "evaluators") \
+  X(glEvalCoord1dv, (const GLdouble *), "evaluators") \
+  X(glEvalCoord2d, (GLdouble, GLdouble), "evaluators") \
+  X(glEvalCoord2dv, (const GLdouble *), "evaluators") \
+  X(glEvalCoord1f, (GLfloat), "evaluators") \
+  X(glEvalCoord1fv, (const GLfloat *), "evaluators") \
+  X(glEvalCoord2f, (GLfloat, GLfloat), "evaluators") \
+  X(glEvalCoord2fv, (const GLfloat *), "evaluators") \
+  X(glEvalMesh1, (GLenum, GLint, GLint), "evaluators") \
+  X(glEvalMesh2, (GLenum, GLint, GLint, GLint, GLint), "evaluators") \
+  X(glEvalPoint1, (GLint), "evaluators") \
+  X(glEvalPoint2, (GLint, GLint), "evaluators") \
+  X(glFogf, (GLenum, GLfloat), "fog") \
+  X(glFogfv, (GLenum, const GLfloat *), "fog") \
+  X(glFogi, (GLenum, GLint), "fog") \
+  X(glFogiv, (GLenum, const GLint *), "fog") \
+  X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
+  X(glGetMapdv, (GLenum, GLenum, GLdouble *), "evaluators") \
+  X(glGetMapfv, (GLenum, GLenum, GLfloat *), "evaluators") \
+  X(glGetMapiv, (GLenum, GLenum, GLint *), "evaluators") \
+  X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
+  X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
+  X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
+  X(glGetPolygonStipple, (GLubyte *), "polygon stipple") \
+  X(glGetTexGendv, (GLenum, GLenum, GLdouble *), "texture coordinate generation") \
+  X(glGetTexGenfv, (GLenum, GLenum, GLfloat *), "texture coordinate generation") \
+  X(glGetTexGeniv, (GLenum, GLenum, GLint *), "texture coordinate generation") \
+  X(glIndexMask, (GLuint), "colour index mode") \
+  X(glIndexPointer, (GLenum, GLsizei, const GLvoid *), "colour index mode") \
+  X(glIndexd, (GLdouble), "colour index mode") \
+  X(glIndexdv, (const GLdouble *), "colour index mode") \
+  X(glIndexf, (GLfloat), "colour index mode") \
+  X(glIndexfv, (const GLfloat *), "colour index mode") \
+  X(glIndexi, (GLint), "colour index mode") \
+  X(glIndexiv, (const GLint *), "colour index mode") \
+  X(glIndexs, (GLshort), "colour index mode") \
+  X(glIndexsv, (const GLshort *), "colour index mode") \
+  X(glIndexub, (GLubyte), "colour index mode") \
+  X(glIndexubv, (const GLubyte *), "colour index mode") \
+  X(glLineStipple, (GLint, GLushort), "wide and stippled lines") \
+  X(glLineWidth, (GLfloat), "wide and stippled lines") \
+  X(glLogicOp, (GLenum), "logic operations") \
+  X(glMap1d, (GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble *), "evaluators") \
+  X(glMap1f, (GLenum, GLfloat, GLfloat, GLint, GLint, const GLfloat *), "evaluators") \
+  X(glMap2d, (GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint, const GLdouble *), "evaluators") \
+  X(glMap2f, (GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint, const GLfloat *), "evaluators") \
+  X(glMapGrid1d, (GLint, GLdouble, GLdouble), "evaluators") \
+  X(glMapGrid1f, (GLint, GLfloat, GLfloat), "evaluators") \
+  X(glMapGrid2d, (GLint, GLdouble, GLdouble, GLint, GLdouble, GLdouble), "evaluators") \
+  X(glMapGrid2f, (GLint, GLfloat, GLfloat, GLint, GLfloat, GLfloat), "evaluators") \
+  X(glPixelMapfv, (GLenum, GLsizei, const GLfloat *), "pixel maps and transfer") \
+  X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
+  X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
+  X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
+  X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
+  X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
+  X(glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid *), "reading pixels back (use ZB_copyFrameBuffer)") \
+  X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
+  X(glStencilMask, (GLuint), "stencil buffer") \
+  X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \
+  X(glTexGend, (GLenum, GLenum, GLdouble), "texture coordinate generation") \
+  X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
+  X(glTexGenf, (GLenum, GLenum, GLfloat), "texture coordinate generation") \
+  X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
+  X(glTexGeni, (GLenum, GLenum, GLint), "texture coordinate generation") \
+  X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation") \
+  X(glTexSubImage1D, (GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages") \
+  X(glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages")
+// clang-format on
+
+enum IgnoredEntryPoint {
+#define MBC_IGNORED_ENUM(name, params, feature) IGNORED_##name,
+  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM)
+#undef MBC_IGNORED_ENUM
+      IGNORED_COUNT
+};
+
+mbc::WarnOnce ignored_sites[IGNORED_COUNT];
+
+void ignored(IgnoredEntryPoint e, const char *name, const char *feature) {
+  mbc::warn_once(ignored_sites[e], "%s: %s is not supported; the call is ignored\n", name, feature);
+}
+
+}  // namespace
+
+extern "C" {
+
+#define MBC_IGNORED_DEFINE(name, params, feature) \
+  void name params { ignored(IGNORED_##name, #name, feature); }
+MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_DEFINE)
+#undef MBC_IGNORED_DEFINE
+
+}  // extern "C"
