@@ -111,17 +111,15 @@ TEST_F(DepthFunction, NeverDrawsWhenTheTestIsOff) {
   EXPECT_TRUE(reddish(pixel(31, 31)));
 }
 
-TEST(DepthFunctionDeathTest, UnexpressibleFunctionsWarnOnce) {
-  EXPECT_EXIT(
-      {
-        ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
-        glInit(zb);
-        glDepthFunc(GL_GREATER);
-        glDepthFunc(GL_EQUAL);
-        glDepthFunc(GL_LEQUAL);
-        std::exit(gl_ctx.depth_func == GL_LEQUAL ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "^\\*WARNING\\* glDepthFunc: [^\n]*\n$");
+TEST_F(DepthFunction, UnexpressibleFunctionsWarnOnce) {
+  const std::string err = mbctest::stderr_of([] {
+    glDepthFunc(GL_GREATER);
+    glDepthFunc(GL_EQUAL);
+    glDepthFunc(GL_LEQUAL);
+  });
+  EXPECT_EQ(mbctest::occurrences(err, "*WARNING* glDepthFunc: "), 1) << err;
+  EXPECT_EQ(mbctest::occurrences(err, "\n"), 1) << err;
+  EXPECT_EQ(gl_ctx.depth_func, static_cast<int>(GL_LEQUAL));
 }
 
 TEST_F(DepthFunction, OtherValuesChangeNothing) {

@@ -419,17 +419,14 @@ TEST_F(TextureImages, OtherLevelsAreIgnored) {
   EXPECT_EQ(tex(40, 40), 0x010203u);
 }
 
-TEST(TextureImageDeathTest, OtherLevelsWarnOnce) {
-  EXPECT_EXIT(
-      {
-        ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
-        glInit(zb);
-        unsigned char px[3] = {};
-        for (int level = 1; level < 4; level++)
-          glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "^\\*WARNING\\* glTexImage: [^\n]*\n$");
+TEST_F(TextureImages, OtherLevelsWarnOnce) {
+  const std::string err = mbctest::stderr_of([] {
+    unsigned char px[3] = {};
+    for (int level = 1; level < 4; level++)
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px);
+  });
+  EXPECT_EQ(mbctest::occurrences(err, "*WARNING* glTexImage: "), 1) << err;
+  EXPECT_EQ(mbctest::occurrences(err, "\n"), 1) << err;
 }
 
 struct BadUpload {

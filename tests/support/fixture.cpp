@@ -51,6 +51,12 @@ std::vector<GLParam> list_words(uint32_t n) {
   return out;
 }
 
+int occurrences(const std::string &s, const std::string &text) {
+  int n = 0;
+  for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size())) n++;
+  return n;
+}
+
 std::string list_text(uint32_t n) {
   const std::vector<GLParam> w = list_words(n);
   std::string text = "list " + std::to_string(n) + ":\n";

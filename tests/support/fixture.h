@@ -38,6 +38,9 @@ std::vector<GLParam> list_words(uint32_t n);
 // The records of list n, printed one a line, for failure messages.
 std::string list_text(uint32_t n);
 
+// How many times text occurs in s.
+int occurrences(const std::string &s, const std::string &text);
+
 // Runs f while capturing standard error, and returns what it wrote.
 template <typename F>
 std::string stderr_of(F &&f) {
