@@ -49,18 +49,7 @@ static void arrays_setup(int width, int height) {
       }
     }
   }
-  glLightfv(GL_LIGHT0, GL_POSITION, light);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_DEPTH_TEST);
-  glShadeModel(GL_SMOOTH);
-  glVertexPointer(3, GL_FLOAT, 0, vertices);
-  glNormalPointer(GL_FLOAT, 0, normals);
-  glColorPointer(3, GL_FLOAT, 0, colours);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
+  bench_lit_colour_arrays(light, vertices, normals, colours);
 }
 
 static void arrays_draw(int frame) {
@@ -79,9 +68,7 @@ static void arrays_draw(int frame) {
 }
 
 static void arrays_cleanup(void) {
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
+  bench_disable_colour_arrays();
   free(vertices);
   free(normals);
   free(colours);

@@ -40,6 +40,13 @@ void bench_perspective(float fovy_degrees, float aspect, float znear, float zfar
 /* A deterministic generator (the same sequence on every build): returns a
    float in [0, 1). */
 float bench_random(unsigned *state);
+/* Lit geometry coloured by colour material, from three arrays of x, y, z
+   floats: light 0 at light_position, lighting, colour material, the depth
+   test, smooth shading, and the vertex, normal and colour arrays enabled. */
+void bench_lit_colour_arrays(const float light_position[4], const float *vertices, const float *normals,
+                             const float *colours);
+/* Disables the three arrays again. */
+void bench_disable_colour_arrays(void);
 /* Fills rgb (256 * 256 * 3 bytes) with a tiled test picture that never holds
    the no-draw colour; variant changes the palette. */
 void bench_texture_image(unsigned char *rgb, int variant);

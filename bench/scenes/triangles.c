@@ -42,19 +42,8 @@ static void triangles_setup(int width, int height) {
         torus_point(i + corner[k][0], j + corner[k][1], vertices + at, normals + at, colours + at);
     }
   }
-  glLightfv(GL_LIGHT0, GL_POSITION, light);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_DEPTH_TEST);
+  bench_lit_colour_arrays(light, vertices, normals, colours);
   glEnable(GL_CULL_FACE);
-  glShadeModel(GL_SMOOTH);
-  glVertexPointer(3, GL_FLOAT, 0, vertices);
-  glNormalPointer(GL_FLOAT, 0, normals);
-  glColorPointer(3, GL_FLOAT, 0, colours);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
 }
 
 static void triangles_draw(int frame) {
@@ -73,9 +62,7 @@ static void triangles_draw(int frame) {
 }
 
 static void triangles_cleanup(void) {
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
+  bench_disable_colour_arrays();
   free(vertices);
   free(normals);
   free(colours);
