@@ -24,6 +24,7 @@ using mbc::View;
 
 int mbc::pending_vertices = 0;
 bool mbc::colour_sets_material = false;
+bool mbc::colour_material_deferred = false;
 
 namespace {
 
@@ -173,6 +174,18 @@ void commit(GLVertex &slot, const GLVertex &v, const mbc::StageSetup &s) {
   slot.zp.tz = tz;
 }
 
+// What a material command with the current colour for the colour-material
+// parameter does, without clearing colour_sets_material.
+void set_material_from_colour(GLContext &c) {
+  const int face = c.current_color_material_mode, type = c.current_color_material_type;
+  if (face == GL_FRONT_AND_BACK) {
+    mbc::set_material(c.materials[0], type, c.current_color);
+    mbc::set_material(c.materials[1], type, c.current_color);
+  } else {
+    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, c.current_color);
+  }
+}
+
 void assemble_vertex(GLContext &c, const GLVertex &v, const mbc::StageSetup &s) {
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
@@ -190,10 +203,15 @@ void mbc::flush_vertices_now() {
   GLContext &c = gl_ctx;
   const int n = pending_vertices;
   pending_vertices = 0;
-  if (n <= 0) return;
-  const StageSetup s = stage_setup(c, batch.colour_material);
-  vertex_stage(s, batch.in, n, batch.out);
-  for (int k = 0; k < n; k++) assemble_vertex(c, batch.out[k], s);
+  if (n > 0) {
+    const StageSetup s = stage_setup(c, batch.colour_material);
+    vertex_stage(s, batch.in, n, batch.out);
+    for (int k = 0; k < n; k++) assemble_vertex(c, batch.out[k], s);
+  }
+  if (colour_material_deferred) {
+    colour_material_deferred = false;
+    set_material_from_colour(c);
+  }
 }
 
 void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
@@ -202,20 +220,6 @@ void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
   batch.colour_material = colour_material;
   batch.in[pending_vertices++] = v;
   if (!gl_ctx.in_begin) flush_vertices_now();
-}
-
-bool mbc::keeps_vertices_pending(int opcode) {
-  switch (opcode) {
-    case OP_Color:
-    case OP_Normal:
-    case OP_TexCoord:
-    case OP_EdgeFlag:
-    case OP_Vertex:
-    case OP_ArrayElement:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
@@ -260,23 +264,26 @@ void glopEdgeFlag(GLParam *p) {
   c.current_edge_flag = r.flag();
 }
 
-// With colour material on, the colour also sets the material it follows, at
-// once and without being recorded.
+// With colour material on, the colour also sets the material it follows,
+// without being recorded.
 //
 // Pending vertices lit with the material as it was must be drawn before the
 // colour changes it; vertices queued after it take the parameter from their
-// own colour.
+// own colour.  Inside a begin/end pair, once no pending vertex depends on
+// the parameter, setting it waits for the flush (colour_material_deferred).
 void glopColor(GLParam *p) {
   const View<OP_Color> r{p};
   GLContext &c = gl_ctx;
   c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
   if (!c.color_material_enabled) return;
   const bool shades = mbc::colour_material_shades(c);
+  if (c.in_begin && (!shades || mbc::colour_sets_material)) {
+    mbc::colour_material_deferred = true;
+    return;
+  }
   if (shades && !mbc::colour_sets_material) mbc::flush_vertices();
-  mbc::Record<OP_Material> m;
-  m.face(c.current_color_material_mode).pname(c.current_color_material_type);
-  m.v(0, r.r()).v(1, r.g()).v(2, r.b()).v(3, r.a());
-  glopMaterial(m.words());
+  set_material_from_colour(c);
+  mbc::colour_material_deferred = false;
   mbc::colour_sets_material = shades;
 }
 
