@@ -46,113 +46,6 @@ GLTriangleFunc triangle_routine(int polygon_mode) {
   return gl_draw_triangle_fill;
 }
 
-// A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
-// last triangle is known when it is drawn.  Only outline edges keep their
-// flags: v0->v1 in the first triangle, vi->vi+1 always, and the closing edge
-// v(n-1)->v0 in the last; the fan's diagonals are hidden.
-void draw_polygon_piece(GLContext &c, bool first, bool last) {
-  GLVertex *s = c.vertex;
-  const int flag0 = s[0].edge_flag, flag2 = s[2].edge_flag;
-  if (!first) s[0].edge_flag = 0;
-  if (!last) s[2].edge_flag = 0;
-  gl_draw_triangle(&s[0], &s[1], &s[2]);
-  s[0].edge_flag = flag0;
-  s[2].edge_flag = flag2;
-}
-
-// Assembles the vertex just stored in slot n - 1 with those before it; n is
-// the slot count including it and cnt the vertex count since the begin.
-// Returns the slot count to keep, always within 0..3.
-int assemble(GLContext &c, int n, int cnt) {
-  GLVertex *s = c.vertex;
-  switch (c.begin_type) {
-    case GL_POINTS:
-      gl_draw_point(&s[0]);
-      return 0;
-    case GL_LINES:
-      if (n < 2) return n;
-      gl_draw_line(&s[0], &s[1]);
-      return 0;
-    case GL_LINE_STRIP:
-      if (n < 2) return n;
-      gl_draw_line(&s[0], &s[1]);
-      s[0] = s[1];
-      return 1;
-    case GL_LINE_LOOP:
-      // Slot 0 keeps the first vertex for the closing segment, slot 1 the
-      // previous one.
-      if (n < 2) return n;
-      if (n == 2) {
-        gl_draw_line(&s[0], &s[1]);
-      } else {
-        gl_draw_line(&s[1], &s[2]);
-        s[1] = s[2];
-      }
-      return 2;
-    case GL_TRIANGLES:
-      if (n < 3) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      return 0;
-    case GL_TRIANGLE_STRIP:
-      // The slots are used cyclically; reversing every second triangle gives
-      // each the winding of the first.
-      if (cnt >= 3) {
-        if (cnt & 1)
-          gl_draw_triangle(&s[0], &s[1], &s[2]);
-        else
-          gl_draw_triangle(&s[2], &s[1], &s[0]);
-      }
-      return n >= 3 ? 0 : n;
-    case GL_TRIANGLE_FAN:
-      if (n < 3) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      s[1] = s[2];
-      return 2;
-    case GL_QUADS: {
-      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
-      // its own flag back for the edge S2-S3 of the second triangle.
-      if (n < 4) return n;
-      const int flag2 = s[2].edge_flag;
-      s[2].edge_flag = 0;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      s[2].edge_flag = flag2;
-      s[0].edge_flag = 0;
-      gl_draw_triangle(&s[0], &s[2], &s[3]);
-      return 0;
-    }
-    case GL_QUAD_STRIP:
-      if (n < 4) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      gl_draw_triangle(&s[1], &s[3], &s[2]);
-      s[0] = s[2];
-      s[1] = s[3];
-      return 2;
-    case GL_POLYGON:
-      if (n < 4) return n;
-      draw_polygon_piece(c, cnt == 4, false);
-      s[1] = s[2];
-      s[2] = s[3];
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-// Closes the primitives that glEnd completes.
-void finish(GLContext &c) {
-  GLVertex *s = c.vertex;
-  if (c.begin_type == GL_LINE_LOOP) {
-    // Two vertices make one segment, already drawn.
-    if (c.vertex_cnt >= 3) gl_draw_line(&s[1], &s[0]);
-  } else if (c.begin_type == GL_POLYGON) {
-    if (c.vertex_cnt >= 3) draw_polygon_piece(c, c.vertex_cnt == 3, true);
-  } else {
-    return;
-  }
-  c.vertex_n = 0;
-  c.vertex_cnt = 0;
-}
-
 // Stores a vertex from the stage in its slot.  The fields the stage leaves
 // alone keep what the slot held, as they would had the vertex been computed
 // in the slot itself.
@@ -174,6 +67,174 @@ void commit(GLVertex &slot, const GLVertex &v, const mbc::StageSetup &s) {
   slot.zp.tz = tz;
 }
 
+// Where assembly finds the vertex in each of the four slot positions.
+//
+// CopiedSlots: the positions are the context's slots, and every vertex is
+// copied into its slot before it is assembled.  PointedSlots: the positions
+// point at the vertices where the stage left them, and the slots receive
+// what CopiedSlots would have left in them once, at the end of a flush.
+// The two agree when drawing changes no vertex but for edge flags it
+// restores: always, except with texturing on, where the fillers write
+// their scratch fields (zp.sz, zp.tz) into the vertices they draw, and the
+// slots keep those across later vertices.
+//
+// A slot's content is followed by the fields the stage left alone
+// (commit): they stay with the slot when a vertex is stored in it and go
+// with the vertex when it is copied to another slot.
+struct CopiedSlots {
+  GLContext &c;
+  GLVertex *operator[](int i) { return &c.vertex[i]; }
+  void copy(int to, int from) { c.vertex[to] = c.vertex[from]; }
+  void put(int i, GLVertex &v, const mbc::StageSetup &s) { commit(c.vertex[i], v, s); }
+};
+
+class PointedSlots {
+ public:
+  explicit PointedSlots(GLContext &c) : c_(c) {
+    for (int i = 0; i < 4; i++) {
+      at_[i] = &c.vertex[i];
+      content_[i] = kept_[i] = i;
+    }
+  }
+  GLVertex *operator[](int i) { return at_[i]; }
+  void copy(int to, int from) {
+    at_[to] = at_[from];
+    content_[to] = content_[from];
+    kept_[to] = kept_[from];
+  }
+  void put(int i, GLVertex &v, const mbc::StageSetup &) {
+    at_[i] = &v;
+    content_[i] = -1;
+  }
+  // Stores in the context's slots what copying would have left there.
+  void finish(const mbc::StageSetup &s) {
+    const GLVertex old[4] = {c_.vertex[0], c_.vertex[1], c_.vertex[2], c_.vertex[3]};
+    for (int i = 0; i < 4; i++) {
+      if (content_[i] == i) continue;
+      if (content_[i] >= 0) {
+        c_.vertex[i] = old[content_[i]];
+      } else {
+        GLVertex v = old[kept_[i]];
+        commit(v, *at_[i], s);
+        c_.vertex[i] = v;
+      }
+    }
+  }
+
+ private:
+  GLContext &c_;
+  GLVertex *at_[4];
+  int content_[4];  // the old slot whose vertex a position holds, or -1 for one of the batch
+  int kept_[4];     // the old slot whose left-alone fields a position carries
+};
+
+// A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
+// last triangle is known when it is drawn.  Only outline edges keep their
+// flags: v0->v1 in the first triangle, vi->vi+1 always, and the closing edge
+// v(n-1)->v0 in the last; the fan's diagonals are hidden.
+template <class Slots>
+void draw_polygon_piece(Slots &s, bool first, bool last) {
+  const int flag0 = s[0]->edge_flag, flag2 = s[2]->edge_flag;
+  if (!first) s[0]->edge_flag = 0;
+  if (!last) s[2]->edge_flag = 0;
+  gl_draw_triangle(s[0], s[1], s[2]);
+  s[0]->edge_flag = flag0;
+  s[2]->edge_flag = flag2;
+}
+
+// Assembles the vertex just stored in slot n - 1 with those before it; n is
+// the slot count including it and cnt the vertex count since the begin.
+// Returns the slot count to keep, always within 0..3.
+template <class Slots>
+int assemble(const GLContext &c, Slots &s, int n, int cnt) {
+  switch (c.begin_type) {
+    case GL_POINTS:
+      gl_draw_point(s[0]);
+      return 0;
+    case GL_LINES:
+      if (n < 2) return n;
+      gl_draw_line(s[0], s[1]);
+      return 0;
+    case GL_LINE_STRIP:
+      if (n < 2) return n;
+      gl_draw_line(s[0], s[1]);
+      s.copy(0, 1);
+      return 1;
+    case GL_LINE_LOOP:
+      // Slot 0 keeps the first vertex for the closing segment, slot 1 the
+      // previous one.
+      if (n < 2) return n;
+      if (n == 2) {
+        gl_draw_line(s[0], s[1]);
+      } else {
+        gl_draw_line(s[1], s[2]);
+        s.copy(1, 2);
+      }
+      return 2;
+    case GL_TRIANGLES:
+      if (n < 3) return n;
+      gl_draw_triangle(s[0], s[1], s[2]);
+      return 0;
+    case GL_TRIANGLE_STRIP:
+      // The slots are used cyclically; reversing every second triangle gives
+      // each the winding of the first.
+      if (cnt >= 3) {
+        if (cnt & 1)
+          gl_draw_triangle(s[0], s[1], s[2]);
+        else
+          gl_draw_triangle(s[2], s[1], s[0]);
+      }
+      return n >= 3 ? 0 : n;
+    case GL_TRIANGLE_FAN:
+      if (n < 3) return n;
+      gl_draw_triangle(s[0], s[1], s[2]);
+      s.copy(1, 2);
+      return 2;
+    case GL_QUADS: {
+      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
+      // its own flag back for the edge S2-S3 of the second triangle.
+      if (n < 4) return n;
+      const int flag2 = s[2]->edge_flag;
+      s[2]->edge_flag = 0;
+      gl_draw_triangle(s[0], s[1], s[2]);
+      s[2]->edge_flag = flag2;
+      s[0]->edge_flag = 0;
+      gl_draw_triangle(s[0], s[2], s[3]);
+      return 0;
+    }
+    case GL_QUAD_STRIP:
+      if (n < 4) return n;
+      gl_draw_triangle(s[0], s[1], s[2]);
+      gl_draw_triangle(s[1], s[3], s[2]);
+      s.copy(0, 2);
+      s.copy(1, 3);
+      return 2;
+    case GL_POLYGON:
+      if (n < 4) return n;
+      draw_polygon_piece(s, cnt == 4, false);
+      s.copy(1, 2);
+      s.copy(2, 3);
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Closes the primitives that glEnd completes.
+void finish(GLContext &c) {
+  CopiedSlots s{c};
+  if (c.begin_type == GL_LINE_LOOP) {
+    // Two vertices make one segment, already drawn.
+    if (c.vertex_cnt >= 3) gl_draw_line(s[1], s[0]);
+  } else if (c.begin_type == GL_POLYGON) {
+    if (c.vertex_cnt >= 3) draw_polygon_piece(s, c.vertex_cnt == 3, true);
+  } else {
+    return;
+  }
+  c.vertex_n = 0;
+  c.vertex_cnt = 0;
+}
+
 // What a material command with the current colour for the colour-material
 // parameter does, without clearing colour_sets_material.
 void set_material_from_colour(GLContext &c) {
@@ -186,15 +247,27 @@ void set_material_from_colour(GLContext &c) {
   }
 }
 
-void assemble_vertex(GLContext &c, const GLVertex &v, const mbc::StageSetup &s) {
+template <class Slots>
+void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSetup &s) {
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
   // Only the parity and "three or more" of the count matter once it is large;
   // wrapping to 6 keeps both and avoids overflow.
   const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
   c.vertex_cnt = cnt;
-  commit(c.vertex[slot], v, s);
-  c.vertex_n = assemble(c, slot + 1, cnt);
+  slots.put(slot, v, s);
+  c.vertex_n = assemble(c, slots, slot + 1, cnt);
+}
+
+void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
+  if (s.texture_2d) {
+    CopiedSlots slots{c};
+    for (int k = 0; k < n; k++) assemble_vertex(c, slots, out[k], s);
+  } else {
+    PointedSlots slots(c);
+    for (int k = 0; k < n; k++) assemble_vertex(c, slots, out[k], s);
+    slots.finish(s);
+  }
 }
 
 }  // namespace
@@ -206,7 +279,7 @@ void mbc::flush_vertices_now() {
   if (n > 0) {
     const StageSetup s = stage_setup(c, batch.colour_material);
     vertex_stage(s, batch.in, n, batch.out);
-    for (int k = 0; k < n; k++) assemble_vertex(c, batch.out[k], s);
+    assemble_batch(c, batch.out, n, s);
   }
   if (colour_material_deferred) {
     colour_material_deferred = false;
