@@ -95,14 +95,6 @@ struct ArrayReader {
   ArrayRef ref{};
   int size = 0;
   int count = 0;  // floats read from each element
-
-  // Element i's floats, or null when the array cannot supply them (i >= 0).
-  const float *at(int64_t i) const {
-    if (!ref.base) return nullptr;
-    const int64_t start = i * ref.element_floats;
-    if (ref.limit_floats >= 0 && (start < 0 || start + count > ref.limit_floats)) return nullptr;
-    return ref.base + static_cast<ptrdiff_t>(start);
-  }
 };
 
 ArrayReader reader(const ClientArray &a) {
@@ -116,56 +108,161 @@ ArrayReader reader(const ClientArray &a) {
   return r;
 }
 
+// The largest element number an enabled array supplies, or -1 for none:
+// the elements it can supply are always 0 up to some number, since start
+// and end of element i grow with i (a gap that makes elements overlap
+// backwards leaves element 0 alone).
+int64_t last_element(const ArrayReader &r) {
+  if (!r.on) return INT32_MAX;
+  const ArrayRef &a = r.ref;
+  if (!a.base) return -1;
+  if (a.limit_floats < 0) return INT32_MAX;
+  if (r.count > a.limit_floats) return -1;
+  if (a.element_floats <= 0) return a.element_floats == 0 ? INT32_MAX : 0;
+  return std::min<int64_t>((a.limit_floats - r.count) / a.element_floats, INT32_MAX);
+}
+
+// The attributes of an element: the array's when it is enabled, else the
+// current one.
+struct ElementReader {
+  const ArrayReader *arrays;
+  mbc::VertexIn current;
+
+  // Element i (0 <= i <= last_element) of an enabled array.
+  const float *at(int a, int64_t i) const {
+    return arrays[a].ref.base + static_cast<ptrdiff_t>(i * arrays[a].ref.element_floats);
+  }
+
+  template <bool Colour, bool Normal, bool Tex>
+  void read(int64_t i, mbc::VertexIn &v) const {
+    if constexpr (Colour) {
+      const float *col = at(mbc::COLOUR_ARRAY, i);
+      v.colour = gl_V4_New(col[0], col[1], col[2], arrays[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f);
+    } else {
+      v.colour = current.colour;
+    }
+    if constexpr (Normal) {
+      const float *nor = at(mbc::NORMAL_ARRAY, i);
+      v.normal = gl_V4_New(nor[0], nor[1], nor[2], current.normal.v[3]);
+    } else {
+      v.normal = current.normal;
+    }
+    if constexpr (Tex) {
+      const float *t = at(mbc::TEXCOORD_ARRAY, i);
+      const int size = arrays[mbc::TEXCOORD_ARRAY].size;
+      v.tex = gl_V4_New(t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f);
+    } else {
+      v.tex = current.tex;
+    }
+    const float *ver = at(mbc::VERTEX_ARRAY, i);
+    const int size = arrays[mbc::VERTEX_ARRAY].size;
+    v.coord = gl_V4_New(ver[0], ver[1], size > 2 ? ver[2] : 0.0f, size > 3 ? ver[3] : 1.0f);
+    v.edge_flag = current.edge_flag;
+  }
+};
+
+// Reads the elements up to `last` straight into the batches of the vertex
+// stage, a batch's room at a time; returns whether any element was read and
+// leaves the last one's vertex in `final`.  The vertex array is enabled.
+template <bool Colour, bool Normal, bool Tex>
+bool read_elements(const mbc::ElementSource &e, const ElementReader &r, int64_t last, bool colour_material,
+                   mbc::VertexIn &final) {
+  bool read = false;
+  int64_t k = 0;
+  while (k < e.count) {
+    int room = 0;
+    mbc::VertexIn *out = mbc::batch_space(colour_material, room);
+    int n = 0;
+    for (; k < e.count && n < room; k++) {
+      const int64_t i = e.element(k);
+      if (i < 0 || i > last) continue;
+      r.read<Colour, Normal, Tex>(i, out[n++]);
+    }
+    if (n > 0) {
+      final = out[n - 1];
+      read = true;
+    }
+    mbc::vertices_added(n);
+  }
+  return read;
+}
+
+using ReadElements = bool (*)(const mbc::ElementSource &, const ElementReader &, int64_t, bool, mbc::VertexIn &);
+
+template <int Arrays>
+constexpr ReadElements reader_for = read_elements<(Arrays & 1) != 0, (Arrays & 2) != 0, (Arrays & 4) != 0>;
+constexpr ReadElements element_readers[8] = {reader_for<0>, reader_for<1>, reader_for<2>, reader_for<3>,
+                                             reader_for<4>, reader_for<5>, reader_for<6>, reader_for<7>};
+
+// Elements without a vertex array draw nothing: only the attributes of the
+// last element the arrays supply remain.
+bool last_attributes(const mbc::ElementSource &e, int64_t last, const ElementReader &r, mbc::VertexIn &final) {
+  bool read = false;
+  int64_t found = 0;
+  for (int64_t k = 0; k < e.count; k++) {
+    const int64_t i = e.element(k);
+    if (i < 0 || i > last) continue;
+    found = i;
+    read = true;
+  }
+  if (!read) return false;
+  final = r.current;
+  const ArrayReader *a = r.arrays;
+  if (a[mbc::COLOUR_ARRAY].on) {
+    const float *col = r.at(mbc::COLOUR_ARRAY, found);
+    final.colour = gl_V4_New(col[0], col[1], col[2], a[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f);
+  }
+  if (a[mbc::NORMAL_ARRAY].on) {
+    const float *nor = r.at(mbc::NORMAL_ARRAY, found);
+    for (int k = 0; k < 3; k++) final.normal.v[k] = nor[k];
+  }
+  if (a[mbc::TEXCOORD_ARRAY].on) {
+    const float *t = r.at(mbc::TEXCOORD_ARRAY, found);
+    const int size = a[mbc::TEXCOORD_ARRAY].size;
+    final.tex = gl_V4_New(t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f);
+  }
+  return true;
+}
+
 // What glopArrayElement does for each element, without a record per element
-// or per attribute: the element's attributes and vertex go to the vertex
-// stage, and the context's current attributes become those of the last
-// element read, as the element commands would have left them.  Colour
-// material takes each vertex's colour inside the stage and the last colour
-// here, once.
+// or per attribute: every enabled array is checked once for the range of
+// elements it supplies, the elements' attributes and vertices go straight
+// into the vertex stage's batches, and the context's current attributes
+// become those of the last element read, as the element commands would have
+// left them.  Colour material takes each vertex's colour inside the stage
+// and the last colour here, once.
 void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   GLContext &c = gl_ctx;
   glBegin(mode);
   ArrayReader arrays[mbc::CLIENT_ARRAY_COUNT];
-  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) arrays[k] = reader(client_arrays[k]);
+  int64_t last = INT32_MAX;
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
+    arrays[k] = reader(client_arrays[k]);
+    last = std::min(last, last_element(arrays[k]));
+  }
   const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
-  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY], &vertex = arrays[mbc::VERTEX_ARRAY];
+  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY];
   const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
 
-  mbc::VertexIn v;
-  v.colour = c.current_color;
-  v.normal = c.current_normal;
-  v.tex = c.current_tex_coord;
-  v.edge_flag = c.current_edge_flag;
+  ElementReader r{arrays, {}};
+  r.current.colour = c.current_color;
+  r.current.normal = c.current_normal;
+  r.current.tex = c.current_tex_coord;
+  r.current.edge_flag = c.current_edge_flag;
+  mbc::VertexIn final;
   bool read = false;
-  for (int64_t k = 0; k < e.count; k++) {
-    const int64_t i = e.element(k);
-    if (i < 0 || i > INT32_MAX) continue;
-    const float *p[mbc::CLIENT_ARRAY_COUNT];
-    bool ok = true;
-    for (int a = 0; a < mbc::CLIENT_ARRAY_COUNT && ok; a++) {
-      p[a] = arrays[a].on ? arrays[a].at(i) : nullptr;
-      ok = !arrays[a].on || p[a];
-    }
-    if (!ok) continue;
-    read = true;
-    if (const float *col = p[mbc::COLOUR_ARRAY])
-      v.colour = gl_V4_New(col[0], col[1], col[2], colour.size > 3 ? col[3] : 1.0f);
-    if (const float *nor = p[mbc::NORMAL_ARRAY]) {
-      v.normal.v[0] = nor[0];
-      v.normal.v[1] = nor[1];
-      v.normal.v[2] = nor[2];
-    }
-    if (const float *t = p[mbc::TEXCOORD_ARRAY])
-      v.tex = gl_V4_New(t[0], t[1], tex.size > 2 ? t[2] : 0.0f, tex.size > 3 ? t[3] : 1.0f);
-    if (const float *ver = p[mbc::VERTEX_ARRAY]) {
-      v.coord = gl_V4_New(ver[0], ver[1], vertex.size > 2 ? ver[2] : 0.0f, vertex.size > 3 ? ver[3] : 1.0f);
-      mbc::queue_vertex(v, colour_material);
-    }
+  if (arrays[mbc::VERTEX_ARRAY].on) {
+    const int which = (colour.on ? 1 : 0) | (normal.on ? 2 : 0) | (tex.on ? 4 : 0);
+    read = element_readers[which](e, r, last, colour_material, final);
+  } else {
+    read = last_attributes(e, last, r, final);
   }
   if (read) {
-    if (colour.on) apply_colour(v.colour.v, 4);
-    if (normal.on) c.current_normal = v.normal;
-    if (tex.on) c.current_tex_coord = v.tex;
+    if (colour.on) apply_colour(final.colour.v, 4);
+    if (normal.on) {
+      for (int k = 0; k < 3; k++) c.current_normal.v[k] = final.normal.v[k];
+    }
+    if (tex.on) c.current_tex_coord = final.tex;
   }
   glEnd();
 }

@@ -287,12 +287,23 @@ void mbc::flush_vertices_now() {
   }
 }
 
-void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
+mbc::VertexIn *mbc::batch_space(bool colour_material, int &room) {
   if (pending_vertices == kBatchVertices || (pending_vertices && batch.colour_material != colour_material))
     flush_vertices_now();
   batch.colour_material = colour_material;
-  batch.in[pending_vertices++] = v;
-  if (!gl_ctx.in_begin) flush_vertices_now();
+  room = kBatchVertices - pending_vertices;
+  return &batch.in[pending_vertices];
+}
+
+void mbc::vertices_added(int n) {
+  pending_vertices += n;
+  if (!gl_ctx.in_begin && pending_vertices) flush_vertices_now();
+}
+
+void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
+  int room;
+  *batch_space(colour_material, room) = v;
+  vertices_added(1);
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {

@@ -82,6 +82,13 @@ extern bool colour_material_deferred;
 // pair the vertex is drawn at once.
 void queue_vertex(const VertexIn &v, bool colour_material);
 
+// Room at the end of the batch for vertices of the given colour_material
+// kind, drawing the batch first when it is full or holds the other kind:
+// sets room (at least 1) and returns where the next vertex goes.  The
+// caller writes up to room vertices there and then calls vertices_added.
+VertexIn *batch_space(bool colour_material, int &room);
+void vertices_added(int n);
+
 // Draws the pending vertices, if any, and sets a deferred colour material.
 void flush_vertices_now();
 inline bool work_pending() { return pending_vertices != 0 || colour_material_deferred; }
