@@ -122,41 +122,50 @@ int64_t last_element(const ArrayReader &r) {
   return std::min<int64_t>((a.limit_floats - r.count) / a.element_floats, INT32_MAX);
 }
 
-// The attributes of an element: the array's when it is enabled, else the
-// current one.
-struct ElementReader {
-  const ArrayReader *arrays;
-  mbc::VertexIn current;
+// One enabled array as the element loops read it.
+struct Stream {
+  const float *base = nullptr;
+  int64_t step = 0;  // floats from one element to the next
+  int size = 0;
+  bool on = false;
 
-  // Element i (0 <= i <= last_element) of an enabled array.
-  const float *at(int a, int64_t i) const {
-    return arrays[a].ref.base + static_cast<ptrdiff_t>(i * arrays[a].ref.element_floats);
-  }
+  // Element i (0 <= i <= last_element).
+  const float *at(int64_t i) const { return base + static_cast<ptrdiff_t>(i * step); }
+};
+
+Stream stream(const ArrayReader &r) { return {r.ref.base, r.ref.element_floats, r.size, r.on}; }
+
+// The attributes of an element: the array's when it is enabled, else the
+// current one.  Held by value, so that the loops keep it in registers
+// across their stores.
+struct ElementReader {
+  Stream arrays[mbc::CLIENT_ARRAY_COUNT];
+  mbc::VertexIn current;
 
   template <bool Colour, bool Normal, bool Tex>
   void read(int64_t i, mbc::VertexIn &v) const {
     if constexpr (Colour) {
-      const float *col = at(mbc::COLOUR_ARRAY, i);
-      v.colour = gl_V4_New(col[0], col[1], col[2], arrays[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f);
+      const float *col = arrays[mbc::COLOUR_ARRAY].at(i);
+      v.colour = V4{{col[0], col[1], col[2], arrays[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
     } else {
       v.colour = current.colour;
     }
     if constexpr (Normal) {
-      const float *nor = at(mbc::NORMAL_ARRAY, i);
-      v.normal = gl_V4_New(nor[0], nor[1], nor[2], current.normal.v[3]);
+      const float *nor = arrays[mbc::NORMAL_ARRAY].at(i);
+      v.normal = V4{{nor[0], nor[1], nor[2], current.normal.v[3]}};
     } else {
       v.normal = current.normal;
     }
     if constexpr (Tex) {
-      const float *t = at(mbc::TEXCOORD_ARRAY, i);
+      const float *t = arrays[mbc::TEXCOORD_ARRAY].at(i);
       const int size = arrays[mbc::TEXCOORD_ARRAY].size;
-      v.tex = gl_V4_New(t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f);
+      v.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
     } else {
       v.tex = current.tex;
     }
-    const float *ver = at(mbc::VERTEX_ARRAY, i);
+    const float *ver = arrays[mbc::VERTEX_ARRAY].at(i);
     const int size = arrays[mbc::VERTEX_ARRAY].size;
-    v.coord = gl_V4_New(ver[0], ver[1], size > 2 ? ver[2] : 0.0f, size > 3 ? ver[3] : 1.0f);
+    v.coord = V4{{ver[0], ver[1], size > 2 ? ver[2] : 0.0f, size > 3 ? ver[3] : 1.0f}};
     v.edge_flag = current.edge_flag;
   }
 };
@@ -164,9 +173,13 @@ struct ElementReader {
 // Reads the elements up to `last` straight into the batches of the vertex
 // stage, a batch's room at a time; returns whether any element was read and
 // leaves the last one's vertex in `final`.  The vertex array is enabled.
-template <bool Colour, bool Normal, bool Tex>
-bool read_elements(const mbc::ElementSource &e, const ElementReader &r, int64_t last, bool colour_material,
-                   mbc::VertexIn &final) {
+// Range is true for the run first, first + 1, ... of glDrawArrays, whose
+// elements need no look-up.
+template <bool Range, bool Colour, bool Normal, bool Tex>
+bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last,
+                   bool colour_material, mbc::VertexIn &final) {
+  const mbc::ElementSource e = source;
+  const ElementReader r = reader;
   bool read = false;
   int64_t k = 0;
   while (k < e.count) {
@@ -174,7 +187,7 @@ bool read_elements(const mbc::ElementSource &e, const ElementReader &r, int64_t 
     mbc::VertexIn *out = mbc::batch_space(colour_material, room);
     int n = 0;
     for (; k < e.count && n < room; k++) {
-      const int64_t i = e.element(k);
+      const int64_t i = Range ? e.first + k : e.element(k);
       if (i < 0 || i > last) continue;
       r.read<Colour, Normal, Tex>(i, out[n++]);
     }
@@ -189,10 +202,14 @@ bool read_elements(const mbc::ElementSource &e, const ElementReader &r, int64_t 
 
 using ReadElements = bool (*)(const mbc::ElementSource &, const ElementReader &, int64_t, bool, mbc::VertexIn &);
 
-template <int Arrays>
-constexpr ReadElements reader_for = read_elements<(Arrays & 1) != 0, (Arrays & 2) != 0, (Arrays & 4) != 0>;
-constexpr ReadElements element_readers[8] = {reader_for<0>, reader_for<1>, reader_for<2>, reader_for<3>,
-                                             reader_for<4>, reader_for<5>, reader_for<6>, reader_for<7>};
+// Bit 3 of the variant: a range; bits 0, 1, 2: colour, normal and texture
+// coordinate arrays enabled.
+template <int V>
+constexpr ReadElements reader_for =
+    read_elements<(V & 8) != 0, (V & 1) != 0, (V & 2) != 0, (V & 4) != 0>;
+template <int... V>
+constexpr ReadElements element_readers[] = {reader_for<V>...};
+constexpr const ReadElements *readers = element_readers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>;
 
 // Elements without a vertex array draw nothing: only the attributes of the
 // last element the arrays supply remain.
@@ -207,19 +224,19 @@ bool last_attributes(const mbc::ElementSource &e, int64_t last, const ElementRea
   }
   if (!read) return false;
   final = r.current;
-  const ArrayReader *a = r.arrays;
+  const Stream *a = r.arrays;
   if (a[mbc::COLOUR_ARRAY].on) {
-    const float *col = r.at(mbc::COLOUR_ARRAY, found);
-    final.colour = gl_V4_New(col[0], col[1], col[2], a[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f);
+    const float *col = a[mbc::COLOUR_ARRAY].at(found);
+    final.colour = V4{{col[0], col[1], col[2], a[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
   }
   if (a[mbc::NORMAL_ARRAY].on) {
-    const float *nor = r.at(mbc::NORMAL_ARRAY, found);
+    const float *nor = a[mbc::NORMAL_ARRAY].at(found);
     for (int k = 0; k < 3; k++) final.normal.v[k] = nor[k];
   }
   if (a[mbc::TEXCOORD_ARRAY].on) {
-    const float *t = r.at(mbc::TEXCOORD_ARRAY, found);
+    const float *t = a[mbc::TEXCOORD_ARRAY].at(found);
     const int size = a[mbc::TEXCOORD_ARRAY].size;
-    final.tex = gl_V4_New(t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f);
+    final.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
   }
   return true;
 }
@@ -244,7 +261,8 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY];
   const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
 
-  ElementReader r{arrays, {}};
+  ElementReader r{};
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) r.arrays[k] = stream(arrays[k]);
   r.current.colour = c.current_color;
   r.current.normal = c.current_normal;
   r.current.tex = c.current_tex_coord;
@@ -252,8 +270,8 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   mbc::VertexIn final;
   bool read = false;
   if (arrays[mbc::VERTEX_ARRAY].on) {
-    const int which = (colour.on ? 1 : 0) | (normal.on ? 2 : 0) | (tex.on ? 4 : 0);
-    read = element_readers[which](e, r, last, colour_material, final);
+    const int which = (colour.on ? 1 : 0) | (normal.on ? 2 : 0) | (tex.on ? 4 : 0) | (e.index_bytes == 0 ? 8 : 0);
+    read = readers[which](e, r, last, colour_material, final);
   } else {
     read = last_attributes(e, last, r, final);
   }

@@ -247,16 +247,36 @@ void set_material_from_colour(GLContext &c) {
   }
 }
 
+// The vertex count since the begin after one more vertex.  Only its parity
+// and "three or more" matter once it is large; wrapping to 6 keeps both and
+// avoids overflow.
+int counted(int cnt) { return cnt < INT_MAX ? cnt + 1 : 6; }
+
 template <class Slots>
 void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSetup &s) {
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
-  // Only the parity and "three or more" of the count matter once it is large;
-  // wrapping to 6 keeps both and avoids overflow.
-  const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
+  const int cnt = counted(c.vertex_cnt);
   c.vertex_cnt = cnt;
   slots.put(slot, v, s);
   c.vertex_n = assemble(c, slots, slot + 1, cnt);
+}
+
+// Whole independent triangles of a batch, starting with empty slots, drawn
+// as assemble would draw them; returns the vertices taken.  The slots end
+// up holding the last triangle, as one vertex at a time leaves them.
+int independent_triangles(GLContext &c, PointedSlots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  int k = 0;
+  int cnt = c.vertex_cnt;
+  for (; k + 3 <= n; k += 3) {
+    cnt = counted(counted(counted(cnt)));
+    gl_draw_triangle(&out[k], &out[k + 1], &out[k + 2]);
+  }
+  c.vertex_cnt = cnt;
+  if (k > 0) {
+    for (int i = 0; i < 3; i++) slots.put(i, out[k - 3 + i], s);
+  }
+  return k;
 }
 
 void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
@@ -265,7 +285,9 @@ void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s
     for (int k = 0; k < n; k++) assemble_vertex(c, slots, out[k], s);
   } else {
     PointedSlots slots(c);
-    for (int k = 0; k < n; k++) assemble_vertex(c, slots, out[k], s);
+    int k = 0;
+    if (c.begin_type == GL_TRIANGLES && c.vertex_n == 0) k = independent_triangles(c, slots, out, n, s);
+    for (; k < n; k++) assemble_vertex(c, slots, out[k], s);
     slots.finish(s);
   }
 }
