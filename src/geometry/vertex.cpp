@@ -322,11 +322,6 @@ void mbc::vertices_added(int n) {
   if (!gl_ctx.in_begin && pending_vertices) flush_vertices_now();
 }
 
-void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
-  int room;
-  *batch_space(colour_material, room) = v;
-  vertices_added(1);
-}
 
 bool mbc::colour_material_shades(const GLContext &c) {
   return c.color_material_enabled &&
@@ -409,13 +404,14 @@ void glopBegin(GLParam *p) {
 void glopVertex(GLParam *p) {
   const View<OP_Vertex> r{p};
   const GLContext &c = gl_ctx;
-  mbc::VertexIn v;
-  v.coord = gl_V4_New(r.x(), r.y(), r.z(), r.w());
+  int room;
+  mbc::VertexIn &v = *mbc::batch_space(mbc::colour_sets_material, room);
+  v.coord = V4{{r.x(), r.y(), r.z(), r.w()}};
   v.colour = c.current_color;
   v.tex = c.current_tex_coord;
   v.normal = c.current_normal;
   v.edge_flag = c.current_edge_flag;
-  mbc::queue_vertex(v, mbc::colour_sets_material);
+  mbc::vertices_added(1);
 }
 
 void glopEnd(GLParam *) {

@@ -78,14 +78,11 @@ extern int pending_vertices;
 // set per colour, since each colour overwrites the same fields.
 extern bool colour_material_deferred;
 
-// Queues a vertex; colour_material as in StageSetup.  Outside a begin/end
-// pair the vertex is drawn at once.
-void queue_vertex(const VertexIn &v, bool colour_material);
-
 // Room at the end of the batch for vertices of the given colour_material
 // kind, drawing the batch first when it is full or holds the other kind:
 // sets room (at least 1) and returns where the next vertex goes.  The
-// caller writes up to room vertices there and then calls vertices_added.
+// caller writes up to room vertices there and then calls vertices_added;
+// outside a begin/end pair they are drawn at once.
 VertexIn *batch_space(bool colour_material, int &room);
 void vertices_added(int n);
 
