@@ -286,7 +286,11 @@ void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s
   } else {
     PointedSlots slots(c);
     int k = 0;
-    if (c.begin_type == GL_TRIANGLES && c.vertex_n == 0) k = independent_triangles(c, slots, out, n, s);
+    if (c.begin_type == GL_TRIANGLES) {
+      // A triangle begun in the batch before is completed first.
+      for (; k < n && c.vertex_n != 0; k++) assemble_vertex(c, slots, out[k], s);
+      k += independent_triangles(c, slots, out + k, n - k, s);
+    }
     for (; k < n; k++) assemble_vertex(c, slots, out[k], s);
     slots.finish(s);
   }
