@@ -17,6 +17,8 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "geometry/clip.h"
 
@@ -446,6 +448,34 @@ void store_v4(const F v[4], V4 GLVertex::*field, GLVertex *out) {
   _mm_storeu_ps((out[3].*field).v, d);
 }
 
+MBC_LANE_INLINE char *field_at(GLVertex *out, int lane, size_t offset) {
+  return reinterpret_cast<char *>(&out[lane]) + offset;
+}
+
+// Two adjacent 32-bit fields of four vertices, from a lane vector each.
+MBC_LANE_INLINE void store_pairs(GLVertex *out, size_t offset, I first, I second) {
+  static_assert(std::is_same_v<decltype(ZBufferPoint::x), int32_t> && sizeof(int) == 4);
+  const I lo = _mm_unpacklo_epi32(first, second), hi = _mm_unpackhi_epi32(first, second);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 0, offset)), lo);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 1, offset)), _mm_unpackhi_epi64(lo, lo));
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 2, offset)), hi);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 3, offset)), _mm_unpackhi_epi64(hi, hi));
+}
+
+// One 32-bit field of four vertices.
+MBC_LANE_INLINE void store_ints(GLVertex *out, size_t offset, I v) {
+  for (int l = 0; l < 4; l++) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(field_at(out, l, offset), &x, sizeof x);
+    v = _mm_srli_si128(v, 4);
+  }
+}
+
+static_assert(offsetof(ZBufferPoint, y) == offsetof(ZBufferPoint, x) + 4 &&
+              offsetof(ZBufferPoint, t) == offsetof(ZBufferPoint, s) + 4 &&
+              offsetof(ZBufferPoint, g) == offsetof(ZBufferPoint, r) + 4 &&
+              offsetof(GLVertex, edge_flag) == offsetof(GLVertex, clip_code) + 4);
+
 // The normal is stored 16 bytes wide, its fourth float landing on the
 // first of coord, which is stored after it.
 static_assert(offsetof(GLVertex, coord) == offsetof(GLVertex, normal) + sizeof(V3));
@@ -469,25 +499,18 @@ void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, G
     store_v4(r.tex, &GLVertex::tex_coord, out);
   else
     for (int l = 0; l < 4; l++) out[l].tex_coord = in[l].tex;
-  alignas(16) int32_t zp[8][4], code[4];
-  for (int i = 0; i < 8; i++) _mm_store_si128(reinterpret_cast<I *>(zp[i]), r.zp[i]);
-  _mm_store_si128(reinterpret_cast<I *>(code), r.clip_code);
-  for (int l = 0; l < 4; l++) {
-    GLVertex &v = out[l];
-    v.coord = in[l].coord;
-    v.zp.x = zp[0][l];
-    v.zp.y = zp[1][l];
-    v.zp.z = zp[2][l];
-    if (s.texture_2d) {
-      v.zp.s = zp[3][l];
-      v.zp.t = zp[4][l];
-    }
-    v.zp.r = zp[5][l];
-    v.zp.g = zp[6][l];
-    v.zp.b = zp[7][l];
-    v.clip_code = code[l];
-    v.edge_flag = in[l].edge_flag;
-  }
+  for (int l = 0; l < 4; l++) out[l].coord = in[l].coord;
+  // The integer fields go out as adjacent pairs where they are stored
+  // together (x and y, r and g, s and t, the clip code and the edge flag),
+  // the rest one by one.
+  constexpr size_t zp = offsetof(GLVertex, zp);
+  store_pairs(out, zp + offsetof(ZBufferPoint, x), r.zp[0], r.zp[1]);
+  store_ints(out, zp + offsetof(ZBufferPoint, z), r.zp[2]);
+  if (s.texture_2d) store_pairs(out, zp + offsetof(ZBufferPoint, s), r.zp[3], r.zp[4]);
+  store_pairs(out, zp + offsetof(ZBufferPoint, r), r.zp[5], r.zp[6]);
+  store_ints(out, zp + offsetof(ZBufferPoint, b), r.zp[7]);
+  const I edge = _mm_setr_epi32(in[0].edge_flag, in[1].edge_flag, in[2].edge_flag, in[3].edge_flag);
+  store_pairs(out, offsetof(GLVertex, clip_code), r.clip_code, edge);
 }
 
 void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn *in, GLVertex *out) {
