@@ -273,8 +273,11 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
     for (int prim = 0; prim < 60; prim++) {
       glBegin(types[prim % 8]);
       step();
-      for (int k = 0; k < 90; k++) {
-        switch (r.below(14)) {
+      // More vertices than a batch holds; every other run of eight
+      // primitives changes state so rarely that batches fill up.
+      const int changes = prim / 8 % 2 ? 14 : 600;
+      for (int k = 0; k < 200; k++) {
+        switch (r.below(changes)) {
           case 0: glEnable(GL_COLOR_MATERIAL); break;
           case 1: glDisable(GL_COLOR_MATERIAL); break;
           case 2: glColorMaterial(faces[r.below(3)], params[r.below(5)]); break;

@@ -30,7 +30,10 @@ namespace {
 
 M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
 
-constexpr int kBatchVertices = 64;
+// What a flush costs once (the stage's per-call constants, the slots'
+// final contents) is spread over this many vertices; the batch's inputs
+// and outputs (27 KiB) still fit in the first-level data cache.
+constexpr int kBatchVertices = 128;
 
 struct Batch {
   mbc::VertexIn in[kBatchVertices];
