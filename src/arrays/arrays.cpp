@@ -174,22 +174,33 @@ struct ElementReader {
 // stage, a batch's room at a time; returns whether any element was read and
 // leaves the last one's vertex in `final`.  The vertex array is enabled.
 // Range is true for the run first, first + 1, ... of glDrawArrays, whose
-// elements need no look-up.
+// elements need neither a look-up nor a check each.
 template <bool Range, bool Colour, bool Normal, bool Tex>
 bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last,
                    bool colour_material, mbc::VertexIn &final) {
   const mbc::ElementSource e = source;
   const ElementReader r = reader;
   bool read = false;
-  int64_t k = 0;
-  while (k < e.count) {
+  int64_t k = 0, end = e.count;
+  if constexpr (Range) {
+    // The elements the arrays supply are one run of the range: 0 to last.
+    k = std::max<int64_t>(0, -e.first);
+    end = std::min<int64_t>(e.count, last - e.first + 1);
+  }
+  while (k < end) {
     int room = 0;
     mbc::VertexIn *out = mbc::batch_space(colour_material, room);
     int n = 0;
-    for (; k < e.count && n < room; k++) {
-      const int64_t i = Range ? e.first + k : e.element(k);
-      if (i < 0 || i > last) continue;
-      r.read<Colour, Normal, Tex>(i, out[n++]);
+    if constexpr (Range) {
+      n = static_cast<int>(std::min<int64_t>(room, end - k));
+      for (int j = 0; j < n; j++) r.read<Colour, Normal, Tex>(e.first + k + j, out[j]);
+      k += n;
+    } else {
+      for (; k < end && n < room; k++) {
+        const int64_t i = e.element(k);
+        if (i < 0 || i > last) continue;
+        r.read<Colour, Normal, Tex>(i, out[n++]);
+      }
     }
     if (n > 0) {
       final = out[n - 1];
