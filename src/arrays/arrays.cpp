@@ -176,8 +176,8 @@ struct ElementReader {
 // Range is true for the run first, first + 1, ... of glDrawArrays, whose
 // elements need neither a look-up nor a check each.
 template <bool Range, bool Colour, bool Normal, bool Tex>
-bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last,
-                   bool colour_material, mbc::VertexIn &final) {
+bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last, bool colour_material,
+                   mbc::VertexIn &final) {
   const mbc::ElementSource e = source;
   const ElementReader r = reader;
   bool read = false;
@@ -216,8 +216,7 @@ using ReadElements = bool (*)(const mbc::ElementSource &, const ElementReader &,
 // Bit 3 of the variant: a range; bits 0, 1, 2: colour, normal and texture
 // coordinate arrays enabled.
 template <int V>
-constexpr ReadElements reader_for =
-    read_elements<(V & 8) != 0, (V & 1) != 0, (V & 2) != 0, (V & 4) != 0>;
+constexpr ReadElements reader_for = read_elements<(V & 8) != 0, (V & 1) != 0, (V & 2) != 0, (V & 4) != 0>;
 template <int... V>
 constexpr ReadElements element_readers[] = {reader_for<V>...};
 constexpr const ReadElements *readers = element_readers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>;

@@ -15,6 +15,7 @@
 // runs, so no command sees the context, the material or the frame as they
 // would not be without batching.
 #include <climits>
+#include <type_traits>
 
 #include "clip.h"
 #include "command/record.h"
@@ -147,79 +148,78 @@ void draw_polygon_piece(Slots &s, bool first, bool last) {
 
 // Assembles the vertex just stored in slot n - 1 with those before it; n is
 // the slot count including it and cnt the vertex count since the begin.
-// Returns the slot count to keep, always within 0..3.
-template <class Slots>
-int assemble(const GLContext &c, Slots &s, int n, int cnt) {
-  switch (c.begin_type) {
-    case GL_POINTS:
-      gl_draw_point(s[0]);
-      return 0;
-    case GL_LINES:
-      if (n < 2) return n;
+// Returns the slot count to keep, always within 0..3.  Mode is the
+// primitive type, fixed for a batch.
+template <int Mode, class Slots>
+int assemble(Slots &s, int n, int cnt) {
+  if constexpr (Mode == GL_POINTS) {
+    gl_draw_point(s[0]);
+    return 0;
+  } else if constexpr (Mode == GL_LINES) {
+    if (n < 2) return n;
+    gl_draw_line(s[0], s[1]);
+    return 0;
+  } else if constexpr (Mode == GL_LINE_STRIP) {
+    if (n < 2) return n;
+    gl_draw_line(s[0], s[1]);
+    s.copy(0, 1);
+    return 1;
+  } else if constexpr (Mode == GL_LINE_LOOP) {
+    // Slot 0 keeps the first vertex for the closing segment, slot 1 the
+    // previous one.
+    if (n < 2) return n;
+    if (n == 2) {
       gl_draw_line(s[0], s[1]);
-      return 0;
-    case GL_LINE_STRIP:
-      if (n < 2) return n;
-      gl_draw_line(s[0], s[1]);
-      s.copy(0, 1);
-      return 1;
-    case GL_LINE_LOOP:
-      // Slot 0 keeps the first vertex for the closing segment, slot 1 the
-      // previous one.
-      if (n < 2) return n;
-      if (n == 2) {
-        gl_draw_line(s[0], s[1]);
-      } else {
-        gl_draw_line(s[1], s[2]);
-        s.copy(1, 2);
-      }
-      return 2;
-    case GL_TRIANGLES:
-      if (n < 3) return n;
-      gl_draw_triangle(s[0], s[1], s[2]);
-      return 0;
-    case GL_TRIANGLE_STRIP:
-      // The slots are used cyclically; reversing every second triangle gives
-      // each the winding of the first.
-      if (cnt >= 3) {
-        if (cnt & 1)
-          gl_draw_triangle(s[0], s[1], s[2]);
-        else
-          gl_draw_triangle(s[2], s[1], s[0]);
-      }
-      return n >= 3 ? 0 : n;
-    case GL_TRIANGLE_FAN:
-      if (n < 3) return n;
-      gl_draw_triangle(s[0], s[1], s[2]);
+    } else {
+      gl_draw_line(s[1], s[2]);
       s.copy(1, 2);
-      return 2;
-    case GL_QUADS: {
-      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
-      // its own flag back for the edge S2-S3 of the second triangle.
-      if (n < 4) return n;
-      const int flag2 = s[2]->edge_flag;
-      s[2]->edge_flag = 0;
-      gl_draw_triangle(s[0], s[1], s[2]);
-      s[2]->edge_flag = flag2;
-      s[0]->edge_flag = 0;
-      gl_draw_triangle(s[0], s[2], s[3]);
-      return 0;
     }
-    case GL_QUAD_STRIP:
-      if (n < 4) return n;
-      gl_draw_triangle(s[0], s[1], s[2]);
-      gl_draw_triangle(s[1], s[3], s[2]);
-      s.copy(0, 2);
-      s.copy(1, 3);
-      return 2;
-    case GL_POLYGON:
-      if (n < 4) return n;
-      draw_polygon_piece(s, cnt == 4, false);
-      s.copy(1, 2);
-      s.copy(2, 3);
-      return 3;
-    default:
-      return 0;
+    return 2;
+  } else if constexpr (Mode == GL_TRIANGLES) {
+    if (n < 3) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    return 0;
+  } else if constexpr (Mode == GL_TRIANGLE_STRIP) {
+    // The slots are used cyclically; reversing every second triangle gives
+    // each the winding of the first.
+    if (cnt >= 3) {
+      if (cnt & 1)
+        gl_draw_triangle(s[0], s[1], s[2]);
+      else
+        gl_draw_triangle(s[2], s[1], s[0]);
+    }
+    return n >= 3 ? 0 : n;
+  } else if constexpr (Mode == GL_TRIANGLE_FAN) {
+    if (n < 3) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    s.copy(1, 2);
+    return 2;
+  } else if constexpr (Mode == GL_QUADS) {
+    // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
+    // its own flag back for the edge S2-S3 of the second triangle.
+    if (n < 4) return n;
+    const int flag2 = s[2]->edge_flag;
+    s[2]->edge_flag = 0;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    s[2]->edge_flag = flag2;
+    s[0]->edge_flag = 0;
+    gl_draw_triangle(s[0], s[2], s[3]);
+    return 0;
+  } else if constexpr (Mode == GL_QUAD_STRIP) {
+    if (n < 4) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    gl_draw_triangle(s[1], s[3], s[2]);
+    s.copy(0, 2);
+    s.copy(1, 3);
+    return 2;
+  } else if constexpr (Mode == GL_POLYGON) {
+    if (n < 4) return n;
+    draw_polygon_piece(s, cnt == 4, false);
+    s.copy(1, 2);
+    s.copy(2, 3);
+    return 3;
+  } else {
+    return 0;
   }
 }
 
@@ -255,14 +255,14 @@ void set_material_from_colour(GLContext &c) {
 // avoids overflow.
 int counted(int cnt) { return cnt < INT_MAX ? cnt + 1 : 6; }
 
-template <class Slots>
+template <int Mode, class Slots>
 void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSetup &s) {
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
   const int cnt = counted(c.vertex_cnt);
   c.vertex_cnt = cnt;
   slots.put(slot, v, s);
-  c.vertex_n = assemble(c, slots, slot + 1, cnt);
+  c.vertex_n = assemble<Mode>(slots, slot + 1, cnt);
 }
 
 // Whole independent triangles of a batch, starting with empty slots, drawn
@@ -282,19 +282,53 @@ int independent_triangles(GLContext &c, PointedSlots &slots, GLVertex *out, int 
   return k;
 }
 
+template <int Mode, class Slots>
+void assemble_run(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  int k = 0;
+  if constexpr (Mode == GL_TRIANGLES && std::is_same_v<Slots, PointedSlots>) {
+    // A triangle begun in the batch before is completed first.
+    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+    k += independent_triangles(c, slots, out + k, n - k, s);
+  }
+  for (; k < n; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+}
+
+// The primitive type is read once per batch.
+template <class Slots>
+void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  switch (c.begin_type) {
+    case GL_POINTS:
+      return assemble_run<GL_POINTS>(c, slots, out, n, s);
+    case GL_LINES:
+      return assemble_run<GL_LINES>(c, slots, out, n, s);
+    case GL_LINE_STRIP:
+      return assemble_run<GL_LINE_STRIP>(c, slots, out, n, s);
+    case GL_LINE_LOOP:
+      return assemble_run<GL_LINE_LOOP>(c, slots, out, n, s);
+    case GL_TRIANGLES:
+      return assemble_run<GL_TRIANGLES>(c, slots, out, n, s);
+    case GL_TRIANGLE_STRIP:
+      return assemble_run<GL_TRIANGLE_STRIP>(c, slots, out, n, s);
+    case GL_TRIANGLE_FAN:
+      return assemble_run<GL_TRIANGLE_FAN>(c, slots, out, n, s);
+    case GL_QUADS:
+      return assemble_run<GL_QUADS>(c, slots, out, n, s);
+    case GL_QUAD_STRIP:
+      return assemble_run<GL_QUAD_STRIP>(c, slots, out, n, s);
+    case GL_POLYGON:
+      return assemble_run<GL_POLYGON>(c, slots, out, n, s);
+    default:
+      return assemble_run<-1>(c, slots, out, n, s);
+  }
+}
+
 void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
   if (s.texture_2d) {
     CopiedSlots slots{c};
-    for (int k = 0; k < n; k++) assemble_vertex(c, slots, out[k], s);
+    assemble_all(c, slots, out, n, s);
   } else {
     PointedSlots slots(c);
-    int k = 0;
-    if (c.begin_type == GL_TRIANGLES) {
-      // A triangle begun in the batch before is completed first.
-      for (; k < n && c.vertex_n != 0; k++) assemble_vertex(c, slots, out[k], s);
-      k += independent_triangles(c, slots, out + k, n - k, s);
-    }
-    for (; k < n; k++) assemble_vertex(c, slots, out[k], s);
+    assemble_all(c, slots, out, n, s);
     slots.finish(s);
   }
 }
@@ -328,7 +362,6 @@ void mbc::vertices_added(int n) {
   pending_vertices += n;
   if (!gl_ctx.in_begin && pending_vertices) flush_vertices_now();
 }
-
 
 bool mbc::colour_material_shades(const GLContext &c) {
   return c.color_material_enabled &&

@@ -240,8 +240,7 @@ float power(float base, float exponent) {
 }
 
 // The light's contribution added to col, as light_contribution and shade do.
-void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, const Vec3 &n, const F e[4],
-               F col[3]) {
+void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, const Vec3 &n, const F e[4], F col[3]) {
   const GLLight &l = *ll.l;
   const bool two = c.light_model_two_side != 0;
   F lc[3];
@@ -340,7 +339,8 @@ struct Constants {
       global_ambient[k] = splat(c.ambient_light_model.v[k]);
     }
     if (s.lit) {
-      for (const GLLight *l = c.first_light; l && light_count < MAX_LIGHTS; l = l->next) lights[light_count++] = splat(*l);
+      for (const GLLight *l = c.first_light; l && light_count < MAX_LIGHTS; l = l->next)
+        lights[light_count++] = splat(*l);
     }
   }
 };
