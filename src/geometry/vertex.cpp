@@ -26,6 +26,7 @@ using mbc::View;
 int mbc::pending_vertices = 0;
 bool mbc::colour_sets_material = false;
 bool mbc::colour_material_deferred = false;
+bool mbc::pointed_slots = true;
 
 namespace {
 
@@ -323,7 +324,7 @@ void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::S
 }
 
 void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
-  if (s.texture_2d) {
+  if (s.texture_2d || !mbc::pointed_slots) {
     CopiedSlots slots{c};
     assemble_all(c, slots, out, n, s);
   } else {

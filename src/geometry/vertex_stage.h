@@ -54,6 +54,11 @@ void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex 
 // build has SSE2; false for the plain stage.
 extern bool sse2_vertices;
 
+// True (the default) to assemble untextured primitives from where the stage
+// left their vertices; false to copy every vertex into its slot first, as
+// textured primitives always do (vertex.cpp).
+extern bool pointed_slots;
+
 // The stage chosen by sse2_vertices.
 void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 
