@@ -253,28 +253,51 @@ class Batching : public mbctest::GLTest {
 };
 
 // Immediate-mode primitives with colour material switched, retargeted and
-// mixed with material commands in the middle of primitives, drawn once in
-// batches and once with every vertex drawn at its own command, as before
-// batching.
+// mixed with material commands in the middle of primitives, drawn in
+// batches assembled from where the stage left the vertices, in batches
+// copied into the slots, and with every vertex drawn at its own command,
+// as before batching.
 TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
-  static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,
-                                 GL_QUAD_STRIP, GL_POLYGON,       GL_LINE_LOOP,    GL_POINTS};
+  static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,  GL_QUAD_STRIP,
+                                 GL_POLYGON,   GL_LINE_LOOP,      GL_POINTS,       GL_LINES, GL_LINE_STRIP};
+  constexpr int kTypes = sizeof types / sizeof types[0];
   static const GLenum faces[] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
   static const GLenum params[] = {GL_AMBIENT_AND_DIFFUSE, GL_DIFFUSE, GL_EMISSION, GL_SPECULAR, GL_SHININESS};
-  Outcome results[2];
-  for (int one_at_a_time = 0; one_at_a_time < 2; one_at_a_time++) {
+  enum { kPointed, kCopied, kOneAtATime };
+  Outcome results[3];
+  for (int way = kPointed; way <= kOneAtATime; way++) {
+    const bool one_at_a_time = way == kOneAtATime;
     TearDown();
     SetUp();
     lit_scene();
+    mbc::pointed_slots = way != kCopied;
+    static const std::vector<uint8_t> image(256 * 256 * 3, 200);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
     Random r{77};
     const auto step = [&] {
       if (one_at_a_time) mbc::flush_vertices();
     };
-    for (int prim = 0; prim < 60; prim++) {
-      glBegin(types[prim % 8]);
+    for (int prim = 0; prim < 6 * kTypes; prim++) {
+      // Unlit and textured primitives leave in the slots the fields that
+      // lit and untextured vertices do not set.
+      if (prim % 3 == 2)
+        glDisable(GL_LIGHTING);
+      else
+        glEnable(GL_LIGHTING);
+      if (prim % 4 == 3)
+        glEnable(GL_TEXTURE_2D);
+      else
+        glDisable(GL_TEXTURE_2D);
+      glBegin(types[prim % kTypes]);
       step();
-      for (int k = 0; k < 90; k++) {
-        switch (r.below(14)) {
+      // More vertices than a batch holds; every other run of kTypes
+      // primitives changes state so rarely that batches fill up.
+      const int changes = prim / kTypes % 2 ? 14 : 600;
+      for (int k = 0; k < 200; k++) {
+        switch (r.below(changes)) {
           case 0: glEnable(GL_COLOR_MATERIAL); break;
           case 1: glDisable(GL_COLOR_MATERIAL); break;
           case 2: glColorMaterial(faces[r.below(3)], params[r.below(5)]); break;
@@ -289,14 +312,18 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
         step();
         glColor4f(r.range(-0.2f, 1.2f), r.unit(), r.unit(), r.unit());
         step();
+        glTexCoord2f(r.unit(), r.unit());
+        step();
         glVertex3f(r.range(-1.1f, 1.1f), r.range(-1.1f, 1.1f), r.range(-1, 1));
         step();
       }
       glEnd();
     }
-    results[one_at_a_time] = outcome(zb());
+    results[way] = outcome(zb());
   }
-  expect_same(results[0], results[1]);
+  mbc::pointed_slots = true;
+  expect_same(results[kPointed], results[kOneAtATime]);
+  expect_same(results[kCopied], results[kOneAtATime]);
 }
 
 // The same draw calls straight into the stage and through the element

@@ -95,14 +95,6 @@ struct ArrayReader {
   ArrayRef ref{};
   int size = 0;
   int count = 0;  // floats read from each element
-
-  // Element i's floats, or null when the array cannot supply them (i >= 0).
-  const float *at(int64_t i) const {
-    if (!ref.base) return nullptr;
-    const int64_t start = i * ref.element_floats;
-    if (ref.limit_floats >= 0 && (start < 0 || start + count > ref.limit_floats)) return nullptr;
-    return ref.base + static_cast<ptrdiff_t>(start);
-  }
 };
 
 ArrayReader reader(const ClientArray &a) {
@@ -116,60 +108,189 @@ ArrayReader reader(const ClientArray &a) {
   return r;
 }
 
+// The largest element number an enabled array supplies, or -1 for none:
+// the elements it can supply are always 0 up to some number, since start
+// and end of element i grow with i (a gap that makes elements overlap
+// backwards leaves element 0 alone).
+int64_t last_element(const ArrayReader &r) {
+  if (!r.on) return INT32_MAX;
+  const ArrayRef &a = r.ref;
+  if (!a.base) return -1;
+  if (a.limit_floats < 0) return INT32_MAX;
+  if (r.count > a.limit_floats) return -1;
+  if (a.element_floats <= 0) return a.element_floats == 0 ? INT32_MAX : 0;
+  return std::min<int64_t>((a.limit_floats - r.count) / a.element_floats, INT32_MAX);
+}
+
+// One enabled array as the element loops read it.
+struct Stream {
+  const float *base = nullptr;
+  int64_t step = 0;  // floats from one element to the next
+  int size = 0;
+  bool on = false;
+
+  // Element i (0 <= i <= last_element).
+  const float *at(int64_t i) const { return base + static_cast<ptrdiff_t>(i * step); }
+};
+
+Stream stream(const ArrayReader &r) { return {r.ref.base, r.ref.element_floats, r.size, r.on}; }
+
+// The attributes of an element: the array's when it is enabled, else the
+// current one.  Held by value, so that the loops keep it in registers
+// across their stores.
+struct ElementReader {
+  Stream arrays[mbc::CLIENT_ARRAY_COUNT];
+  mbc::VertexIn current;
+
+  template <bool Colour, bool Normal, bool Tex>
+  void read(int64_t i, mbc::VertexIn &v) const {
+    if constexpr (Colour) {
+      const float *col = arrays[mbc::COLOUR_ARRAY].at(i);
+      v.colour = V4{{col[0], col[1], col[2], arrays[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
+    } else {
+      v.colour = current.colour;
+    }
+    if constexpr (Normal) {
+      const float *nor = arrays[mbc::NORMAL_ARRAY].at(i);
+      v.normal = V4{{nor[0], nor[1], nor[2], current.normal.v[3]}};
+    } else {
+      v.normal = current.normal;
+    }
+    if constexpr (Tex) {
+      const float *t = arrays[mbc::TEXCOORD_ARRAY].at(i);
+      const int size = arrays[mbc::TEXCOORD_ARRAY].size;
+      v.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
+    } else {
+      v.tex = current.tex;
+    }
+    const float *ver = arrays[mbc::VERTEX_ARRAY].at(i);
+    const int size = arrays[mbc::VERTEX_ARRAY].size;
+    v.coord = V4{{ver[0], ver[1], size > 2 ? ver[2] : 0.0f, size > 3 ? ver[3] : 1.0f}};
+    v.edge_flag = current.edge_flag;
+  }
+};
+
+// Reads the elements up to `last` straight into the batches of the vertex
+// stage, a batch's room at a time; returns whether any element was read and
+// leaves the last one's vertex in `final`.  The vertex array is enabled.
+// Range is true for the run first, first + 1, ... of glDrawArrays, whose
+// elements need neither a look-up nor a check each.
+template <bool Range, bool Colour, bool Normal, bool Tex>
+bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last, bool colour_material,
+                   mbc::VertexIn &final) {
+  const mbc::ElementSource e = source;
+  const ElementReader r = reader;
+  bool read = false;
+  int64_t k = 0, end = e.count;
+  if constexpr (Range) {
+    // The elements the arrays supply are one run of the range: 0 to last.
+    k = std::max<int64_t>(0, -e.first);
+    end = std::min<int64_t>(e.count, last - e.first + 1);
+  }
+  while (k < end) {
+    int room = 0;
+    mbc::VertexIn *out = mbc::batch_space(colour_material, room);
+    int n = 0;
+    if constexpr (Range) {
+      n = static_cast<int>(std::min<int64_t>(room, end - k));
+      for (int j = 0; j < n; j++) r.read<Colour, Normal, Tex>(e.first + k + j, out[j]);
+      k += n;
+    } else {
+      for (; k < end && n < room; k++) {
+        const int64_t i = e.element(k);
+        if (i < 0 || i > last) continue;
+        r.read<Colour, Normal, Tex>(i, out[n++]);
+      }
+    }
+    if (n > 0) {
+      final = out[n - 1];
+      read = true;
+    }
+    mbc::vertices_added(n);
+  }
+  return read;
+}
+
+using ReadElements = bool (*)(const mbc::ElementSource &, const ElementReader &, int64_t, bool, mbc::VertexIn &);
+
+// Bit 3 of the variant: a range; bits 0, 1, 2: colour, normal and texture
+// coordinate arrays enabled.
+template <int V>
+constexpr ReadElements reader_for = read_elements<(V & 8) != 0, (V & 1) != 0, (V & 2) != 0, (V & 4) != 0>;
+template <int... V>
+constexpr ReadElements element_readers[] = {reader_for<V>...};
+constexpr const ReadElements *readers = element_readers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>;
+
+// Elements without a vertex array draw nothing: only the attributes of the
+// last element the arrays supply remain.
+bool last_attributes(const mbc::ElementSource &e, int64_t last, const ElementReader &r, mbc::VertexIn &final) {
+  bool read = false;
+  int64_t found = 0;
+  for (int64_t k = 0; k < e.count; k++) {
+    const int64_t i = e.element(k);
+    if (i < 0 || i > last) continue;
+    found = i;
+    read = true;
+  }
+  if (!read) return false;
+  final = r.current;
+  const Stream *a = r.arrays;
+  if (a[mbc::COLOUR_ARRAY].on) {
+    const float *col = a[mbc::COLOUR_ARRAY].at(found);
+    final.colour = V4{{col[0], col[1], col[2], a[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
+  }
+  if (a[mbc::NORMAL_ARRAY].on) {
+    const float *nor = a[mbc::NORMAL_ARRAY].at(found);
+    for (int k = 0; k < 3; k++) final.normal.v[k] = nor[k];
+  }
+  if (a[mbc::TEXCOORD_ARRAY].on) {
+    const float *t = a[mbc::TEXCOORD_ARRAY].at(found);
+    const int size = a[mbc::TEXCOORD_ARRAY].size;
+    final.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
+  }
+  return true;
+}
+
 // What glopArrayElement does for each element, without a record per element
-// or per attribute: the element's attributes and vertex go to the vertex
-// stage, and the context's current attributes become those of the last
-// element read, as the element commands would have left them.  Colour
-// material takes each vertex's colour inside the stage and the last colour
-// here, once.
+// or per attribute: every enabled array is checked once for the range of
+// elements it supplies, the elements' attributes and vertices go straight
+// into the vertex stage's batches, and the context's current attributes
+// become those of the last element read, as the element commands would have
+// left them.  Colour material takes each vertex's colour inside the stage
+// and the last colour here, once.
 void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   GLContext &c = gl_ctx;
   glBegin(mode);
   ArrayReader arrays[mbc::CLIENT_ARRAY_COUNT];
-  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) arrays[k] = reader(client_arrays[k]);
+  int64_t last = INT32_MAX;
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
+    arrays[k] = reader(client_arrays[k]);
+    last = std::min(last, last_element(arrays[k]));
+  }
   const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
-  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY], &vertex = arrays[mbc::VERTEX_ARRAY];
+  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY];
   const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
-  const bool edge_flags = (c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) && c.edge_flag_array;
-  const size_t edge_step = c.edge_flag_array_stride > 0 ? static_cast<size_t>(c.edge_flag_array_stride) : 1;
 
-  mbc::VertexIn v;
-  v.colour = c.current_color;
-  v.normal = c.current_normal;
-  v.tex = c.current_tex_coord;
-  v.edge_flag = c.current_edge_flag;
+  ElementReader r{};
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) r.arrays[k] = stream(arrays[k]);
+  r.current.colour = c.current_color;
+  r.current.normal = c.current_normal;
+  r.current.tex = c.current_tex_coord;
+  r.current.edge_flag = c.current_edge_flag;
+  mbc::VertexIn final;
   bool read = false;
-  for (int64_t k = 0; k < e.count; k++) {
-    const int64_t i = e.element(k);
-    if (i < 0 || i > INT32_MAX) continue;
-    const float *p[mbc::CLIENT_ARRAY_COUNT];
-    bool ok = true;
-    for (int a = 0; a < mbc::CLIENT_ARRAY_COUNT && ok; a++) {
-      p[a] = arrays[a].on ? arrays[a].at(i) : nullptr;
-      ok = !arrays[a].on || p[a];
-    }
-    if (!ok) continue;
-    read = true;
-    if (const float *col = p[mbc::COLOUR_ARRAY])
-      v.colour = gl_V4_New(col[0], col[1], col[2], colour.size > 3 ? col[3] : 1.0f);
-    if (const float *nor = p[mbc::NORMAL_ARRAY]) {
-      v.normal.v[0] = nor[0];
-      v.normal.v[1] = nor[1];
-      v.normal.v[2] = nor[2];
-    }
-    if (const float *t = p[mbc::TEXCOORD_ARRAY])
-      v.tex = gl_V4_New(t[0], t[1], tex.size > 2 ? t[2] : 0.0f, tex.size > 3 ? t[3] : 1.0f);
-    if (edge_flags) v.edge_flag = c.edge_flag_array[static_cast<size_t>(i) * edge_step] != 0;
-    if (const float *ver = p[mbc::VERTEX_ARRAY]) {
-      v.coord = gl_V4_New(ver[0], ver[1], vertex.size > 2 ? ver[2] : 0.0f, vertex.size > 3 ? ver[3] : 1.0f);
-      mbc::queue_vertex(v, colour_material);
-    }
+  if (arrays[mbc::VERTEX_ARRAY].on) {
+    const int which = (colour.on ? 1 : 0) | (normal.on ? 2 : 0) | (tex.on ? 4 : 0) | (e.index_bytes == 0 ? 8 : 0);
+    read = readers[which](e, r, last, colour_material, final);
+  } else {
+    read = last_attributes(e, last, r, final);
   }
   if (read) {
-    if (colour.on) apply_colour(v.colour.v, 4);
-    if (normal.on) c.current_normal = v.normal;
-    if (tex.on) c.current_tex_coord = v.tex;
-    if (edge_flags) c.current_edge_flag = v.edge_flag;
+    if (colour.on) apply_colour(final.colour.v, 4);
+    if (normal.on) {
+      for (int k = 0; k < 3; k++) c.current_normal.v[k] = final.normal.v[k];
+    }
+    if (tex.on) c.current_tex_coord = final.tex;
   }
   glEnd();
 }
@@ -344,11 +465,16 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 }  // extern "C"
 
-// While a list is compiled, each element becomes its own record, replayed
-// through glopArrayElement.  Indices past the largest element number a
-// record can carry are not issued.
+// While a list is compiled (or edge flags come from an array), each element
+// becomes its own record, executed or replayed through glopArrayElement.
+// Indices past the largest element number a record can carry are not issued.
 void mbc::draw_elements(GLenum mode, const ElementSource &e) {
-  if (!gl_ctx.compile_flag) {
+  const GLContext &c = gl_ctx;
+  // Edge flags from an array (outline drawing of arrays, rare) take the
+  // element records' path, which reads them, rather than a set of element
+  // readers of their own.
+  const bool edge_flags = (c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) && c.edge_flag_array;
+  if (!c.compile_flag && !edge_flags) {
     draw_direct(mode, e);
     return;
   }

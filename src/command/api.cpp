@@ -16,7 +16,7 @@ void gl_add_op(GLParam *p) {
     mbc::record_observer(p);
   const int op = mbc::opcode_of(p);
   if (c.exec_flag) {
-    if (mbc::pending_vertices && !mbc::keeps_vertices_pending(op)) mbc::flush_vertices_now();
+    if (mbc::flushes_before(op)) mbc::flush_vertices_now();
     op_table_func[op](p);
   }
   if (c.compile_flag) gl_compile_op(p);

@@ -239,7 +239,7 @@ void glopCallList(GLParam *p) {
     }
     if (mbc::record_observer) [[unlikely]]
       mbc::record_observer(q);
-    if (mbc::pending_vertices && !mbc::keeps_vertices_pending(op)) mbc::flush_vertices_now();
+    if (mbc::flushes_before(op)) mbc::flush_vertices_now();
     op_table_func[op](q);
     q += mbc::record_length(op);
   }

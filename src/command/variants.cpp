@@ -51,8 +51,13 @@ float normalised(T v) {
 
 // Fixed-point colour word carried after the float colour: c clamped to
 // 0 .. 1, times 0xFE0000 (exact in double), truncated, plus 0xFFFF, 24 bits.
+// NaN counts as 0.  The two selects become a maximum and a minimum, and
+// the product is then always in range: the branches of a clamp and a
+// checked conversion were a tenth of an immediate-mode vertex.
 uint32_t fixed_colour(float c) {
-  const int64_t t = mbc::trunc_to<int64_t>(static_cast<double>(mbc::clamp01(c)) * 16646144.0);
+  const float low = 0.0f < c ? c : 0.0f;
+  const float k = low < 1.0f ? low : 1.0f;
+  const auto t = static_cast<int32_t>(static_cast<double>(k) * 16646144.0);
   return (static_cast<uint32_t>(t) + 0xFFFFu) & 0xFFFFFFu;
 }
 

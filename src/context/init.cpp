@@ -124,6 +124,7 @@ void glInit(void *zbuffer1) {
   runtime_compat_test();
   mbc::pending_vertices = 0;
   mbc::colour_sets_material = false;
+  mbc::colour_material_deferred = false;
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   GLContext &c = gl_ctx;
 

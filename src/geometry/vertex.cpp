@@ -15,6 +15,7 @@
 // runs, so no command sees the context, the material or the frame as they
 // would not be without batching.
 #include <climits>
+#include <type_traits>
 
 #include "clip.h"
 #include "command/record.h"
@@ -24,12 +25,17 @@ using mbc::View;
 
 int mbc::pending_vertices = 0;
 bool mbc::colour_sets_material = false;
+bool mbc::colour_material_deferred = false;
+bool mbc::pointed_slots = true;
 
 namespace {
 
 M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
 
-constexpr int kBatchVertices = 64;
+// What a flush costs once (the stage's per-call constants, the slots'
+// final contents) is spread over this many vertices; the batch's inputs
+// and outputs (27 KiB) still fit in the first-level data cache.
+constexpr int kBatchVertices = 128;
 
 struct Batch {
   mbc::VertexIn in[kBatchVertices];
@@ -43,113 +49,6 @@ GLTriangleFunc triangle_routine(int polygon_mode) {
   if (polygon_mode == GL_POINT) return gl_draw_triangle_point;
   if (polygon_mode == GL_LINE) return gl_draw_triangle_line;
   return gl_draw_triangle_fill;
-}
-
-// A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
-// last triangle is known when it is drawn.  Only outline edges keep their
-// flags: v0->v1 in the first triangle, vi->vi+1 always, and the closing edge
-// v(n-1)->v0 in the last; the fan's diagonals are hidden.
-void draw_polygon_piece(GLContext &c, bool first, bool last) {
-  GLVertex *s = c.vertex;
-  const int flag0 = s[0].edge_flag, flag2 = s[2].edge_flag;
-  if (!first) s[0].edge_flag = 0;
-  if (!last) s[2].edge_flag = 0;
-  gl_draw_triangle(&s[0], &s[1], &s[2]);
-  s[0].edge_flag = flag0;
-  s[2].edge_flag = flag2;
-}
-
-// Assembles the vertex just stored in slot n - 1 with those before it; n is
-// the slot count including it and cnt the vertex count since the begin.
-// Returns the slot count to keep, always within 0..3.
-int assemble(GLContext &c, int n, int cnt) {
-  GLVertex *s = c.vertex;
-  switch (c.begin_type) {
-    case GL_POINTS:
-      gl_draw_point(&s[0]);
-      return 0;
-    case GL_LINES:
-      if (n < 2) return n;
-      gl_draw_line(&s[0], &s[1]);
-      return 0;
-    case GL_LINE_STRIP:
-      if (n < 2) return n;
-      gl_draw_line(&s[0], &s[1]);
-      s[0] = s[1];
-      return 1;
-    case GL_LINE_LOOP:
-      // Slot 0 keeps the first vertex for the closing segment, slot 1 the
-      // previous one.
-      if (n < 2) return n;
-      if (n == 2) {
-        gl_draw_line(&s[0], &s[1]);
-      } else {
-        gl_draw_line(&s[1], &s[2]);
-        s[1] = s[2];
-      }
-      return 2;
-    case GL_TRIANGLES:
-      if (n < 3) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      return 0;
-    case GL_TRIANGLE_STRIP:
-      // The slots are used cyclically; reversing every second triangle gives
-      // each the winding of the first.
-      if (cnt >= 3) {
-        if (cnt & 1)
-          gl_draw_triangle(&s[0], &s[1], &s[2]);
-        else
-          gl_draw_triangle(&s[2], &s[1], &s[0]);
-      }
-      return n >= 3 ? 0 : n;
-    case GL_TRIANGLE_FAN:
-      if (n < 3) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      s[1] = s[2];
-      return 2;
-    case GL_QUADS: {
-      // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
-      // its own flag back for the edge S2-S3 of the second triangle.
-      if (n < 4) return n;
-      const int flag2 = s[2].edge_flag;
-      s[2].edge_flag = 0;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      s[2].edge_flag = flag2;
-      s[0].edge_flag = 0;
-      gl_draw_triangle(&s[0], &s[2], &s[3]);
-      return 0;
-    }
-    case GL_QUAD_STRIP:
-      if (n < 4) return n;
-      gl_draw_triangle(&s[0], &s[1], &s[2]);
-      gl_draw_triangle(&s[1], &s[3], &s[2]);
-      s[0] = s[2];
-      s[1] = s[3];
-      return 2;
-    case GL_POLYGON:
-      if (n < 4) return n;
-      draw_polygon_piece(c, cnt == 4, false);
-      s[1] = s[2];
-      s[2] = s[3];
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-// Closes the primitives that glEnd completes.
-void finish(GLContext &c) {
-  GLVertex *s = c.vertex;
-  if (c.begin_type == GL_LINE_LOOP) {
-    // Two vertices make one segment, already drawn.
-    if (c.vertex_cnt >= 3) gl_draw_line(&s[1], &s[0]);
-  } else if (c.begin_type == GL_POLYGON) {
-    if (c.vertex_cnt >= 3) draw_polygon_piece(c, c.vertex_cnt == 3, true);
-  } else {
-    return;
-  }
-  c.vertex_n = 0;
-  c.vertex_cnt = 0;
 }
 
 // Stores a vertex from the stage in its slot.  The fields the stage leaves
@@ -173,15 +72,266 @@ void commit(GLVertex &slot, const GLVertex &v, const mbc::StageSetup &s) {
   slot.zp.tz = tz;
 }
 
-void assemble_vertex(GLContext &c, const GLVertex &v, const mbc::StageSetup &s) {
+// Where assembly finds the vertex in each of the four slot positions.
+//
+// CopiedSlots: the positions are the context's slots, and every vertex is
+// copied into its slot before it is assembled.  PointedSlots: the positions
+// point at the vertices where the stage left them, and the slots receive
+// what CopiedSlots would have left in them once, at the end of a flush.
+// The two agree when drawing changes no vertex but for edge flags it
+// restores: always, except with texturing on, where the fillers write
+// their scratch fields (zp.sz, zp.tz) into the vertices they draw, and the
+// slots keep those across later vertices.
+//
+// A slot's content is followed by the fields the stage left alone
+// (commit): they stay with the slot when a vertex is stored in it and go
+// with the vertex when it is copied to another slot.
+struct CopiedSlots {
+  GLContext &c;
+  GLVertex *operator[](int i) { return &c.vertex[i]; }
+  void copy(int to, int from) { c.vertex[to] = c.vertex[from]; }
+  void put(int i, GLVertex &v, const mbc::StageSetup &s) { commit(c.vertex[i], v, s); }
+};
+
+class PointedSlots {
+ public:
+  explicit PointedSlots(GLContext &c) : c_(c) {
+    for (int i = 0; i < 4; i++) {
+      at_[i] = &c.vertex[i];
+      content_[i] = kept_[i] = i;
+    }
+  }
+  GLVertex *operator[](int i) { return at_[i]; }
+  void copy(int to, int from) {
+    at_[to] = at_[from];
+    content_[to] = content_[from];
+    kept_[to] = kept_[from];
+  }
+  void put(int i, GLVertex &v, const mbc::StageSetup &) {
+    at_[i] = &v;
+    content_[i] = -1;
+  }
+  // Stores in the context's slots what copying would have left there.
+  void finish(const mbc::StageSetup &s) {
+    const GLVertex old[4] = {c_.vertex[0], c_.vertex[1], c_.vertex[2], c_.vertex[3]};
+    for (int i = 0; i < 4; i++) {
+      if (content_[i] == i) continue;
+      if (content_[i] >= 0) {
+        c_.vertex[i] = old[content_[i]];
+      } else {
+        GLVertex v = old[kept_[i]];
+        commit(v, *at_[i], s);
+        c_.vertex[i] = v;
+      }
+    }
+  }
+
+ private:
+  GLContext &c_;
+  GLVertex *at_[4];
+  int content_[4];  // the old slot whose vertex a position holds, or -1 for one of the batch
+  int kept_[4];     // the old slot whose left-alone fields a position carries
+};
+
+// A polygon is drawn as the fan (v0, vi, vi+1), one vertex late, so that the
+// last triangle is known when it is drawn.  Only outline edges keep their
+// flags: v0->v1 in the first triangle, vi->vi+1 always, and the closing edge
+// v(n-1)->v0 in the last; the fan's diagonals are hidden.
+template <class Slots>
+void draw_polygon_piece(Slots &s, bool first, bool last) {
+  const int flag0 = s[0]->edge_flag, flag2 = s[2]->edge_flag;
+  if (!first) s[0]->edge_flag = 0;
+  if (!last) s[2]->edge_flag = 0;
+  gl_draw_triangle(s[0], s[1], s[2]);
+  s[0]->edge_flag = flag0;
+  s[2]->edge_flag = flag2;
+}
+
+// Assembles the vertex just stored in slot n - 1 with those before it; n is
+// the slot count including it and cnt the vertex count since the begin.
+// Returns the slot count to keep, always within 0..3.  Mode is the
+// primitive type, fixed for a batch.
+template <int Mode, class Slots>
+int assemble(Slots &s, int n, int cnt) {
+  if constexpr (Mode == GL_POINTS) {
+    gl_draw_point(s[0]);
+    return 0;
+  } else if constexpr (Mode == GL_LINES) {
+    if (n < 2) return n;
+    gl_draw_line(s[0], s[1]);
+    return 0;
+  } else if constexpr (Mode == GL_LINE_STRIP) {
+    if (n < 2) return n;
+    gl_draw_line(s[0], s[1]);
+    s.copy(0, 1);
+    return 1;
+  } else if constexpr (Mode == GL_LINE_LOOP) {
+    // Slot 0 keeps the first vertex for the closing segment, slot 1 the
+    // previous one.
+    if (n < 2) return n;
+    if (n == 2) {
+      gl_draw_line(s[0], s[1]);
+    } else {
+      gl_draw_line(s[1], s[2]);
+      s.copy(1, 2);
+    }
+    return 2;
+  } else if constexpr (Mode == GL_TRIANGLES) {
+    if (n < 3) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    return 0;
+  } else if constexpr (Mode == GL_TRIANGLE_STRIP) {
+    // The slots are used cyclically; reversing every second triangle gives
+    // each the winding of the first.
+    if (cnt >= 3) {
+      if (cnt & 1)
+        gl_draw_triangle(s[0], s[1], s[2]);
+      else
+        gl_draw_triangle(s[2], s[1], s[0]);
+    }
+    return n >= 3 ? 0 : n;
+  } else if constexpr (Mode == GL_TRIANGLE_FAN) {
+    if (n < 3) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    s.copy(1, 2);
+    return 2;
+  } else if constexpr (Mode == GL_QUADS) {
+    // Split along the diagonal S0-S2, which the edge flags hide; S2 gets
+    // its own flag back for the edge S2-S3 of the second triangle.
+    if (n < 4) return n;
+    const int flag2 = s[2]->edge_flag;
+    s[2]->edge_flag = 0;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    s[2]->edge_flag = flag2;
+    s[0]->edge_flag = 0;
+    gl_draw_triangle(s[0], s[2], s[3]);
+    return 0;
+  } else if constexpr (Mode == GL_QUAD_STRIP) {
+    if (n < 4) return n;
+    gl_draw_triangle(s[0], s[1], s[2]);
+    gl_draw_triangle(s[1], s[3], s[2]);
+    s.copy(0, 2);
+    s.copy(1, 3);
+    return 2;
+  } else if constexpr (Mode == GL_POLYGON) {
+    if (n < 4) return n;
+    draw_polygon_piece(s, cnt == 4, false);
+    s.copy(1, 2);
+    s.copy(2, 3);
+    return 3;
+  } else {
+    return 0;
+  }
+}
+
+// Closes the primitives that glEnd completes.
+void finish(GLContext &c) {
+  CopiedSlots s{c};
+  if (c.begin_type == GL_LINE_LOOP) {
+    // Two vertices make one segment, already drawn.
+    if (c.vertex_cnt >= 3) gl_draw_line(s[1], s[0]);
+  } else if (c.begin_type == GL_POLYGON) {
+    if (c.vertex_cnt >= 3) draw_polygon_piece(s, c.vertex_cnt == 3, true);
+  } else {
+    return;
+  }
+  c.vertex_n = 0;
+  c.vertex_cnt = 0;
+}
+
+// What a material command with the current colour for the colour-material
+// parameter does, without clearing colour_sets_material.
+void set_material_from_colour(GLContext &c) {
+  const int face = c.current_color_material_mode, type = c.current_color_material_type;
+  if (face == GL_FRONT_AND_BACK) {
+    mbc::set_material(c.materials[0], type, c.current_color);
+    mbc::set_material(c.materials[1], type, c.current_color);
+  } else {
+    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, c.current_color);
+  }
+}
+
+// The vertex count since the begin after one more vertex.  Only its parity
+// and "three or more" matter once it is large; wrapping to 6 keeps both and
+// avoids overflow.
+int counted(int cnt) { return cnt < INT_MAX ? cnt + 1 : 6; }
+
+template <int Mode, class Slots>
+void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSetup &s) {
   // The slot index is kept within the four slots whatever state was left.
   const int slot = c.vertex_n >= 0 && c.vertex_n <= 3 ? c.vertex_n : 0;
-  // Only the parity and "three or more" of the count matter once it is large;
-  // wrapping to 6 keeps both and avoids overflow.
-  const int cnt = c.vertex_cnt < INT_MAX ? c.vertex_cnt + 1 : 6;
+  const int cnt = counted(c.vertex_cnt);
   c.vertex_cnt = cnt;
-  commit(c.vertex[slot], v, s);
-  c.vertex_n = assemble(c, slot + 1, cnt);
+  slots.put(slot, v, s);
+  c.vertex_n = assemble<Mode>(slots, slot + 1, cnt);
+}
+
+// Whole independent triangles of a batch, starting with empty slots, drawn
+// as assemble would draw them; returns the vertices taken.  The slots end
+// up holding the last triangle, as one vertex at a time leaves them.
+int independent_triangles(GLContext &c, PointedSlots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  int k = 0;
+  int cnt = c.vertex_cnt;
+  for (; k + 3 <= n; k += 3) {
+    cnt = counted(counted(counted(cnt)));
+    gl_draw_triangle(&out[k], &out[k + 1], &out[k + 2]);
+  }
+  c.vertex_cnt = cnt;
+  if (k > 0) {
+    for (int i = 0; i < 3; i++) slots.put(i, out[k - 3 + i], s);
+  }
+  return k;
+}
+
+template <int Mode, class Slots>
+void assemble_run(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  int k = 0;
+  if constexpr (Mode == GL_TRIANGLES && std::is_same_v<Slots, PointedSlots>) {
+    // A triangle begun in the batch before is completed first.
+    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+    k += independent_triangles(c, slots, out + k, n - k, s);
+  }
+  for (; k < n; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+}
+
+// The primitive type is read once per batch.
+template <class Slots>
+void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+  switch (c.begin_type) {
+    case GL_POINTS:
+      return assemble_run<GL_POINTS>(c, slots, out, n, s);
+    case GL_LINES:
+      return assemble_run<GL_LINES>(c, slots, out, n, s);
+    case GL_LINE_STRIP:
+      return assemble_run<GL_LINE_STRIP>(c, slots, out, n, s);
+    case GL_LINE_LOOP:
+      return assemble_run<GL_LINE_LOOP>(c, slots, out, n, s);
+    case GL_TRIANGLES:
+      return assemble_run<GL_TRIANGLES>(c, slots, out, n, s);
+    case GL_TRIANGLE_STRIP:
+      return assemble_run<GL_TRIANGLE_STRIP>(c, slots, out, n, s);
+    case GL_TRIANGLE_FAN:
+      return assemble_run<GL_TRIANGLE_FAN>(c, slots, out, n, s);
+    case GL_QUADS:
+      return assemble_run<GL_QUADS>(c, slots, out, n, s);
+    case GL_QUAD_STRIP:
+      return assemble_run<GL_QUAD_STRIP>(c, slots, out, n, s);
+    case GL_POLYGON:
+      return assemble_run<GL_POLYGON>(c, slots, out, n, s);
+    default:
+      return assemble_run<-1>(c, slots, out, n, s);
+  }
+}
+
+void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
+  if (s.texture_2d || !mbc::pointed_slots) {
+    CopiedSlots slots{c};
+    assemble_all(c, slots, out, n, s);
+  } else {
+    PointedSlots slots(c);
+    assemble_all(c, slots, out, n, s);
+    slots.finish(s);
+  }
 }
 
 }  // namespace
@@ -190,32 +340,28 @@ void mbc::flush_vertices_now() {
   GLContext &c = gl_ctx;
   const int n = pending_vertices;
   pending_vertices = 0;
-  if (n <= 0) return;
-  const StageSetup s = stage_setup(c, batch.colour_material);
-  vertex_stage(s, batch.in, n, batch.out);
-  for (int k = 0; k < n; k++) assemble_vertex(c, batch.out[k], s);
+  if (n > 0) {
+    const StageSetup s = stage_setup(c, batch.colour_material);
+    vertex_stage(s, batch.in, n, batch.out);
+    assemble_batch(c, batch.out, n, s);
+  }
+  if (colour_material_deferred) {
+    colour_material_deferred = false;
+    set_material_from_colour(c);
+  }
 }
 
-void mbc::queue_vertex(const VertexIn &v, bool colour_material) {
+mbc::VertexIn *mbc::batch_space(bool colour_material, int &room) {
   if (pending_vertices == kBatchVertices || (pending_vertices && batch.colour_material != colour_material))
     flush_vertices_now();
   batch.colour_material = colour_material;
-  batch.in[pending_vertices++] = v;
-  if (!gl_ctx.in_begin) flush_vertices_now();
+  room = kBatchVertices - pending_vertices;
+  return &batch.in[pending_vertices];
 }
 
-bool mbc::keeps_vertices_pending(int opcode) {
-  switch (opcode) {
-    case OP_Color:
-    case OP_Normal:
-    case OP_TexCoord:
-    case OP_EdgeFlag:
-    case OP_Vertex:
-    case OP_ArrayElement:
-      return true;
-    default:
-      return false;
-  }
+void mbc::vertices_added(int n) {
+  pending_vertices += n;
+  if (!gl_ctx.in_begin && pending_vertices) flush_vertices_now();
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
@@ -260,23 +406,26 @@ void glopEdgeFlag(GLParam *p) {
   c.current_edge_flag = r.flag();
 }
 
-// With colour material on, the colour also sets the material it follows, at
-// once and without being recorded.
+// With colour material on, the colour also sets the material it follows,
+// without being recorded.
 //
 // Pending vertices lit with the material as it was must be drawn before the
 // colour changes it; vertices queued after it take the parameter from their
-// own colour.
+// own colour.  Inside a begin/end pair, once no pending vertex depends on
+// the parameter, setting it waits for the flush (colour_material_deferred).
 void glopColor(GLParam *p) {
   const View<OP_Color> r{p};
   GLContext &c = gl_ctx;
   c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
   if (!c.color_material_enabled) return;
   const bool shades = mbc::colour_material_shades(c);
+  if (c.in_begin && (!shades || mbc::colour_sets_material)) {
+    mbc::colour_material_deferred = true;
+    return;
+  }
   if (shades && !mbc::colour_sets_material) mbc::flush_vertices();
-  mbc::Record<OP_Material> m;
-  m.face(c.current_color_material_mode).pname(c.current_color_material_type);
-  m.v(0, r.r()).v(1, r.g()).v(2, r.b()).v(3, r.a());
-  glopMaterial(m.words());
+  set_material_from_colour(c);
+  mbc::colour_material_deferred = false;
   mbc::colour_sets_material = shades;
 }
 
@@ -296,13 +445,14 @@ void glopBegin(GLParam *p) {
 void glopVertex(GLParam *p) {
   const View<OP_Vertex> r{p};
   const GLContext &c = gl_ctx;
-  mbc::VertexIn v;
-  v.coord = gl_V4_New(r.x(), r.y(), r.z(), r.w());
+  int room;
+  mbc::VertexIn &v = *mbc::batch_space(mbc::colour_sets_material, room);
+  v.coord = V4{{r.x(), r.y(), r.z(), r.w()}};
   v.colour = c.current_color;
   v.tex = c.current_tex_coord;
   v.normal = c.current_normal;
   v.edge_flag = c.current_edge_flag;
-  mbc::queue_vertex(v, mbc::colour_sets_material);
+  mbc::vertices_added(1);
 }
 
 void glopEnd(GLParam *) {

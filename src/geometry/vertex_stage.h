@@ -54,6 +54,11 @@ void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex 
 // build has SSE2; false for the plain stage.
 extern bool sse2_vertices;
 
+// True (the default) to assemble untextured primitives from where the stage
+// left their vertices; false to copy every vertex into its slot first, as
+// textured primitives always do (vertex.cpp).
+extern bool pointed_slots;
+
 // The stage chosen by sse2_vertices.
 void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 
@@ -71,18 +76,45 @@ void shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &
 // vertices depend on.
 extern int pending_vertices;
 
-// Queues a vertex; colour_material as in StageSetup.  Outside a begin/end
-// pair the vertex is drawn at once.
-void queue_vertex(const VertexIn &v, bool colour_material);
+// True while the material's colour-material parameter still has to be set
+// from the current colour.  Inside a begin/end pair a colour that the
+// pending vertices do not need applied leaves it for the next flush, which
+// sets the parameter once from the last colour: the same material as one
+// set per colour, since each colour overwrites the same fields.
+extern bool colour_material_deferred;
 
-// Draws the pending vertices, if any.
+// Room at the end of the batch for vertices of the given colour_material
+// kind, drawing the batch first when it is full or holds the other kind:
+// sets room (at least 1) and returns where the next vertex goes.  The
+// caller writes up to room vertices there and then calls vertices_added;
+// outside a begin/end pair they are drawn at once.
+VertexIn *batch_space(bool colour_material, int &room);
+void vertices_added(int n);
+
+// Draws the pending vertices, if any, and sets a deferred colour material.
 void flush_vertices_now();
+inline bool work_pending() { return pending_vertices != 0 || colour_material_deferred; }
 inline void flush_vertices() {
-  if (pending_vertices) flush_vertices_now();
+  if (work_pending()) flush_vertices_now();
 }
 
 // The vertex-attribute commands, the only ones a pending batch survives.
-bool keeps_vertices_pending(int opcode);
+constexpr bool keeps_vertices_pending(int opcode) {
+  switch (opcode) {
+    case OP_Color:
+    case OP_Normal:
+    case OP_TexCoord:
+    case OP_EdgeFlag:
+    case OP_Vertex:
+    case OP_ArrayElement:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether pending work must be finished before the command runs.
+inline bool flushes_before(int opcode) { return work_pending() && !keeps_vertices_pending(opcode); }
 
 // True while the front material's colour-material parameter was set from the
 // current colour and nothing has changed the material since: vertices queued

@@ -16,6 +16,9 @@
 #include <emmintrin.h>
 
 #include <cfloat>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "geometry/clip.h"
 
@@ -67,11 +70,10 @@ MBC_LANE_INLINE Vec3 norm_fast(const Vec3 &v) {
   return select(ok, scaled(v, fast_inv_sqrt(n)), v);
 }
 
-// mbc::clamp01, NaN passing through.
-MBC_LANE_INLINE F clamp01(F c) {
-  const F low = select(_mm_cmplt_ps(c, _mm_setzero_ps()), _mm_setzero_ps(), c);
-  return select(_mm_cmpgt_ps(c, splat(1.0f)), splat(1.0f), low);
-}
+// mbc::clamp01, NaN passing through: maxps(a, b) is a > b ? a : b and
+// minps(a, b) is a < b ? a : b, lane by lane, so with the bound first a NaN
+// or a -0 of c comes through unchanged, as from the plain comparisons.
+MBC_LANE_INLINE F clamp01(F c) { return _mm_min_ps(splat(1.0f), _mm_max_ps(_mm_setzero_ps(), c)); }
 
 // mbc::trunc_to<int32_t>: the conversion gives INT32_MIN for NaN and every
 // value out of range, which is right below the range only.
@@ -103,25 +105,33 @@ struct Group {
   Vec3 normal;
 };
 
-Group load_group(const mbc::VertexIn *in) {
-  Group g;
-  F a = _mm_loadu_ps(in[0].coord.v), b = _mm_loadu_ps(in[1].coord.v), c = _mm_loadu_ps(in[2].coord.v),
-    d = _mm_loadu_ps(in[3].coord.v);
+// Four V4 fields of consecutive inputs as four lane vectors.
+MBC_LANE_INLINE void load_v4(const mbc::VertexIn *in, V4 mbc::VertexIn::*field, F out[4]) {
+  F a = _mm_loadu_ps((in[0].*field).v), b = _mm_loadu_ps((in[1].*field).v), c = _mm_loadu_ps((in[2].*field).v),
+    d = _mm_loadu_ps((in[3].*field).v);
   _MM_TRANSPOSE4_PS(a, b, c, d);
-  g.x = a, g.y = b, g.z = c;
-  F r = _mm_loadu_ps(in[0].colour.v), gg = _mm_loadu_ps(in[1].colour.v), bb = _mm_loadu_ps(in[2].colour.v),
-    al = _mm_loadu_ps(in[3].colour.v);
-  _MM_TRANSPOSE4_PS(r, gg, bb, al);
-  g.colour[0] = r, g.colour[1] = gg, g.colour[2] = bb, g.colour[3] = al;
-  F s = _mm_loadu_ps(in[0].tex.v), t = _mm_loadu_ps(in[1].tex.v), rr = _mm_loadu_ps(in[2].tex.v),
-    q = _mm_loadu_ps(in[3].tex.v);
-  _MM_TRANSPOSE4_PS(s, t, rr, q);
-  g.tex[0] = s, g.tex[1] = t, g.tex[2] = rr, g.tex[3] = q;
-  F nx = _mm_loadu_ps(in[0].normal.v), ny = _mm_loadu_ps(in[1].normal.v), nz = _mm_loadu_ps(in[2].normal.v),
-    nw = _mm_loadu_ps(in[3].normal.v);
-  _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
-  g.normal = {nx, ny, nz};
-  return g;
+  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+}
+
+// What a batch reads of its inputs, fixed per call.
+struct Needs {
+  bool colour, tex, normal;
+};
+
+// Only the inputs the batch computes with are transposed; the others are
+// left unset (colour and texture coordinates that pass through unchanged
+// are copied whole by store).
+void load_group(const mbc::VertexIn *in, const Needs &needs, Group &g) {
+  F coord[4];
+  load_v4(in, &mbc::VertexIn::coord, coord);
+  g.x = coord[0], g.y = coord[1], g.z = coord[2];
+  if (needs.colour) load_v4(in, &mbc::VertexIn::colour, g.colour);
+  if (needs.tex) load_v4(in, &mbc::VertexIn::tex, g.tex);
+  if (needs.normal) {
+    F n[4];
+    load_v4(in, &mbc::VertexIn::normal, n);
+    g.normal = {n[0], n[1], n[2]};
+  }
 }
 
 // A matrix with every element in all four lanes.
@@ -157,30 +167,72 @@ LaneMaterial splat(const GLMaterial &m) {
   return l;
 }
 
-// mbc::set_material with each lane's colour.
-LaneMaterial colour_material(LaneMaterial m, int type, const F colour[4]) {
-  F clamped[4];
-  for (int k = 0; k < 4; k++) clamped[k] = clamp01(colour[k]);
-  const auto set = [&](F *field) {
-    for (int k = 0; k < 3; k++) field[k] = clamped[k];
-  };
+// The fields of the material that colour material sets from each lane's
+// colour, as mbc::set_material chooses them from the parameter.
+enum ColourSets { kSetsEmission = 1, kSetsAmbient = 2, kSetsDiffuse = 4, kSetsSpecular = 8, kSetsShininess = 16 };
+
+int colour_sets(int type) {
   switch (type) {
-    case GL_EMISSION: set(m.emission); break;
-    case GL_AMBIENT: set(m.ambient); break;
-    case GL_DIFFUSE:
-      set(m.diffuse);
-      m.alpha = clamped[3];
-      break;
-    case GL_SPECULAR: set(m.specular); break;
-    case GL_SHININESS: m.shininess = colour[0]; break;
-    case GL_AMBIENT_AND_DIFFUSE:
-      set(m.diffuse);
-      m.alpha = clamped[3];
-      set(m.ambient);
-      break;
-    default: break;
+    case GL_EMISSION: return kSetsEmission;
+    case GL_AMBIENT: return kSetsAmbient;
+    case GL_DIFFUSE: return kSetsDiffuse;
+    case GL_SPECULAR: return kSetsSpecular;
+    case GL_SHININESS: return kSetsShininess;
+    case GL_AMBIENT_AND_DIFFUSE: return kSetsAmbient | kSetsDiffuse;
+    default: return 0;
   }
-  return m;
+}
+
+// The material four lanes are lit with: the call's material, with the
+// fields colour material sets taken from the lanes' clamped colours.
+struct GroupMaterial {
+  const F *emission, *ambient, *diffuse, *specular;
+  F shininess, alpha;
+};
+
+MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, const F colour[4], F clamped[4]) {
+  GroupMaterial g{m.emission, m.ambient, m.diffuse, m.specular, m.shininess, m.alpha};
+  if (sets == 0) return g;
+  for (int k = 0; k < 4; k++) clamped[k] = clamp01(colour[k]);
+  if (sets & kSetsEmission) g.emission = clamped;
+  if (sets & kSetsAmbient) g.ambient = clamped;
+  if (sets & kSetsDiffuse) {
+    g.diffuse = clamped;
+    g.alpha = clamped[3];
+  }
+  if (sets & kSetsSpecular) g.specular = clamped;
+  if (sets & kSetsShininess) g.shininess = colour[0];
+  return g;
+}
+
+// A light's parameters in all four lanes, made once per call.
+struct LaneLight {
+  const GLLight *l;
+  F ambient[3], diffuse[3], specular[3];
+  Vec3 position;  // the normalised direction of a directional light
+  F attenuation;  // of a positional light
+  Vec3 spot_direction;
+  F cos_spot_cutoff;
+};
+
+LaneLight splat(const GLLight &l) {
+  LaneLight s;
+  s.l = &l;
+  for (int k = 0; k < 3; k++) {
+    s.ambient[k] = splat(l.ambient.v[k]);
+    s.diffuse[k] = splat(l.diffuse.v[k]);
+    s.specular[k] = splat(l.specular.v[k]);
+  }
+  if (l.position.v[3] == 0.0f) {
+    s.position = splat(l.norm_position);
+    s.attenuation = splat(1.0f);
+  } else {
+    s.position = {splat(l.position.v[0]), splat(l.position.v[1]), splat(l.position.v[2])};
+    s.attenuation = splat(1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2])));
+  }
+  s.spot_direction = splat(l.norm_spot_direction);
+  s.cos_spot_cutoff = splat(l.cos_spot_cutoff);
+  return s;
 }
 
 float power(float base, float exponent) {
@@ -188,20 +240,19 @@ float power(float base, float exponent) {
 }
 
 // The light's contribution added to col, as light_contribution and shade do.
-void add_light(const GLContext &c, const GLLight &l, const LaneMaterial &m, const Vec3 &n, const F e[4], F col[3]) {
+void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, const Vec3 &n, const F e[4], F col[3]) {
+  const GLLight &l = *ll.l;
   const bool two = c.light_model_two_side != 0;
   F lc[3];
-  for (int k = 0; k < 3; k++) lc[k] = mul(splat(l.ambient.v[k]), m.ambient[k]);
+  for (int k = 0; k < 3; k++) lc[k] = mul(ll.ambient[k], m.ambient[k]);
 
   Vec3 d;
-  F att;
+  F att = ll.attenuation;
   if (l.position.v[3] == 0.0f) {
-    d = splat(l.norm_position);
-    att = splat(1.0f);
+    d = ll.position;
   } else {
-    d = {sub(splat(l.position.v[0]), e[0]), sub(splat(l.position.v[1]), e[1]), sub(splat(l.position.v[2]), e[2])};
+    d = {sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])};
     d = scaled(d, fast_inv_sqrt(dot3(d, d)));
-    att = splat(1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2])));
   }
 
   F dot = dot3(n, d);
@@ -210,12 +261,12 @@ void add_light(const GLContext &c, const GLLight &l, const LaneMaterial &m, cons
   F keep = _mm_castsi128_ps(_mm_set1_epi32(-1));
 
   if (any(lit)) {
-    for (int k = 0; k < 3; k++) lc[k] = select(lit, add(lc[k], mul(mul(dot, splat(l.diffuse.v[k])), m.diffuse[k])), lc[k]);
+    for (int k = 0; k < 3; k++) lc[k] = select(lit, add(lc[k], mul(mul(dot, ll.diffuse[k]), m.diffuse[k])), lc[k]);
 
     if (l.spot_cutoff != 180.0f) {
-      const F s = dot3(d, splat(l.norm_spot_direction));
+      const F s = dot3(d, ll.spot_direction);
       const F dot_spot = two ? abs(s) : negate(s);
-      keep = _mm_andnot_ps(_mm_and_ps(lit, _mm_cmplt_ps(dot_spot, splat(l.cos_spot_cutoff))), keep);
+      keep = _mm_andnot_ps(_mm_and_ps(lit, _mm_cmplt_ps(dot_spot, ll.cos_spot_cutoff)), keep);
       if (l.spot_exponent > 0.0f) {
         const int lanes = _mm_movemask_ps(_mm_and_ps(lit, keep));
         Lanes a{att}, ds{dot_spot};
@@ -246,12 +297,17 @@ void add_light(const GLContext &c, const GLLight &l, const LaneMaterial &m, cons
         for (int k = 0; k < 4; k++)
           if (lanes >> k & 1) f.f[k] = power(cs.f[k], sh.f[k]);
         for (int k = 0; k < 3; k++)
-          lc[k] = select(shiny, add(lc[k], mul(mul(f.v, splat(l.specular.v[k])), m.specular[k])), lc[k]);
+          lc[k] = select(shiny, add(lc[k], mul(mul(f.v, ll.specular[k]), m.specular[k])), lc[k]);
       }
     }
   }
 
-  for (int k = 0; k < 3; k++) col[k] = select(keep, add(col[k], mul(att, lc[k])), col[k]);
+  // keep is all ones without a spot cut-off, and the select gives the sum.
+  if (l.spot_cutoff != 180.0f) {
+    for (int k = 0; k < 3; k++) col[k] = select(keep, add(col[k], mul(att, lc[k])), col[k]);
+  } else {
+    for (int k = 0; k < 3; k++) col[k] = add(col[k], mul(att, lc[k]));
+  }
 }
 
 // Per-call constants of the stage.
@@ -259,20 +315,32 @@ struct Constants {
   SplatM4 model_view, projection, combined;
   F inverse[3][3];
   F scale[3], trans[3];
+  F global_ambient[3];
   LaneMaterial material;
+  int sets;  // ColourSets of the batch's colour material, 0 without
+  LaneLight lights[MAX_LIGHTS];
+  int light_count = 0;
   bool inside_frame;
+  Needs needs;
 
-  explicit Constants(const GLContext &c)
+  Constants(const mbc::StageSetup &s, const GLContext &c)
       : model_view(*c.matrix_stack_ptr[0]),
         projection(*c.matrix_stack_ptr[1]),
         combined(c.matrix_model_projection),
         material(splat(c.materials[0])),
-        inside_frame(gl_viewport_inside_frame()) {
+        sets(s.colour_material ? colour_sets(s.material_type) : 0),
+        inside_frame(gl_viewport_inside_frame()),
+        needs{c.lighting_enabled == 0 || s.colour_material, s.texture_matrix || s.texture_2d, s.lit} {
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) inverse[i][j] = splat(c.matrix_model_view_inv.m[i][j]);
     for (int k = 0; k < 3; k++) {
       scale[k] = splat(c.viewport.scale.v[k]);
       trans[k] = splat(c.viewport.trans.v[k]);
+      global_ambient[k] = splat(c.ambient_light_model.v[k]);
+    }
+    if (s.lit) {
+      for (const GLLight *l = c.first_light; l && light_count < MAX_LIGHTS; l = l->next)
+        lights[light_count++] = splat(*l);
     }
   }
 };
@@ -326,10 +394,11 @@ I clip_code(const F pc[4]) {
 
 void shade(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
   const GLContext &c = *s.c;
-  const LaneMaterial m = s.colour_material ? colour_material(k.material, s.material_type, g.colour) : k.material;
+  F clamped[4];
+  const GroupMaterial m = group_material(k.material, k.sets, g.colour, clamped);
   F col[3];
-  for (int i = 0; i < 3; i++) col[i] = add(m.emission[i], mul(m.ambient[i], splat(c.ambient_light_model.v[i])));
-  for (const GLLight *l = c.first_light; l; l = l->next) add_light(c, *l, m, r.normal, r.ec, col);
+  for (int i = 0; i < 3; i++) col[i] = add(m.emission[i], mul(m.ambient[i], k.global_ambient[i]));
+  for (int i = 0; i < k.light_count; i++) add_light(c, k.lights[i], m, r.normal, r.ec, col);
   for (int i = 0; i < 3; i++) r.colour[i] = clamp01(col[i]);
   r.colour[3] = m.alpha;
 }
@@ -354,9 +423,14 @@ void texture_matrix(const M4 &m, const F v[4], F out[4]) {
 void map_to_screen(const mbc::StageSetup &s, const Constants &k, Result &r) {
   const F winv = _mm_div_ps(splat(1.0f), r.pc[3]);
   for (int i = 0; i < 3; i++) r.zp[i] = trunc_to(add(mul(mul(r.pc[i], winv), k.scale[i]), k.trans[i]));
+  // A clamped colour gives 65535 .. 16711679 or NaN, where the conversion
+  // needs no range check: NaN becomes INT32_MIN, whose low 24 bits are the
+  // 0 that trunc_to gives.  Lit colours are clamped already.
   const I channel = _mm_set1_epi32(0xFFFFFF);
-  for (int i = 0; i < 3; i++)
-    r.zp[5 + i] = _mm_and_si128(trunc_to(add(mul(clamp01(r.colour[i]), splat(16646144.0f)), splat(65535.0f))), channel);
+  for (int i = 0; i < 3; i++) {
+    const F c = s.lit ? r.colour[i] : clamp01(r.colour[i]);
+    r.zp[5 + i] = _mm_and_si128(_mm_cvttps_epi32(add(mul(c, splat(16646144.0f)), splat(65535.0f))), channel);
+  }
   if (s.texture_2d) {
     r.zp[3] = trunc_to(add(mul(r.tex[0], splat(522240.0f)), splat(1024.0f)));
     r.zp[4] = trunc_to(add(mul(r.tex[1], splat(133693440.0f)), splat(262144.0f)));
@@ -374,39 +448,75 @@ void store_v4(const F v[4], V4 GLVertex::*field, GLVertex *out) {
   _mm_storeu_ps((out[3].*field).v, d);
 }
 
-void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, GLVertex *out) {
-  store_v4(r.pc, &GLVertex::pc, out);
-  store_v4(r.colour, &GLVertex::color, out);
-  store_v4(r.tex, &GLVertex::tex_coord, out);
-  if (s.lit) {
-    store_v4(r.ec, &GLVertex::ec, out);
-    const Lanes nx{r.normal.x}, ny{r.normal.y}, nz{r.normal.z};
-    for (int l = 0; l < 4; l++) out[l].normal = V3{{nx.f[l], ny.f[l], nz.f[l]}};
-  }
-  alignas(16) int32_t zp[8][4], code[4];
-  for (int i = 0; i < 8; i++) _mm_store_si128(reinterpret_cast<I *>(zp[i]), r.zp[i]);
-  _mm_store_si128(reinterpret_cast<I *>(code), r.clip_code);
+MBC_LANE_INLINE char *field_at(GLVertex *out, int lane, size_t offset) {
+  return reinterpret_cast<char *>(&out[lane]) + offset;
+}
+
+// Two adjacent 32-bit fields of four vertices, from a lane vector each.
+MBC_LANE_INLINE void store_pairs(GLVertex *out, size_t offset, I first, I second) {
+  static_assert(std::is_same_v<decltype(ZBufferPoint::x), int32_t> && sizeof(int) == 4);
+  const I lo = _mm_unpacklo_epi32(first, second), hi = _mm_unpackhi_epi32(first, second);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 0, offset)), lo);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 1, offset)), _mm_unpackhi_epi64(lo, lo));
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 2, offset)), hi);
+  _mm_storel_epi64(reinterpret_cast<I *>(field_at(out, 3, offset)), _mm_unpackhi_epi64(hi, hi));
+}
+
+// One 32-bit field of four vertices.
+MBC_LANE_INLINE void store_ints(GLVertex *out, size_t offset, I v) {
   for (int l = 0; l < 4; l++) {
-    GLVertex &v = out[l];
-    v.coord = in[l].coord;
-    v.zp.x = zp[0][l];
-    v.zp.y = zp[1][l];
-    v.zp.z = zp[2][l];
-    if (s.texture_2d) {
-      v.zp.s = zp[3][l];
-      v.zp.t = zp[4][l];
-    }
-    v.zp.r = zp[5][l];
-    v.zp.g = zp[6][l];
-    v.zp.b = zp[7][l];
-    v.clip_code = code[l];
-    v.edge_flag = in[l].edge_flag;
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(field_at(out, l, offset), &x, sizeof x);
+    v = _mm_srli_si128(v, 4);
   }
+}
+
+static_assert(offsetof(ZBufferPoint, y) == offsetof(ZBufferPoint, x) + 4 &&
+              offsetof(ZBufferPoint, t) == offsetof(ZBufferPoint, s) + 4 &&
+              offsetof(ZBufferPoint, g) == offsetof(ZBufferPoint, r) + 4 &&
+              offsetof(GLVertex, edge_flag) == offsetof(GLVertex, clip_code) + 4);
+
+// The normal is stored 16 bytes wide, its fourth float landing on the
+// first of coord, which is stored after it.
+static_assert(offsetof(GLVertex, coord) == offsetof(GLVertex, normal) + sizeof(V3));
+
+void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, GLVertex *out) {
+  if (s.lit) {
+    F a = r.normal.x, b = r.normal.y, c = r.normal.z, d = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    _mm_storeu_ps(out[0].normal.v, a);
+    _mm_storeu_ps(out[1].normal.v, b);
+    _mm_storeu_ps(out[2].normal.v, c);
+    _mm_storeu_ps(out[3].normal.v, d);
+    store_v4(r.ec, &GLVertex::ec, out);
+  }
+  store_v4(r.pc, &GLVertex::pc, out);
+  if (s.lit)
+    store_v4(r.colour, &GLVertex::color, out);
+  else
+    for (int l = 0; l < 4; l++) out[l].color = in[l].colour;
+  if (s.texture_matrix)
+    store_v4(r.tex, &GLVertex::tex_coord, out);
+  else
+    for (int l = 0; l < 4; l++) out[l].tex_coord = in[l].tex;
+  for (int l = 0; l < 4; l++) out[l].coord = in[l].coord;
+  // The integer fields go out as adjacent pairs where they are stored
+  // together (x and y, r and g, s and t, the clip code and the edge flag),
+  // the rest one by one.
+  constexpr size_t zp = offsetof(GLVertex, zp);
+  store_pairs(out, zp + offsetof(ZBufferPoint, x), r.zp[0], r.zp[1]);
+  store_ints(out, zp + offsetof(ZBufferPoint, z), r.zp[2]);
+  if (s.texture_2d) store_pairs(out, zp + offsetof(ZBufferPoint, s), r.zp[3], r.zp[4]);
+  store_pairs(out, zp + offsetof(ZBufferPoint, r), r.zp[5], r.zp[6]);
+  store_ints(out, zp + offsetof(ZBufferPoint, b), r.zp[7]);
+  const I edge = _mm_setr_epi32(in[0].edge_flag, in[1].edge_flag, in[2].edge_flag, in[3].edge_flag);
+  store_pairs(out, offsetof(GLVertex, clip_code), r.clip_code, edge);
 }
 
 void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn *in, GLVertex *out) {
   const GLContext &c = *s.c;
-  const Group g = load_group(in);
+  Group g;
+  load_group(in, k.needs, g);
   Result r;
   transform(s, k, g, r);
   if (k.inside_frame) {
@@ -426,7 +536,7 @@ void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn
   }
   if (s.texture_matrix)
     texture_matrix(*c.matrix_stack_ptr[2], g.tex, r.tex);
-  else
+  else if (s.texture_2d)
     for (int i = 0; i < 4; i++) r.tex[i] = g.tex[i];
   map_to_screen(s, k, r);
   store(s, in, r, out);
@@ -435,7 +545,7 @@ void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn
 }  // namespace
 
 void mbc::sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
-  const Constants k(*s.c);
+  const Constants k(s, *s.c);
   int done = 0;
   for (; done + 4 <= n; done += 4) run_group(s, k, in + done, out + done);
   plain_vertex_stage(s, in + done, n - done, out + done);
