@@ -14,7 +14,10 @@
 // division gives 1/z, and s, t and their steps come out of one saturating
 // conversion, the same single-precision operations as the plain shader's.
 // The lanes of s and t are a broadcast plus lane offsets 0, d, 2d, 3d, in
-// the wrapping arithmetic of the plain shader's running sums.
+// the wrapping arithmetic of the plain shader's running sums, shifted left
+// once per group so that the texel's column and row are their top bytes.
+// The lighting multiplies blue and red as one pair of 16-bit words, whose
+// low words the lanes carry beside r, g and b.
 #pragma once
 
 #include <type_traits>
@@ -131,41 +134,82 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     return x;
   }
 
+  // The lanes of a textured run: z, r, g, b as the plain shader's running
+  // sums, rb their low_words(r, b), and s << kColumnShift, t << kRowShift.
+  struct TexturedLanes {
+    Lanes z, r, g, b, rb, s, t;
+  };
+  // Their steps over a run of four pixels (s and t: per group of 8).
+  struct TexturedSteps {
+    Lanes z, r, g, b, rb;
+  };
+
+  MBC_SPAN_INLINE static void advance(TexturedLanes &a, const TexturedSteps &d) {
+    a.z += d.z, a.r += d.r, a.g += d.g, a.b += d.b;
+    a.rb = add_words(a.rb, d.rb);
+  }
+
+  // The steps over n pixels.
+  TexturedSteps steps(uint32_t n) const {
+    const A &dx = this->dx_;
+    const Lanes r(n * dx.i[1]), b(n * dx.i[3]);
+    return {Lanes(n * dx.i[0]), r, Lanes(n * dx.i[2]), b, low_words(r, b)};
+  }
+
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
     const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
     const int tail = static_cast<int>((xr - xl + 1) & 7);
+    // Locals: the buffers' stores could otherwise alias every member read.
+    const uint32_t *const tex = this->tex_;
+    const TexturedSteps four = {four_[0], four_[1], four_[2], four_[3], low_words(four_[1], four_[3])};
+    const __m128 step8 = step8_;
     // z, r, g, b of the lanes, from the first pixel drawn on
     v = g.v;
     v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
-    Lanes a[6];
-    for (int k = 0; k < kInts; k++) a[k] = Lanes(v.i[k]) + lanes_[k];
+    TexturedLanes a;
+    a.z = Lanes(v.i[0]) + lanes_[0];
+    a.r = Lanes(v.i[1]) + lanes_[1];
+    a.g = Lanes(v.i[2]) + lanes_[2];
+    a.b = Lanes(v.i[3]) + lanes_[3];
+    a.rb = low_words(a.r, a.b);
     __m128 f = _mm_setr_ps(g.sz, g.tz, g.fz, 0.0f);  // s*z, t*z, z at the group's first pixel
     for (int64_t group = g.group, x = g.x; x <= end; group++, x += 8) {
       const int len = group < g.groups ? 8 : tail;
       const __m128i p = perspective(f);
-      f = _mm_add_ps(f, step8_);
+      f = _mm_add_ps(f, step8);
       const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
       const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
-      // the lanes of s and t from pixel x + kmin on
+      // the lanes of s and t from pixel x + kmin on, and their steps over four
       const Lanes ds(_mm_shuffle_epi32(p, 0xAA)), dt(_mm_shuffle_epi32(p, 0xFF));
-      a[4] = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
-      a[5] = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
+      Lanes s = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
+      Lanes t = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
       if (kmin > 0) {
         const uint32_t skip = static_cast<uint32_t>(kmin);
-        a[4] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
-        a[5] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+        s += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
+        t += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+      }
+      a.s = s << kColumnShift;
+      a.t = t << kRowShift;
+      const Lanes ds4 = ds << (kColumnShift + 2), dt4 = dt << (kRowShift + 2);
+      if (kmin == 0 && kmax == 7) {
+        // a whole group inside the frame: two runs of four
+        textured_four<true>(prow + x, zrow + x, a, tex, 4);
+        advance(a, four);
+        a.s += ds4, a.t += dt4;
+        textured_four<true>(prow + x + 4, zrow + x + 4, a, tex, 4);
+        advance(a, four);
+        continue;
       }
       for (int k = kmin; k <= kmax; k += 4) {
         const int n = std::min(4, kmax - k + 1);
         if (n == 4) {
-          textured_four<true>(prow + x + k, zrow + x + k, a, 4);
-          for (int j = 0; j < kInts; j++) a[j] += four_[j];
+          textured_four<true>(prow + x + k, zrow + x + k, a, tex, 4);
+          advance(a, four);
         } else {
-          textured_four<false>(prow + x + k, zrow + x + k, a, n);
-          for (int j = 0; j < kInts; j++) a[j] += Lanes(static_cast<uint32_t>(n) * this->dx_.i[j]);
+          textured_four<false>(prow + x + k, zrow + x + k, a, tex, n);
+          advance(a, steps(static_cast<uint32_t>(n)));
         }
-        a[4] += ds << 2;
-        a[5] += dt << 2;
+        a.s += ds4, a.t += dt4;
       }
       if (len < 8) break;
     }
@@ -187,27 +231,17 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     return (d & odd) + ((d << 1) & high);
   }
 
-  // The texels of the four lanes of index, each below 2^16.
-  MBC_SPAN_INLINE Lanes fetch(Lanes index) const {
-    const uint32_t *tex = this->tex_;
-    const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 0)]));
-    const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 2)]));
-    const __m128i t2 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 4)]));
-    const __m128i t3 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 6)]));
-    return Lanes(_mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
-  }
-
-  // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0]; a holds
-  // the lanes' z, r, g, b, s and t.
+  // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0].
   template <bool Whole>
-  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const Lanes (&a)[6], int n) const {
-    const DepthGroup<Depth, Whole> depth(zrow, a[0], n);
+  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const TexturedLanes &a, const uint32_t *tex,
+                                     int n) const {
+    const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
     if (Depth::kTest && none(depth.pass())) return;
-    const Lanes texel = fetch(texel_index(a[4], a[5]));
+    const Lanes texel = fetch_texels(tex, a.s, a.t);
     const Lanes drawn = unless(is_no_draw(texel), depth.pass());
     const int lanes = _mm_movemask_epi8(drawn.v);
     if (lanes == 0) return;
-    const Lanes lit = light(texel, a[1], a[2], a[3]);
+    const Lanes lit = light(texel, a.r, a.g, a.b, a.rb);
     // Every lane drawn (the common case): nothing of the old words stays.
     if (Whole && !Blend && lanes == 0xFFFF) {
       store_pixels<Whole>(prow, lit, n);
