@@ -109,7 +109,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     const typename Rule4::Source flat_src = {this->flat_src_.r, this->flat_src_.g, this->flat_src_.b};
     for (int k = 0; k < groups; k++, x += 4) {
       const DepthGroup<Depth> depth(zrow + x, z);
-      if (!Depth::kTest || !none(depth.pass())) {
+      if (!depth.all_fail()) {
         Lanes colour;
         if constexpr (Blend) {
           const Lanes dst = load_pixels<true>(prow + x, 4);
@@ -119,10 +119,10 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
             colour = blend4_.apply(blend4_.source(terms_of_rgb(r, g, b)), dst);
           else
             colour = blend4_.apply(flat_src, dst);
-          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, dst);
+          if constexpr (Depth::kTest) colour = select(depth.fail(), dst, colour);
         } else {
           colour = kSmooth ? pack_rgb(r, g, b) : flat;
-          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, load_pixels<true>(prow + x, 4));
+          if constexpr (Depth::kTest) colour = select(depth.fail(), load_pixels<true>(prow + x, 4), colour);
         }
         store_pixels<true>(prow + x, colour, 4);
         depth.store(zrow + x);
@@ -156,13 +156,21 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     return {Lanes(n * dx.i[0]), r, Lanes(n * dx.i[2]), b, low_words(r, b)};
   }
 
+  // What a textured span reads from the shader, as locals: the buffers'
+  // stores could otherwise alias every member read.
+  struct TexturedSpan {
+    const uint32_t *tex;
+    TexturedSteps four;
+    __m128 step8, dstz, dz;
+  };
+
+  // The groups of 8 from the first that reaches the frame: one cut by the
+  // frame's left edge, then the groups wholly inside the frame, then one cut
+  // by its right edge or the tail.
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
     const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
-    const int tail = static_cast<int>((xr - xl + 1) & 7);
-    // Locals: the buffers' stores could otherwise alias every member read.
-    const uint32_t *const tex = this->tex_;
-    const TexturedSteps four = {four_[0], four_[1], four_[2], four_[3], low_words(four_[1], four_[3])};
-    const __m128 step8 = step8_;
+    const TexturedSpan k = {this->tex_, {four_[0], four_[1], four_[2], four_[3], low_words(four_[1], four_[3])},
+                            step8_, dstz_, dz_};
     // z, r, g, b of the lanes, from the first pixel drawn on
     v = g.v;
     v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
@@ -173,62 +181,84 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     a.b = Lanes(v.i[3]) + lanes_[3];
     a.rb = low_words(a.r, a.b);
     __m128 f = _mm_setr_ps(g.sz, g.tz, g.fz, 0.0f);  // s*z, t*z, z at the group's first pixel
-    for (int64_t group = g.group, x = g.x; x <= end; group++, x += 8) {
-      const int len = group < g.groups ? 8 : tail;
-      const __m128i p = perspective(f);
-      f = _mm_add_ps(f, step8);
-      const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
-      const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
-      // the lanes of s and t from pixel x + kmin on, and their steps over four
-      const Lanes ds(_mm_shuffle_epi32(p, 0xAA)), dt(_mm_shuffle_epi32(p, 0xFF));
-      Lanes s = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
-      Lanes t = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
-      if (kmin > 0) {
-        const uint32_t skip = static_cast<uint32_t>(kmin);
-        s += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
-        t += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+    const int tail = static_cast<int>((xr - xl + 1) & 7);
+    int64_t group = g.group, x = g.x;
+    if (x < start) {
+      cut_group(prow, zrow, x, static_cast<int>(start - x), std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x),
+                k, a, f);
+      group++, x += 8;
+    }
+    for (; group < g.groups && x + 7 <= end; group++, x += 8) {
+      const Coordinates c = coordinates(perspective(f, k.dstz, k.dz));
+      f = _mm_add_ps(f, k.step8);
+      a.s = c.s, a.t = c.t;
+      textured_four<true>(prow + x, zrow + x, a, k.tex, 4);
+      advance(a, k.four);
+      a.s += c.ds4, a.t += c.dt4;
+      textured_four<true>(prow + x + 4, zrow + x + 4, a, k.tex, 4);
+      advance(a, k.four);
+    }
+    if (x <= end && group <= g.groups)
+      cut_group(prow, zrow, x, 0, std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x), k, a, f);
+  }
+
+  // Pixels x + kmin .. x + kmax of the group at x (kmax may be -1 for an
+  // empty tail): runs of four, and a last run of one to three.
+  void cut_group(uint32_t *prow, uint16_t *zrow, int64_t x, int kmin, int64_t last, const TexturedSpan &k,
+                 TexturedLanes &a, __m128 &f) const {
+    const int kmax = static_cast<int>(last);
+    const __m128i p = perspective(f, k.dstz, k.dz);
+    f = _mm_add_ps(f, k.step8);
+    // the lanes of s and t from pixel x + kmin on
+    const Coordinates c = coordinates(p);
+    a.s = c.s, a.t = c.t;
+    if (kmin > 0) {
+      const uint32_t skip = static_cast<uint32_t>(kmin);
+      a.s += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 0xAA)))) << kColumnShift;
+      a.t += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 0xFF)))) << kRowShift;
+    }
+    for (int j = kmin; j <= kmax; j += 4) {
+      const int n = std::min(4, kmax - j + 1);
+      if (n == 4) {
+        textured_four<true>(prow + x + j, zrow + x + j, a, k.tex, 4);
+        advance(a, k.four);
+      } else {
+        textured_four<false>(prow + x + j, zrow + x + j, a, k.tex, n);
+        advance(a, steps(static_cast<uint32_t>(n)));
       }
-      a.s = s << kColumnShift;
-      a.t = t << kRowShift;
-      const Lanes ds4 = ds << (kColumnShift + 2), dt4 = dt << (kRowShift + 2);
-      if (kmin == 0 && kmax == 7) {
-        // a whole group inside the frame: two runs of four
-        textured_four<true>(prow + x, zrow + x, a, tex, 4);
-        advance(a, four);
-        a.s += ds4, a.t += dt4;
-        textured_four<true>(prow + x + 4, zrow + x + 4, a, tex, 4);
-        advance(a, four);
-        continue;
-      }
-      for (int k = kmin; k <= kmax; k += 4) {
-        const int n = std::min(4, kmax - k + 1);
-        if (n == 4) {
-          textured_four<true>(prow + x + k, zrow + x + k, a, tex, 4);
-          advance(a, four);
-        } else {
-          textured_four<false>(prow + x + k, zrow + x + k, a, tex, n);
-          advance(a, steps(static_cast<uint32_t>(n)));
-        }
-        a.s += ds4, a.t += dt4;
-      }
-      if (len < 8) break;
+      a.s += c.ds4, a.t += c.dt4;
     }
   }
 
   // s, t and their steps (the plain shader's Persp) for f = s*z, t*z, z at
   // one pixel.  The division is that of reciprocal: for a zero z the IEEE
   // quotient is the infinity reciprocal returns.
-  MBC_SPAN_INLINE __m128i perspective(__m128 f) const {
+  // dstz and dz are the members dstz_ and dz_, read once per span.
+  MBC_SPAN_INLINE static __m128i perspective(__m128 f, __m128 dstz, __m128 dz) {
     const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
-    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                     // s, t, s, t
-    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz_, _mm_mul_ps(st, dz_)), zinv);  // ds, dt, ds, dt
+    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                   // s, t, s, t
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz, _mm_mul_ps(st, dz)), zinv);  // ds, dt, ds, dt
     return truncate(_mm_movelh_ps(st, d));
   }
 
-  // 0, d, 2d, 3d for lanes holding d.
-  MBC_SPAN_INLINE static Lanes lane_offsets(Lanes d) {
-    const Lanes odd(_mm_setr_epi32(0, -1, 0, -1)), high(_mm_setr_epi32(0, 0, -1, -1));
-    return (d & odd) + ((d << 1) & high);
+  // The lanes s + k ds and t + k dt (k = 0..3) of p = s, t, ds, dt, shifted
+  // by kColumnShift and kRowShift, and their steps over four lanes.  The
+  // four sums are formed in pairs (s and t side by side) and transposed;
+  // both shift by kRowShift first, s by the rest at the end, which in
+  // wrapping arithmetic is the same.
+  struct Coordinates {
+    Lanes s, t, ds4, dt4;
+  };
+  MBC_SPAN_INLINE static Coordinates coordinates(__m128i p) {
+    constexpr int kRest = kColumnShift - kRowShift;
+    const __m128i q = _mm_slli_epi32(p, kRowShift);
+    const __m128i d = _mm_unpackhi_epi64(q, q);  // ds, dt, ds, dt
+    const __m128i k0 = _mm_unpacklo_epi64(q, q), k1 = _mm_add_epi32(k0, d), k2 = _mm_add_epi32(k1, d),
+                  k3 = _mm_add_epi32(k2, d);
+    const __m128i lo = _mm_unpacklo_epi32(k0, k1), hi = _mm_unpacklo_epi32(k2, k3);  // s, s+ds, t, t+dt; ...
+    const __m128i d4 = _mm_slli_epi32(d, 2);
+    return {Lanes(_mm_slli_epi32(_mm_unpacklo_epi64(lo, hi), kRest)), Lanes(_mm_unpackhi_epi64(lo, hi)),
+            Lanes(_mm_slli_epi32(_mm_shuffle_epi32(d4, 0x00), kRest)), Lanes(_mm_shuffle_epi32(d4, 0x55))};
   }
 
   // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0].
@@ -236,14 +266,14 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const TexturedLanes &a, const uint32_t *tex,
                                      int n) const {
     const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
-    if (Depth::kTest && none(depth.pass())) return;
+    if (depth.all_fail()) return;
     const Lanes texel = fetch_texels(tex, a.s, a.t);
-    const Lanes drawn = unless(is_no_draw(texel), depth.pass());
-    const int lanes = _mm_movemask_epi8(drawn.v);
-    if (lanes == 0) return;
+    const Lanes kept = is_no_draw(texel) | depth.fail();  // the lanes not drawn
+    const int lanes = _mm_movemask_epi8(kept.v);
+    if (lanes == 0xFFFF) return;
     const Lanes lit = light(texel, a.r, a.g, a.b, a.rb);
     // Every lane drawn (the common case): nothing of the old words stays.
-    if (Whole && !Blend && lanes == 0xFFFF) {
+    if (Whole && !Blend && lanes == 0) {
       store_pixels<Whole>(prow, lit, n);
       depth.store_all(zrow);
       return;
@@ -252,8 +282,8 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     Lanes colour = lit;
     if constexpr (Blend)
       colour = blend4_.additive() ? add_pixels(lit, dst) : blend4_.apply(blend4_.source(terms_of_pixel(lit)), dst);
-    store_pixels<Whole>(prow, select(drawn, colour, dst), n);
-    depth.store(zrow, drawn);
+    store_pixels<Whole>(prow, select(kept, dst, colour), n);
+    depth.store_unless(zrow, kept);
   }
 
   // Nothing to set up for the fillers that do not blend: a shader is made

@@ -131,8 +131,6 @@ MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) {
   return select(Lanes(_mm_cmpgt_epi32(v, top)), Lanes(top), Lanes(v));
 }
 
-MBC_SPAN_INLINE bool none(Lanes mask) { return _mm_movemask_epi8(mask.v) == 0; }
-
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
 MBC_SPAN_INLINE Lanes ramp(uint32_t v, uint32_t d) {
   return Lanes(_mm_set_epi32(static_cast<int32_t>(v + 3 * d), static_cast<int32_t>(v + 2 * d),
@@ -195,25 +193,25 @@ MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
   }
 }
 
-// The depth rule for the n pixels from zrow[0]: pass() gives the lanes that
-// pass (all ones) and store() writes the depth of those lanes.
+// The depth rule for the n pixels from zrow[0]: fail() gives the lanes that
+// fail (all ones; a comparison gives them without an inversion) and store()
+// writes the depth of the others.
 template <class Depth, bool Whole = true>
 class DepthGroup {
  public:
   MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
       stored_ = load_depths<Whole>(zrow, n);
-      const __m128i wide = _mm_unpacklo_epi16(stored_, _mm_setzero_si128());
-      pass_ = Lanes(_mm_xor_si128(_mm_cmpgt_epi32(wide, dv_), _mm_set1_epi32(-1)));
-    } else {
-      pass_ = Lanes(~0u);
+      fail_ = Lanes(_mm_cmpgt_epi32(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()), dv_));
     }
   }
-  MBC_SPAN_INLINE Lanes pass() const { return pass_; }
+  MBC_SPAN_INLINE Lanes fail() const { return fail_; }
+  // Whether every lane fails (never without the test).
+  MBC_SPAN_INLINE bool all_fail() const { return Depth::kTest && _mm_movemask_epi8(fail_.v) == 0xFFFF; }
   // Writes the depth of every lane that passes.
   MBC_SPAN_INLINE void store(uint16_t *zrow) const {
     if constexpr (Depth::kTest)
-      store(zrow, pass_);
+      store_unless(zrow, fail_);
     else if constexpr (Depth::kWrite)
       store_depths<Whole>(zrow, words(), n_);
   }
@@ -221,13 +219,13 @@ class DepthGroup {
   MBC_SPAN_INLINE void store_all(uint16_t *zrow) const {
     if constexpr (Depth::kWrite) store_depths<Whole>(zrow, words(), n_);
   }
-  // Writes the depth of the lanes of mask: those that pass and are drawn
-  // (pass() less the no-draw texels).
-  MBC_SPAN_INLINE void store(uint16_t *zrow, Lanes mask) const {
+  // Writes the depth of the lanes outside mask: those that pass and are
+  // drawn (mask: fail() and the no-draw texels).
+  MBC_SPAN_INLINE void store_unless(uint16_t *zrow, Lanes mask) const {
     if constexpr (Depth::kWrite) {
       const __m128i old = Depth::kTest ? stored_ : load_depths<Whole>(zrow, n_);
       const __m128i m = _mm_packs_epi32(mask.v, mask.v);
-      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, words()), _mm_andnot_si128(m, old)), n_);
+      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, old), _mm_andnot_si128(m, words())), n_);
     }
   }
 
@@ -240,7 +238,7 @@ class DepthGroup {
   }
 
   __m128i dv_, stored_ = _mm_setzero_si128();
-  Lanes pass_;
+  Lanes fail_;
   int n_;
 };
 
