@@ -265,8 +265,10 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   template <bool Whole>
   MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const TexturedLanes &a, const uint32_t *tex,
                                      int n) const {
+    // One test of the lanes left as they are, after the fetch: a run that
+    // fails the depth test wholly costs its fetch, but every run drawn
+    // (nearly all) saves a test.
     const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
-    if (depth.all_fail()) return;
     const Lanes texel = fetch_texels(tex, a.s, a.t);
     const Lanes kept = is_no_draw(texel) | depth.fail();  // the lanes not drawn
     const int lanes = _mm_movemask_epi8(kept.v);
