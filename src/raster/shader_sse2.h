@@ -188,15 +188,21 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
                 k, a, f);
       group++, x += 8;
     }
-    for (; group < g.groups && x + 7 <= end; group++, x += 8) {
-      const Coordinates c = coordinates(perspective(f, k.dstz, k.dz));
-      f = _mm_add_ps(f, k.step8);
-      a.s = c.s, a.t = c.t;
-      textured_four<true>(prow + x, zrow + x, a, k.tex, 4);
-      advance(a, k.four);
-      a.s += c.ds4, a.t += c.dt4;
-      textured_four<true>(prow + x + 4, zrow + x + 4, a, k.tex, 4);
-      advance(a, k.four);
+    if (group < g.groups && x + 7 <= end) {
+      // a copy that cut_group never sees stays in registers
+      TexturedLanes w = a;
+      __m128 fw = f;
+      for (; group < g.groups && x + 7 <= end; group++, x += 8) {
+        const Coordinates c = coordinates(perspective(fw, k.dstz, k.dz));
+        fw = _mm_add_ps(fw, k.step8);
+        w.s = c.s, w.t = c.t;
+        textured_four<true>(prow + x, zrow + x, w, k.tex, 4);
+        advance(w, k.four);
+        w.s += c.ds4, w.t += c.dt4;
+        textured_four<true>(prow + x + 4, zrow + x + 4, w, k.tex, 4);
+        advance(w, k.four);
+      }
+      a = w, f = fw;
     }
     if (x <= end && group <= g.groups)
       cut_group(prow, zrow, x, 0, std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x), k, a, f);
