@@ -227,14 +227,23 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
             // a triangle whose bottom row is the span x0 .. x0 + len - 1;
             // depths cross the stored ones, so lanes pass and fail
             const auto z = [&] { return static_cast<int>(rng() % (1u << 30)); };
+            // the channels that vary over the triangle: each set of them in
+            // turn, since spans of one colour keep it out of their loops
             const auto c = [&] { return static_cast<int>(rng() % (1u << 24)); };
+            const int varying = (x0 % 8 + 8) % 8;
+            int col[3][3];
+            for (int p = 0; p < 3; p++)
+              for (int ch = 0; ch < 3; ch++) col[p][ch] = p > 0 && !(varying >> ch & 1) ? col[0][ch] : c();
+            const auto s = [&] { return static_cast<int>(rng() >> 9); };
+            const auto t = [&] { return static_cast<int>(rng() >> 1); };
             const int y = row;
             row = row + 3 < h ? row + 3 : 2;
-            ZBufferPoint v[3] = {pt(x0 + len / 2, y - 2, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
-                                    static_cast<int>(rng() >> 1)),
-                                 pt(x0, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9), static_cast<int>(rng() >> 1)),
-                                 pt(x0 + len - 1, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
-                                    static_cast<int>(rng() >> 1))};
+            const int xs[3] = {x0 + len / 2, x0, x0 + len - 1}, ys[3] = {y - 2, y, y};
+            ZBufferPoint v[3];
+            for (int p = 0; p < 3; p++) {
+              const int zp = z(), sp = s(), tp = t();
+              v[p] = pt(xs[p], ys[p], zp, col[p][0], col[p][1], col[p][2], sp, tp);
+            }
             ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
             mbc::sse2_spans = false;
             f.fill(plain.zb, &a[0], &a[1], &a[2]);

@@ -63,6 +63,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
         four_[k] = Lanes(4u * dx.i[k]);
       }
       step8_ = _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f);
+      colour_ = (dx.i[1] | dx.i[2] | dx.i[3]) != 0;
       dstz_ = _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]);
       dz_ = _mm_set1_ps(this->fdzdx_);
     }
@@ -144,9 +145,16 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     Lanes z, r, g, b, rb;
   };
 
+  // Colour is false where r, g and b do not change along the span: then
+  // they stay out of the loop, and so does what the lighting derives from
+  // them.
+  template <bool Colour = true>
   MBC_SPAN_INLINE static void advance(TexturedLanes &a, const TexturedSteps &d) {
-    a.z += d.z, a.r += d.r, a.g += d.g, a.b += d.b;
-    a.rb = add_words(a.rb, d.rb);
+    a.z += d.z;
+    if constexpr (Colour) {
+      a.r += d.r, a.g += d.g, a.b += d.b;
+      a.rb = add_words(a.rb, d.rb);
+    }
   }
 
   // The steps over n pixels.
@@ -189,23 +197,35 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
       group++, x += 8;
     }
     if (group < g.groups && x + 7 <= end) {
-      // a copy that cut_group never sees stays in registers
-      TexturedLanes w = a;
-      __m128 fw = f;
-      for (; group < g.groups && x + 7 <= end; group++, x += 8) {
-        const Coordinates c = coordinates(perspective(fw, k.dstz, k.dz));
-        fw = _mm_add_ps(fw, k.step8);
-        w.s = c.s, w.t = c.t;
-        textured_four<true>(prow + x, zrow + x, w, k.tex, 4);
-        advance(w, k.four);
-        w.s += c.ds4, w.t += c.dt4;
-        textured_four<true>(prow + x + 4, zrow + x + 4, w, k.tex, 4);
-        advance(w, k.four);
-      }
-      a = w, f = fw;
+      const int64_t last = std::min(g.groups, group + (end - x + 1) / 8);
+      if (colour_)
+        whole_groups<true>(prow, zrow, x, last - group, k, a, f);
+      else
+        whole_groups<false>(prow, zrow, x, last - group, k, a, f);
+      x += 8 * (last - group), group = last;
     }
     if (x <= end && group <= g.groups)
       cut_group(prow, zrow, x, 0, std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x), k, a, f);
+  }
+
+  // The count groups of 8 from x, wholly inside the frame.
+  template <bool Colour>
+  void whole_groups(uint32_t *prow, uint16_t *zrow, int64_t x, int64_t count, const TexturedSpan &k,
+                    TexturedLanes &a, __m128 &f) const {
+    // a copy that cut_group never sees stays in registers
+    TexturedLanes w = a;
+    __m128 fw = f;
+    for (int64_t j = 0; j < count; j++, x += 8) {
+      const Coordinates c = coordinates(perspective(fw, k.dstz, k.dz));
+      fw = _mm_add_ps(fw, k.step8);
+      w.s = c.s, w.t = c.t;
+      textured_four<true>(prow + x, zrow + x, w, k.tex, 4);
+      advance<Colour>(w, k.four);
+      w.s += c.ds4, w.t += c.dt4;
+      textured_four<true>(prow + x + 4, zrow + x + 4, w, k.tex, 4);
+      advance<Colour>(w, k.four);
+    }
+    a = w, f = fw;
   }
 
   // Pixels x + kmin .. x + kmax of the group at x (kmax may be -1 for an
@@ -307,6 +327,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   static constexpr int kLaneSets = kTextured ? kInts : 1;
   Lanes lanes_[kLaneSets], four_[kLaneSets];
   __m128 step8_ = _mm_setzero_ps(), dstz_ = _mm_setzero_ps(), dz_ = _mm_setzero_ps();
+  bool colour_ = true;  // whether r, g or b change along a span
 };
 
 }  // namespace mbc::sse2
