@@ -58,14 +58,14 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   void prepare(const A &dx) {
     Base::prepare(dx);
     if constexpr (kTextured) {
-      for (int k = 0; k < kInts; k++) {
-        lanes_[k] = ramp(0, dx.i[k]);
-        four_[k] = Lanes(4u * dx.i[k]);
-      }
-      step8_ = _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f);
+      for (int k = 0; k < kInts; k++) lanes_[k] = ramp(0, dx.i[k]);
+      const Lanes r4(4u * dx.i[1]), b4(4u * dx.i[3]);
+      span_ = {this->tex_,
+               {Lanes(4u * dx.i[0]), r4, Lanes(4u * dx.i[2]), b4, low_words(r4, b4)},
+               _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f),
+               _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]),
+               _mm_set1_ps(this->fdzdx_)};
       colour_ = (dx.i[1] | dx.i[2] | dx.i[3]) != 0;
-      dstz_ = _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]);
-      dz_ = _mm_set1_ps(this->fdzdx_);
     }
   }
 
@@ -164,8 +164,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     return {Lanes(n * dx.i[0]), r, Lanes(n * dx.i[2]), b, low_words(r, b)};
   }
 
-  // What a textured span reads from the shader, as locals: the buffers'
-  // stores could otherwise alias every member read.
+  // What a textured span reads from the shader, set once per triangle.
   struct TexturedSpan {
     const uint32_t *tex;
     TexturedSteps four;
@@ -177,8 +176,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   // by its right edge or the tail.
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
     const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
-    const TexturedSpan k = {this->tex_, {four_[0], four_[1], four_[2], four_[3], low_words(four_[1], four_[3])},
-                            step8_, dstz_, dz_};
+    const TexturedSpan &k = span_;
     // z, r, g, b of the lanes, from the first pixel drawn on
     v = g.v;
     v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
@@ -212,18 +210,21 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   template <bool Colour>
   void whole_groups(uint32_t *prow, uint16_t *zrow, int64_t x, int64_t count, const TexturedSpan &k,
                     TexturedLanes &a, __m128 &f) const {
-    // a copy that cut_group never sees stays in registers
+    // Copies that cut_group never sees stay in registers, and locals are
+    // not read again after each store to the buffers (which could alias
+    // them).
     TexturedLanes w = a;
     __m128 fw = f;
+    const TexturedSpan l = k;
     for (int64_t j = 0; j < count; j++, x += 8) {
-      const Coordinates c = coordinates(perspective(fw, k.dstz, k.dz));
-      fw = _mm_add_ps(fw, k.step8);
+      const Coordinates c = coordinates(perspective(fw, l.dstz, l.dz));
+      fw = _mm_add_ps(fw, l.step8);
       w.s = c.s, w.t = c.t;
-      textured_four<true>(prow + x, zrow + x, w, k.tex, 4);
-      advance<Colour>(w, k.four);
+      textured_four<true>(prow + x, zrow + x, w, l.tex, 4);
+      advance<Colour>(w, l.four);
       w.s += c.ds4, w.t += c.dt4;
-      textured_four<true>(prow + x + 4, zrow + x + 4, w, k.tex, 4);
-      advance<Colour>(w, k.four);
+      textured_four<true>(prow + x + 4, zrow + x + 4, w, l.tex, 4);
+      advance<Colour>(w, l.four);
     }
     a = w, f = fw;
   }
@@ -259,7 +260,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   // s, t and their steps (the plain shader's Persp) for f = s*z, t*z, z at
   // one pixel.  The division is that of reciprocal: for a zero z the IEEE
   // quotient is the infinity reciprocal returns.
-  // dstz and dz are the members dstz_ and dz_, read once per span.
+  // dstz and dz are those of TexturedSpan.
   MBC_SPAN_INLINE static __m128i perspective(__m128 f, __m128 dstz, __m128 dz) {
     const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
     const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                   // s, t, s, t
@@ -321,12 +322,10 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   };
   const std::conditional_t<Blend, Rule4, NoBlend4> blend4_;
   // Textured fills: the lanes' offsets from the first pixel of a group of
-  // four, and the step from one group to the next, for z, r, g, b; the
-  // step of s*z, t*z and z per group of 8; d(sz)/dx and d(tz)/dx twice;
-  // dz/dx in every lane.
+  // four for z, r, g, b, and what the spans read (TexturedSpan).
   static constexpr int kLaneSets = kTextured ? kInts : 1;
-  Lanes lanes_[kLaneSets], four_[kLaneSets];
-  __m128 step8_ = _mm_setzero_ps(), dstz_ = _mm_setzero_ps(), dz_ = _mm_setzero_ps();
+  Lanes lanes_[kLaneSets];
+  TexturedSpan span_{};
   bool colour_ = true;  // whether r, g or b change along a span
 };
 
