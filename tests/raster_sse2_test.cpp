@@ -78,6 +78,40 @@ void set_mode(ZBuffer *zb, int depth_rule, int sfactor, int dfactor, int equatio
   zb->blendeq = equation;
 }
 
+#if MBC_SSE2_SPANS
+// The lane forms of texel lighting (two channels per multiplication) and
+// texel fetch (indices read from shifted s and t) against the rules of
+// pixel.h, over colours and coordinates of any 32 bits, which the triangle
+// walks reach only now and then.
+TEST(RasterSse2, LaneLightingAndFetchMatchThePixelRules) {
+  using mbc::sse2::Lanes;
+  std::mt19937 rng(1721);
+  std::vector<uint32_t> tex(256 * 256);
+  for (uint32_t &t : tex) t = rng();
+  const uint32_t edges[] = {0, 1, 0xFFFF, 0x10000, 0xFFFFFF, 0x1000000, 0x7FFFFFFF, 0x80000000, 0xFFFF0000, ~0u};
+  const auto any = [&] { return (rng() & 3) == 0 ? edges[rng() % 10] : static_cast<uint32_t>(rng()); };
+  const auto lane = [](Lanes v, int k) {
+    alignas(16) uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(out), v.v);
+    return out[k];
+  };
+  for (int round = 0; round < 20000; round++) {
+    alignas(16) uint32_t texel[4], r[4], g[4], b[4], s[4], t[4];
+    for (int k = 0; k < 4; k++) texel[k] = any(), r[k] = any(), g[k] = any(), b[k] = any(), s[k] = any(), t[k] = any();
+    const auto load = [](const uint32_t *p) { return Lanes(_mm_load_si128(reinterpret_cast<const __m128i *>(p))); };
+    const Lanes lr = load(r), lb = load(b);
+    const Lanes lit = mbc::sse2::light(load(texel), lr, load(g), lb, mbc::sse2::low_words(lr, lb));
+    const Lanes fetched =
+        mbc::sse2::fetch_texels(tex.data(), load(s) << mbc::kColumnShift, load(t) << mbc::kRowShift);
+    for (int k = 0; k < 4; k++) {
+      ASSERT_EQ(lane(lit, k), mbc::light(texel[k], r[k], g[k], b[k]))
+          << std::hex << texel[k] << " " << r[k] << " " << g[k] << " " << b[k];
+      ASSERT_EQ(lane(fetched, k), tex[mbc::texel_index(s[k], t[k])]) << std::hex << s[k] << " " << t[k];
+    }
+  }
+}
+#endif
+
 TEST(RasterSse2, SpansMatchThePlainSpans) {
   if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
   SpanSwitch restore;
@@ -193,14 +227,23 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
             // a triangle whose bottom row is the span x0 .. x0 + len - 1;
             // depths cross the stored ones, so lanes pass and fail
             const auto z = [&] { return static_cast<int>(rng() % (1u << 30)); };
+            // the channels that vary over the triangle: each set of them in
+            // turn, since spans of one colour keep it out of their loops
             const auto c = [&] { return static_cast<int>(rng() % (1u << 24)); };
+            const int varying = (x0 % 8 + 8) % 8;
+            int col[3][3];
+            for (int p = 0; p < 3; p++)
+              for (int ch = 0; ch < 3; ch++) col[p][ch] = p > 0 && !(varying >> ch & 1) ? col[0][ch] : c();
+            const auto s = [&] { return static_cast<int>(rng() >> 9); };
+            const auto t = [&] { return static_cast<int>(rng() >> 1); };
             const int y = row;
             row = row + 3 < h ? row + 3 : 2;
-            ZBufferPoint v[3] = {pt(x0 + len / 2, y - 2, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
-                                    static_cast<int>(rng() >> 1)),
-                                 pt(x0, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9), static_cast<int>(rng() >> 1)),
-                                 pt(x0 + len - 1, y, z(), c(), c(), c(), static_cast<int>(rng() >> 9),
-                                    static_cast<int>(rng() >> 1))};
+            const int xs[3] = {x0 + len / 2, x0, x0 + len - 1}, ys[3] = {y - 2, y, y};
+            ZBufferPoint v[3];
+            for (int p = 0; p < 3; p++) {
+              const int zp = z(), sp = s(), tp = t();
+              v[p] = pt(xs[p], ys[p], zp, col[p][0], col[p][1], col[p][2], sp, tp);
+            }
             ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
             mbc::sse2_spans = false;
             f.fill(plain.zb, &a[0], &a[1], &a[2]);

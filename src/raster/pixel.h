@@ -105,9 +105,19 @@ MBC_RULE_INLINE constexpr auto is_no_draw(L texel) {
 
 // The texel of row (t >> 19) & 0xFF and column (s >> 11) & 0xFF of the
 // 256 x 256 texture: coordinates repeat, and any s and t address a texel.
+// Column and row are the top bytes of s << kColumnShift and t << kRowShift.
+// Left shifts commute with wrapping sums, so a span may carry s and t so
+// shifted and read the two bytes where they lie (span_sse2.h).
+inline constexpr int kColumnShift = 13, kRowShift = 5;
+
+template <class L>
+MBC_RULE_INLINE constexpr L texel_index_of_shifted(L s_shifted, L t_shifted) {
+  return ((t_shifted >> 24) << 8) | (s_shifted >> 24);
+}
+
 template <class L>
 MBC_RULE_INLINE constexpr L texel_index(L s, L t) {
-  return ((t >> 11) & 0xFF00u) | ((s >> 11) & 0xFFu);
+  return texel_index_of_shifted(s << kColumnShift, t << kRowShift);
 }
 
 // Each output channel is floor(texel channel * colour / 2^24) with the

@@ -14,7 +14,10 @@
 // division gives 1/z, and s, t and their steps come out of one saturating
 // conversion, the same single-precision operations as the plain shader's.
 // The lanes of s and t are a broadcast plus lane offsets 0, d, 2d, 3d, in
-// the wrapping arithmetic of the plain shader's running sums.
+// the wrapping arithmetic of the plain shader's running sums, shifted left
+// once per group so that the texel's column and row are their top bytes.
+// The lighting multiplies blue and red as one pair of 16-bit words, whose
+// low words the lanes carry beside r, g and b.
 #pragma once
 
 #include <type_traits>
@@ -55,13 +58,14 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   void prepare(const A &dx) {
     Base::prepare(dx);
     if constexpr (kTextured) {
-      for (int k = 0; k < kInts; k++) {
-        lanes_[k] = ramp(0, dx.i[k]);
-        four_[k] = Lanes(4u * dx.i[k]);
-      }
-      step8_ = _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f);
-      dstz_ = _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]);
-      dz_ = _mm_set1_ps(this->fdzdx_);
+      for (int k = 0; k < kInts; k++) lanes_[k] = ramp(0, dx.i[k]);
+      const Lanes r4(4u * dx.i[1]), b4(4u * dx.i[3]);
+      span_ = {this->tex_,
+               {Lanes(4u * dx.i[0]), r4, Lanes(4u * dx.i[2]), b4, low_words(r4, b4)},
+               _mm_setr_ps(this->dszdx8_, this->dtzdx8_, this->fdzdx8_, 0.0f),
+               _mm_setr_ps(dx.f[0], dx.f[1], dx.f[0], dx.f[1]),
+               _mm_set1_ps(this->fdzdx_)};
+      colour_ = (dx.i[1] | dx.i[2] | dx.i[3]) != 0;
     }
   }
 
@@ -106,7 +110,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     const typename Rule4::Source flat_src = {this->flat_src_.r, this->flat_src_.g, this->flat_src_.b};
     for (int k = 0; k < groups; k++, x += 4) {
       const DepthGroup<Depth> depth(zrow + x, z);
-      if (!Depth::kTest || !none(depth.pass())) {
+      if (!depth.all_fail()) {
         Lanes colour;
         if constexpr (Blend) {
           const Lanes dst = load_pixels<true>(prow + x, 4);
@@ -116,10 +120,10 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
             colour = blend4_.apply(blend4_.source(terms_of_rgb(r, g, b)), dst);
           else
             colour = blend4_.apply(flat_src, dst);
-          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, dst);
+          if constexpr (Depth::kTest) colour = select(depth.fail(), dst, colour);
         } else {
           colour = kSmooth ? pack_rgb(r, g, b) : flat;
-          if constexpr (Depth::kTest) colour = select(depth.pass(), colour, load_pixels<true>(prow + x, 4));
+          if constexpr (Depth::kTest) colour = select(depth.fail(), load_pixels<true>(prow + x, 4), colour);
         }
         store_pixels<true>(prow + x, colour, 4);
         depth.store(zrow + x);
@@ -131,85 +135,174 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     return x;
   }
 
+  // The lanes of a textured run: z, r, g, b as the plain shader's running
+  // sums, rb their low_words(r, b), and s << kColumnShift, t << kRowShift.
+  struct TexturedLanes {
+    Lanes z, r, g, b, rb, s, t;
+  };
+  // Their steps over a run of four pixels (s and t: per group of 8).
+  struct TexturedSteps {
+    Lanes z, r, g, b, rb;
+  };
+
+  // Colour is false where r, g and b do not change along the span: then
+  // they stay out of the loop, and so does what the lighting derives from
+  // them.
+  template <bool Colour = true>
+  MBC_SPAN_INLINE static void advance(TexturedLanes &a, const TexturedSteps &d) {
+    a.z += d.z;
+    if constexpr (Colour) {
+      a.r += d.r, a.g += d.g, a.b += d.b;
+      a.rb = add_words(a.rb, d.rb);
+    }
+  }
+
+  // The steps over n pixels.
+  TexturedSteps steps(uint32_t n) const {
+    const A &dx = this->dx_;
+    const Lanes r(n * dx.i[1]), b(n * dx.i[3]);
+    return {Lanes(n * dx.i[0]), r, Lanes(n * dx.i[2]), b, low_words(r, b)};
+  }
+
+  // What a textured span reads from the shader, set once per triangle.
+  struct TexturedSpan {
+    const uint32_t *tex;
+    TexturedSteps four;
+    __m128 step8, dstz, dz;
+  };
+
+  // The groups of 8 from the first that reaches the frame: one cut by the
+  // frame's left edge, then the groups wholly inside the frame, then one cut
+  // by its right edge or the tail.
   void textured_span(uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end, A v) const {
     const typename Base::GroupStart g = this->first_group(xl, xr, start, v);
-    const int tail = static_cast<int>((xr - xl + 1) & 7);
+    const TexturedSpan &k = span_;
     // z, r, g, b of the lanes, from the first pixel drawn on
     v = g.v;
     v.add_ints(this->dx_, static_cast<uint32_t>(start - g.x));
-    Lanes a[6];
-    for (int k = 0; k < kInts; k++) a[k] = Lanes(v.i[k]) + lanes_[k];
+    TexturedLanes a;
+    a.z = Lanes(v.i[0]) + lanes_[0];
+    a.r = Lanes(v.i[1]) + lanes_[1];
+    a.g = Lanes(v.i[2]) + lanes_[2];
+    a.b = Lanes(v.i[3]) + lanes_[3];
+    a.rb = low_words(a.r, a.b);
     __m128 f = _mm_setr_ps(g.sz, g.tz, g.fz, 0.0f);  // s*z, t*z, z at the group's first pixel
-    for (int64_t group = g.group, x = g.x; x <= end; group++, x += 8) {
-      const int len = group < g.groups ? 8 : tail;
-      const __m128i p = perspective(f);
-      f = _mm_add_ps(f, step8_);
-      const int kmin = static_cast<int>(std::max<int64_t>(0, start - x));
-      const int kmax = static_cast<int>(std::min<int64_t>(len - 1, end - x));
-      // the lanes of s and t from pixel x + kmin on
-      const Lanes ds(_mm_shuffle_epi32(p, 0xAA)), dt(_mm_shuffle_epi32(p, 0xFF));
-      a[4] = Lanes(_mm_shuffle_epi32(p, 0x00)) + lane_offsets(ds);
-      a[5] = Lanes(_mm_shuffle_epi32(p, 0x55)) + lane_offsets(dt);
-      if (kmin > 0) {
-        const uint32_t skip = static_cast<uint32_t>(kmin);
-        a[4] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(ds.v)));
-        a[5] += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(dt.v)));
+    const int tail = static_cast<int>((xr - xl + 1) & 7);
+    int64_t group = g.group, x = g.x;
+    if (x < start) {
+      cut_group(prow, zrow, x, static_cast<int>(start - x), std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x),
+                k, a, f);
+      group++, x += 8;
+    }
+    if (group < g.groups && x + 7 <= end) {
+      const int64_t last = std::min(g.groups, group + (end - x + 1) / 8);
+      if (colour_)
+        whole_groups<true>(prow, zrow, x, last - group, k, a, f);
+      else
+        whole_groups<false>(prow, zrow, x, last - group, k, a, f);
+      x += 8 * (last - group), group = last;
+    }
+    if (x <= end && group <= g.groups)
+      cut_group(prow, zrow, x, 0, std::min<int64_t>(group < g.groups ? 7 : tail - 1, end - x), k, a, f);
+  }
+
+  // The count groups of 8 from x, wholly inside the frame.
+  template <bool Colour>
+  void whole_groups(uint32_t *prow, uint16_t *zrow, int64_t x, int64_t count, const TexturedSpan &k,
+                    TexturedLanes &a, __m128 &f) const {
+    // Copies that cut_group never sees stay in registers, and locals are
+    // not read again after each store to the buffers (which could alias
+    // them).
+    TexturedLanes w = a;
+    __m128 fw = f;
+    const TexturedSpan l = k;
+    for (int64_t j = 0; j < count; j++, x += 8) {
+      const Coordinates c = coordinates(perspective(fw, l.dstz, l.dz));
+      fw = _mm_add_ps(fw, l.step8);
+      w.s = c.s, w.t = c.t;
+      textured_four<true>(prow + x, zrow + x, w, l.tex, 4);
+      advance<Colour>(w, l.four);
+      w.s += c.ds4, w.t += c.dt4;
+      textured_four<true>(prow + x + 4, zrow + x + 4, w, l.tex, 4);
+      advance<Colour>(w, l.four);
+    }
+    a = w, f = fw;
+  }
+
+  // Pixels x + kmin .. x + kmax of the group at x (kmax may be -1 for an
+  // empty tail): runs of four, and a last run of one to three.
+  void cut_group(uint32_t *prow, uint16_t *zrow, int64_t x, int kmin, int64_t last, const TexturedSpan &k,
+                 TexturedLanes &a, __m128 &f) const {
+    const int kmax = static_cast<int>(last);
+    const __m128i p = perspective(f, k.dstz, k.dz);
+    f = _mm_add_ps(f, k.step8);
+    // the lanes of s and t from pixel x + kmin on
+    const Coordinates c = coordinates(p);
+    a.s = c.s, a.t = c.t;
+    if (kmin > 0) {
+      const uint32_t skip = static_cast<uint32_t>(kmin);
+      a.s += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 0xAA)))) << kColumnShift;
+      a.t += Lanes(skip * static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(p, 0xFF)))) << kRowShift;
+    }
+    for (int j = kmin; j <= kmax; j += 4) {
+      const int n = std::min(4, kmax - j + 1);
+      if (n == 4) {
+        textured_four<true>(prow + x + j, zrow + x + j, a, k.tex, 4);
+        advance(a, k.four);
+      } else {
+        textured_four<false>(prow + x + j, zrow + x + j, a, k.tex, n);
+        advance(a, steps(static_cast<uint32_t>(n)));
       }
-      for (int k = kmin; k <= kmax; k += 4) {
-        const int n = std::min(4, kmax - k + 1);
-        if (n == 4) {
-          textured_four<true>(prow + x + k, zrow + x + k, a, 4);
-          for (int j = 0; j < kInts; j++) a[j] += four_[j];
-        } else {
-          textured_four<false>(prow + x + k, zrow + x + k, a, n);
-          for (int j = 0; j < kInts; j++) a[j] += Lanes(static_cast<uint32_t>(n) * this->dx_.i[j]);
-        }
-        a[4] += ds << 2;
-        a[5] += dt << 2;
-      }
-      if (len < 8) break;
+      a.s += c.ds4, a.t += c.dt4;
     }
   }
 
   // s, t and their steps (the plain shader's Persp) for f = s*z, t*z, z at
   // one pixel.  The division is that of reciprocal: for a zero z the IEEE
   // quotient is the infinity reciprocal returns.
-  MBC_SPAN_INLINE __m128i perspective(__m128 f) const {
+  // dstz and dz are those of TexturedSpan.
+  MBC_SPAN_INLINE static __m128i perspective(__m128 f, __m128 dstz, __m128 dz) {
     const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
-    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                     // s, t, s, t
-    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz_, _mm_mul_ps(st, dz_)), zinv);  // ds, dt, ds, dt
+    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                   // s, t, s, t
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz, _mm_mul_ps(st, dz)), zinv);  // ds, dt, ds, dt
     return truncate(_mm_movelh_ps(st, d));
   }
 
-  // 0, d, 2d, 3d for lanes holding d.
-  MBC_SPAN_INLINE static Lanes lane_offsets(Lanes d) {
-    const Lanes odd(_mm_setr_epi32(0, -1, 0, -1)), high(_mm_setr_epi32(0, 0, -1, -1));
-    return (d & odd) + ((d << 1) & high);
+  // The lanes s + k ds and t + k dt (k = 0..3) of p = s, t, ds, dt, shifted
+  // by kColumnShift and kRowShift, and their steps over four lanes.  The
+  // four sums are formed in pairs (s and t side by side) and transposed;
+  // both shift by kRowShift first, s by the rest at the end, which in
+  // wrapping arithmetic is the same.
+  struct Coordinates {
+    Lanes s, t, ds4, dt4;
+  };
+  MBC_SPAN_INLINE static Coordinates coordinates(__m128i p) {
+    constexpr int kRest = kColumnShift - kRowShift;
+    const __m128i q = _mm_slli_epi32(p, kRowShift);
+    const __m128i d = _mm_unpackhi_epi64(q, q);  // ds, dt, ds, dt
+    const __m128i k0 = _mm_unpacklo_epi64(q, q), k1 = _mm_add_epi32(k0, d), k2 = _mm_add_epi32(k1, d),
+                  k3 = _mm_add_epi32(k2, d);
+    const __m128i lo = _mm_unpacklo_epi32(k0, k1), hi = _mm_unpacklo_epi32(k2, k3);  // s, s+ds, t, t+dt; ...
+    const __m128i d4 = _mm_slli_epi32(d, 2);
+    return {Lanes(_mm_slli_epi32(_mm_unpacklo_epi64(lo, hi), kRest)), Lanes(_mm_unpackhi_epi64(lo, hi)),
+            Lanes(_mm_slli_epi32(_mm_shuffle_epi32(d4, 0x00), kRest)), Lanes(_mm_shuffle_epi32(d4, 0x55))};
   }
 
-  // The texels of the four lanes of index, each below 2^16.
-  MBC_SPAN_INLINE Lanes fetch(Lanes index) const {
-    const uint32_t *tex = this->tex_;
-    const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 0)]));
-    const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 2)]));
-    const __m128i t2 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 4)]));
-    const __m128i t3 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(index.v, 6)]));
-    return Lanes(_mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
-  }
-
-  // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0]; a holds
-  // the lanes' z, r, g, b, s and t.
+  // The n textured pixels (n = 4 when Whole) from prow[0], zrow[0].
   template <bool Whole>
-  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const Lanes (&a)[6], int n) const {
-    const DepthGroup<Depth, Whole> depth(zrow, a[0], n);
-    if (Depth::kTest && none(depth.pass())) return;
-    const Lanes texel = fetch(texel_index(a[4], a[5]));
-    const Lanes drawn = unless(is_no_draw(texel), depth.pass());
-    const int lanes = _mm_movemask_epi8(drawn.v);
-    if (lanes == 0) return;
-    const Lanes lit = light(texel, a[1], a[2], a[3]);
+  MBC_SPAN_INLINE void textured_four(uint32_t *prow, uint16_t *zrow, const TexturedLanes &a, const uint32_t *tex,
+                                     int n) const {
+    // One test of the lanes left as they are, after the fetch: a run that
+    // fails the depth test wholly costs its fetch, but every run drawn
+    // (nearly all) saves a test.
+    const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
+    const Lanes texel = fetch_texels(tex, a.s, a.t);
+    const Lanes kept = is_no_draw(texel) | depth.fail();  // the lanes not drawn
+    const int lanes = _mm_movemask_epi8(kept.v);
+    if (lanes == 0xFFFF) return;
+    const Lanes lit = light(texel, a.r, a.g, a.b, a.rb);
     // Every lane drawn (the common case): nothing of the old words stays.
-    if (Whole && !Blend && lanes == 0xFFFF) {
+    if (Whole && !Blend && lanes == 0) {
       store_pixels<Whole>(prow, lit, n);
       depth.store_all(zrow);
       return;
@@ -218,8 +311,8 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     Lanes colour = lit;
     if constexpr (Blend)
       colour = blend4_.additive() ? add_pixels(lit, dst) : blend4_.apply(blend4_.source(terms_of_pixel(lit)), dst);
-    store_pixels<Whole>(prow, select(drawn, colour, dst), n);
-    depth.store(zrow, drawn);
+    store_pixels<Whole>(prow, select(kept, dst, colour), n);
+    depth.store_unless(zrow, kept);
   }
 
   // Nothing to set up for the fillers that do not blend: a shader is made
@@ -229,12 +322,11 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   };
   const std::conditional_t<Blend, Rule4, NoBlend4> blend4_;
   // Textured fills: the lanes' offsets from the first pixel of a group of
-  // four, and the step from one group to the next, for z, r, g, b; the
-  // step of s*z, t*z and z per group of 8; d(sz)/dx and d(tz)/dx twice;
-  // dz/dx in every lane.
+  // four for z, r, g, b, and what the spans read (TexturedSpan).
   static constexpr int kLaneSets = kTextured ? kInts : 1;
-  Lanes lanes_[kLaneSets], four_[kLaneSets];
-  __m128 step8_ = _mm_setzero_ps(), dstz_ = _mm_setzero_ps(), dz_ = _mm_setzero_ps();
+  Lanes lanes_[kLaneSets];
+  TexturedSpan span_{};
+  bool colour_ = true;  // whether r, g or b change along a span
 };
 
 }  // namespace mbc::sse2

@@ -77,6 +77,46 @@ MBC_SPAN_INLINE Lanes top_byte_of_product(Lanes c, Lanes v) {
   return Lanes(_mm_srli_epi32(_mm_add_epi16(h, m), 8));
 }
 
+// The low words of b and r side by side in each lane: b's in word 0, r's
+// in word 1.  Sixteen-bit additions advance the pair exactly, since the
+// low word of a wrapping sum depends only on the low words of its terms.
+MBC_SPAN_INLINE Lanes low_words(Lanes r, Lanes b) {
+  return Lanes(_mm_or_si128(_mm_and_si128(b.v, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(r.v, 16)));
+}
+
+MBC_SPAN_INLINE Lanes add_words(Lanes a, Lanes b) { return Lanes(_mm_add_epi16(a.v, b.v)); }
+
+// light (pixel.h) of four lanes, two channels per 16-bit multiplication.
+// As in top_byte_of_product, a channel's byte is bits 8..15 of the 16-bit
+// sum of the high word of c * lo and the low word of c * hi.  Blue and red
+// go as word pairs: the bytes in words 0 and 1 (texel & 0xFF00FF), lo the
+// pair low_words(r, b) of the caller, hi the high words of b and r; each
+// word's byte comes down to bits 0..7 of its word, which is where blue and
+// red belong.  Green multiplies in word 0, where a 16-bit shift of the
+// texel leaves its byte; its byte already sits in bits 8..15, and word 1
+// (the texel's top byte times g's high word, plus zero) is masked away.
+MBC_SPAN_INLINE Lanes light(Lanes texel, Lanes r, Lanes g, Lanes b, Lanes rb_low) {
+  const __m128i c_rb = _mm_and_si128(texel.v, _mm_set1_epi32(0xFF00FF));
+  const __m128i hi_rb = _mm_or_si128(_mm_srli_epi32(b.v, 16), _mm_and_si128(r.v, _mm_set1_epi32(-65536)));
+  const __m128i rb = _mm_add_epi16(_mm_mulhi_epu16(c_rb, rb_low.v), _mm_mullo_epi16(c_rb, hi_rb));
+  const __m128i c_g = _mm_srli_epi16(texel.v, 8);
+  const __m128i gg = _mm_add_epi16(_mm_mulhi_epu16(c_g, g.v), _mm_mullo_epi16(c_g, _mm_srli_epi32(g.v, 16)));
+  return Lanes(_mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(gg, _mm_set1_epi32(0xFF00))));
+}
+
+// The texels of texel_index_of_shifted (pixel.h) for lanes holding
+// s << kColumnShift and t << kRowShift: interleaving the bytes of the two
+// puts each lane's top bytes, column then row, side by side in word 3 of
+// its half, which is the index.
+MBC_SPAN_INLINE Lanes fetch_texels(const uint32_t *tex, Lanes s, Lanes t) {
+  const __m128i lo = _mm_unpacklo_epi8(s.v, t.v), hi = _mm_unpackhi_epi8(s.v, t.v);
+  const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(lo, 3)]));
+  const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(lo, 7)]));
+  const __m128i t2 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(hi, 3)]));
+  const __m128i t3 = _mm_cvtsi32_si128(static_cast<int32_t>(tex[_mm_extract_epi16(hi, 7)]));
+  return Lanes(_mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
+}
+
 MBC_SPAN_INLINE Lanes select(Lanes mask, Lanes yes, Lanes no) {
   return Lanes(_mm_or_si128(_mm_and_si128(mask.v, yes.v), _mm_andnot_si128(mask.v, no.v)));
 }
@@ -90,8 +130,6 @@ MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) {
   const __m128i top = _mm_set1_epi32(0xFFFFFF);
   return select(Lanes(_mm_cmpgt_epi32(v, top)), Lanes(top), Lanes(v));
 }
-
-MBC_SPAN_INLINE bool none(Lanes mask) { return _mm_movemask_epi8(mask.v) == 0; }
 
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
 MBC_SPAN_INLINE Lanes ramp(uint32_t v, uint32_t d) {
@@ -155,25 +193,25 @@ MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
   }
 }
 
-// The depth rule for the n pixels from zrow[0]: pass() gives the lanes that
-// pass (all ones) and store() writes the depth of those lanes.
+// The depth rule for the n pixels from zrow[0]: fail() gives the lanes that
+// fail (all ones; a comparison gives them without an inversion) and store()
+// writes the depth of the others.
 template <class Depth, bool Whole = true>
 class DepthGroup {
  public:
   MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
       stored_ = load_depths<Whole>(zrow, n);
-      const __m128i wide = _mm_unpacklo_epi16(stored_, _mm_setzero_si128());
-      pass_ = Lanes(_mm_xor_si128(_mm_cmpgt_epi32(wide, dv_), _mm_set1_epi32(-1)));
-    } else {
-      pass_ = Lanes(~0u);
+      fail_ = Lanes(_mm_cmpgt_epi32(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()), dv_));
     }
   }
-  MBC_SPAN_INLINE Lanes pass() const { return pass_; }
+  MBC_SPAN_INLINE Lanes fail() const { return fail_; }
+  // Whether every lane fails (never without the test).
+  MBC_SPAN_INLINE bool all_fail() const { return Depth::kTest && _mm_movemask_epi8(fail_.v) == 0xFFFF; }
   // Writes the depth of every lane that passes.
   MBC_SPAN_INLINE void store(uint16_t *zrow) const {
     if constexpr (Depth::kTest)
-      store(zrow, pass_);
+      store_unless(zrow, fail_);
     else if constexpr (Depth::kWrite)
       store_depths<Whole>(zrow, words(), n_);
   }
@@ -181,13 +219,13 @@ class DepthGroup {
   MBC_SPAN_INLINE void store_all(uint16_t *zrow) const {
     if constexpr (Depth::kWrite) store_depths<Whole>(zrow, words(), n_);
   }
-  // Writes the depth of the lanes of mask: those that pass and are drawn
-  // (pass() less the no-draw texels).
-  MBC_SPAN_INLINE void store(uint16_t *zrow, Lanes mask) const {
+  // Writes the depth of the lanes outside mask: those that pass and are
+  // drawn (mask: fail() and the no-draw texels).
+  MBC_SPAN_INLINE void store_unless(uint16_t *zrow, Lanes mask) const {
     if constexpr (Depth::kWrite) {
       const __m128i old = Depth::kTest ? stored_ : load_depths<Whole>(zrow, n_);
       const __m128i m = _mm_packs_epi32(mask.v, mask.v);
-      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, words()), _mm_andnot_si128(m, old)), n_);
+      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, old), _mm_andnot_si128(m, words())), n_);
     }
   }
 
@@ -200,17 +238,18 @@ class DepthGroup {
   }
 
   __m128i dv_, stored_ = _mm_setzero_si128();
-  Lanes pass_;
+  Lanes fail_;
   int n_;
 };
 
 // trunc_to of each float lane: cvttps2dq gives INT_MIN for values at or
 // below -2^31 (as trunc_to does), and the lanes at or above 2^31 (INT_MAX)
-// and the NaN lanes (0) are corrected.
+// and the NaN lanes (0) are corrected.  Those come out as INT_MIN too, so
+// a conversion without an INT_MIN lane (nearly all) needs no correction.
 MBC_SPAN_INLINE __m128i truncate(__m128 v) {
-  const __m128 top = _mm_set1_ps(2147483648.0f);
   __m128i t = _mm_cvttps_epi32(v);
-  const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, top));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN))) == 0) return t;
+  const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
   t = _mm_or_si128(_mm_andnot_si128(high, t), _mm_and_si128(high, _mm_set1_epi32(INT32_MAX)));
   return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
 }
