@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "command/record.h"
+#include "pixel/raster_depth.h"
 #include "pixel/unpack.h"
 #include "raster/pixel.h"
 
@@ -63,10 +64,7 @@ void draw_bitmap(const unsigned char *bitmap, int width, int height, Placement a
     const size_t row = static_cast<size_t>(at.bottom - j) * static_cast<size_t>(zb.xsize);
     for (int64_t i = i0; i < i1; i++) {
       if (!bit_set(bitmap, l, skip, lsb_first, i, j)) continue;
-      const size_t k = row + static_cast<size_t>(at.left + i);
-      if (zb.depth_test && static_cast<int>(zb.zbuf[k]) > zz) continue;
-      zb.pbuf[k] = pixel;
-      if (zb.depth_write) zb.zbuf[k] = static_cast<uint16_t>(zz);
+      mbc::put_at_raster_depth(zb, row + static_cast<size_t>(at.left + i), pixel, zz);
     }
   }
 }

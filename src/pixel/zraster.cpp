@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "pixel/raster_depth.h"
 #include "private.h"
 
 using mbc::View;
@@ -47,24 +48,12 @@ ColSpan block_cols(int tx, float xe, const mbc::DrawRect &box) {
 }
 
 // One source pixel's block: one store per frame pixel, with the depth rules.
-// Pixel rectangles keep a depth rule of their own, apart from the triangles'
-// DepthRule (raster/pixel.h): the rectangle has one depth, the raster
-// position's without fraction bits, instead of a 14-bit-fraction z per pixel,
-// and it reads the depth switches whole where the scan converters read only
-// their low byte (a frame whose depth_test was set to 256 by hand tests
-// rectangles and not triangles).  For every depth a raster position can have
-// (0 to 0x10000) the signed comparison below keeps the same pixels as the
-// triangles' unsigned one.
+// Pixel rectangles test the raster position's depth (raster_depth.h).
 void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t v, int zz) {
   const size_t xsize = static_cast<size_t>(zb.xsize);
   for (int t = rows.last; t >= rows.first; t--) {
     const size_t row = static_cast<size_t>(t) * xsize;
-    for (int k = cols.first; k < cols.end; k++) {
-      const size_t at = row + static_cast<size_t>(k);
-      if (zb.depth_test && static_cast<int>(zb.zbuf[at]) > zz) continue;
-      zb.pbuf[at] = v;
-      if (zb.depth_write) zb.zbuf[at] = static_cast<uint16_t>(zz);
-    }
+    for (int k = cols.first; k < cols.end; k++) mbc::put_at_raster_depth(zb, row + static_cast<size_t>(k), v, zz);
   }
 }
 
