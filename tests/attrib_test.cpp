@@ -133,6 +133,24 @@ TEST_F(Attrib, FullStackAndEmptyStackChangeNothing) {
   EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// A depth a program wrote into the context, outside the stacks, neither
+// pushes nor pops (under the sanitizers an access outside would fail).
+TEST_F(Attrib, DepthsOutsideTheStackChangeNothing) {
+  for (int depth : {-1, MAX_ATTRIB_STACK_DEPTH + 1, 1 << 30}) {
+    gl_ctx.attrib_stack_depth = depth;
+    gl_ctx.client_attrib_stack_depth = depth;
+    glPointSize(5);
+    glPushAttrib(GL_POINT_BIT);
+    glPopAttrib();
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPopClientAttrib();
+    EXPECT_EQ(gl_ctx.attrib_stack_depth, depth);
+    EXPECT_EQ(gl_ctx.client_attrib_stack_depth, depth);
+    EXPECT_EQ(gl_ctx.zb->pointsize, 5.0f);
+  }
+  gl_ctx.attrib_stack_depth = gl_ctx.client_attrib_stack_depth = 0;
+}
+
 TEST_F(Attrib, ServerPushesAndPopsAreRecordedInLists) {
   glNewList(1, GL_COMPILE);
   glPushAttrib(GL_ENABLE_BIT);

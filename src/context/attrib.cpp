@@ -205,7 +205,9 @@ constexpr Group client_groups[] = {
 
 void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   const GLContext &c = gl_ctx;
-  if (depth >= max) return;
+  // The depth lives in the context, which a program can write: any value
+  // outside the stack pushes nothing.
+  if (depth < 0 || depth >= max) return;
   Saved &s = stack[depth];
   s.mask = mask;
   s.c = c;
@@ -215,9 +217,9 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
 }
 
 template <size_t N>
-void pop(const Saved *stack, int &depth, const Group (&groups)[N]) {
+void pop(const Saved *stack, int &depth, int max, const Group (&groups)[N]) {
   GLContext &c = gl_ctx;
-  if (depth <= 0) return;
+  if (depth <= 0 || depth > max) return;
   const Saved &s = stack[--depth];
   for (const Group &g : groups) {
     if (s.mask & g.bit) g.restore(c, *c.zb, s);
@@ -236,12 +238,12 @@ void glopPushAttrib(GLParam *p) {
   push(server_stack, c.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, View<OP_PushAttrib>(p).mask());
 }
 
-void glopPopAttrib(GLParam *) { pop(server_stack, gl_ctx.attrib_stack_depth, server_groups); }
+void glopPopAttrib(GLParam *) { pop(server_stack, gl_ctx.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, server_groups); }
 
 void glPushClientAttrib(GLbitfield mask) {
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
-void glPopClientAttrib(void) { pop(client_stack, gl_ctx.client_attrib_stack_depth, client_groups); }
+void glPopClientAttrib(void) { pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, client_groups); }
 
 }  // extern "C"
