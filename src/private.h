@@ -4,14 +4,14 @@
 // declared here has hidden visibility and C++ linkage.
 #pragma once
 
+#include <marbec/marbec.h>
+
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include <marbec/marbec.h>
 
 // --- Command stream ----------------------------------------------------------
 

@@ -53,7 +53,6 @@ TEST_F(Arrays, PointerCommandsStoreOnlyTheirOwnFields) {
   EXPECT_EQ(gl_ctx.texcoord_array, d);
   EXPECT_EQ(gl_ctx.texcoord_array_size, 3);
   EXPECT_EQ(gl_ctx.texcoord_array_stride, 4);
-
 }
 
 // The arrays are read as floats: a pointer of another type would be read

@@ -1,6 +1,8 @@
 // Clip codes, the viewport transform, facing and culling, and triangle
 // clipping, checked on the vertex records and on the pieces that reach the
 // face routines (replaced here by recorders).
+#include "geometry/clip.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <vector>
 
-#include "geometry/clip.h"
 #include "support/fixture.h"
 
 namespace {
@@ -68,13 +69,27 @@ TEST(ClipCode, BitsAndTolerance) {
     int code;
   };
   const Case cases[] = {
-      {1, 0, 0, 1, 0},           {-1, 0, 0, 1, 0},          {1.000009f, 0, 0, 1, 0},    {1.00002f, 0, 0, 1, 2},
-      {-1.00002f, 0, 0, 1, 1},   {0, -1.5f, 0, 1, 4},       {0, 1.5f, 0, 1, 8},         {0, 0, -2, 1, 16},
-      {0, 0, 2, 1, 32},          {2, 2, 0, 1, 10},          {0, 0, 0, -1, 63},          {5, 0, 0, -1, 2 | 4 | 8 | 16 | 32},
+      {1, 0, 0, 1, 0},
+      {-1, 0, 0, 1, 0},
+      {1.000009f, 0, 0, 1, 0},
+      {1.00002f, 0, 0, 1, 2},
+      {-1.00002f, 0, 0, 1, 1},
+      {0, -1.5f, 0, 1, 4},
+      {0, 1.5f, 0, 1, 8},
+      {0, 0, -2, 1, 16},
+      {0, 0, 2, 1, 32},
+      {2, 2, 0, 1, 10},
+      {0, 0, 0, -1, 63},
+      {5, 0, 0, -1, 2 | 4 | 8 | 16 | 32},
       {3e38f, 0, 0, 3.4e38f, 0},
       // Points the comparisons alone would let through.
-      {kNaN, 0, 0, 1, 63},       {0, kInf, 0, 1, 63},       {0, 0, 0, kNaN, 63},        {0, 0, 0, 0, 63},
-      {0, 0, 0, -0.0f, 63},      {0, 0, 0, 1e-40f, 63},     {0, 0, 0, kInf, 63},
+      {kNaN, 0, 0, 1, 63},
+      {0, kInf, 0, 1, 63},
+      {0, 0, 0, kNaN, 63},
+      {0, 0, 0, 0, 63},
+      {0, 0, 0, -0.0f, 63},
+      {0, 0, 0, 1e-40f, 63},
+      {0, 0, 0, kInf, 63},
   };
   for (const Case &k : cases) {
     EXPECT_EQ(gl_clipcode(k.x, k.y, k.z, k.w), k.code) << k.x << " " << k.y << " " << k.z << " " << k.w;
@@ -154,9 +169,9 @@ TEST_F(ClipTest, FacingAndCulling) {
     Result result;
   };
   const Case cases[] = {
-      {0, GL_BACK, 0, 1, kFront},         {0, GL_BACK, 0, 0, kBack},          {0, GL_BACK, 1, 1, kBack},
-      {0, GL_BACK, 1, 0, kFront},         {1, GL_BACK, 0, 1, kFront},         {1, GL_BACK, 0, 0, kNone},
-      {1, GL_FRONT, 0, 1, kNone},         {1, GL_FRONT, 0, 0, kBack},         {1, GL_FRONT, 1, 1, kBack},
+      {0, GL_BACK, 0, 1, kFront},          {0, GL_BACK, 0, 0, kBack},           {0, GL_BACK, 1, 1, kBack},
+      {0, GL_BACK, 1, 0, kFront},          {1, GL_BACK, 0, 1, kFront},          {1, GL_BACK, 0, 0, kNone},
+      {1, GL_FRONT, 0, 1, kNone},          {1, GL_FRONT, 0, 0, kBack},          {1, GL_FRONT, 1, 1, kBack},
       {1, GL_FRONT_AND_BACK, 0, 1, kNone}, {1, GL_FRONT_AND_BACK, 0, 0, kNone},
   };
   for (const Case &k : cases) {
@@ -176,7 +191,7 @@ TEST_F(ClipTest, FacingAndCulling) {
 }
 
 TEST_F(ClipTest, DegenerateTrianglesAreDropped) {
-  draw(vertex(-0.5f, -0.5f), vertex(0, 0), vertex(0.5f, 0.5f));   // collinear
+  draw(vertex(-0.5f, -0.5f), vertex(0, 0), vertex(0.5f, 0.5f));       // collinear
   draw(vertex(-0.5f, -0.5f), vertex(-0.5f, -0.5f), vertex(0.5f, 0));  // two coincide
   // Distinct in clip space, same pixels on the screen.
   draw(vertex(0.1f, 0.1f), vertex(0.1001f, 0.1f), vertex(0.1f, 0.1001f));
@@ -240,7 +255,7 @@ TEST_F(ClipTest, TwoVerticesOutsideGiveOnePiece) {
 }
 
 TEST_F(ClipTest, TrianglesOutsideOrNotFiniteDrawNothing) {
-  draw(vertex(2, 0), vertex(3, 1), vertex(3, -1));                 // beyond one plane
+  draw(vertex(2, 0), vertex(3, 1), vertex(3, -1));                      // beyond one plane
   draw(vertex(0, 0, 0, -1), vertex(1, 0, 0, -1), vertex(0, 1, 0, -1));  // behind the eye
   draw(vertex(kNaN, 0), vertex(0.5f, 0), vertex(0, 0.5f));
   draw(vertex(kInf, 0), vertex(0.5f, 0), vertex(0, 0.5f));
@@ -258,7 +273,9 @@ float reference_clipped_area(std::vector<std::array<double, 2>> poly, const Rect
   for (int plane = 0; plane < 4; plane++) {
     const int axis = plane / 2;
     // Signed distance inside the plane: positive inside.
-    auto inside = [&](const std::array<double, 2> &p) { return plane & 1 ? r.hi[axis] - p[axis] : p[axis] - r.lo[axis]; };
+    auto inside = [&](const std::array<double, 2> &p) {
+      return plane & 1 ? r.hi[axis] - p[axis] : p[axis] - r.lo[axis];
+    };
     std::vector<std::array<double, 2>> out;
     for (size_t i = 0; i < poly.size(); i++) {
       const auto a = poly[i], b = poly[(i + 1) % poly.size()];

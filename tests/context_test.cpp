@@ -210,6 +210,40 @@ TEST(ContextInit, InitWithoutAFrameBufferOnlyWarns) {
   ZB_close(zb);
 }
 
+TEST(ContextInit, ConventionsAreChosenAtCreationAndAnswered) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  const struct {
+    void (*init)(void *);
+    GLint conventions;
+    const char *version_start;
+  } cases[] = {{glInit, GL_MBC_NATIVE, "1.0 Marbec"}, {glInitOpenGL, GL_MBC_OPENGL, "1.1 "}};
+  for (const auto &k : cases) {
+    k.init(zb);
+    GLint answer = -1;
+    glGetIntegerv(GL_MBC_CONVENTIONS, &answer);
+    EXPECT_EQ(answer, k.conventions);
+    const auto *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    EXPECT_EQ(std::string(version).rfind(k.version_start, 0), 0u) << version;
+    glClose();
+  }
+  ZB_close(zb);
+}
+
+TEST(ContextInit, FirstErrorSticksUntilRead) {
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  glInit(zb);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbc::set_error(GL_INVALID_ENUM);
+  mbc::set_error(GL_INVALID_VALUE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbc::set_error(GL_OUT_OF_MEMORY);
+  glInit(zb);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a new context starts without an error";
+  glClose();
+  ZB_close(zb);
+}
+
 TEST(ContextInit, AllocatorThatDoesNotZeroFillIsFatal) {
   ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
   EXPECT_EXIT(

@@ -367,8 +367,7 @@ TEST(Header, EveryOpenGL11FunctionIsExported) {
   std::ifstream in(MARBEC_EXPORTS_LIST);
   for (std::string line; std::getline(in, line);) listed.insert(line);
   ASSERT_FALSE(listed.empty());
-#define CHECK_EXPORTED(ret, fn, params) \
-  EXPECT_TRUE(listed.count(#fn)) << #fn " is not in the export list";
+#define CHECK_EXPORTED(ret, fn, params) EXPECT_TRUE(listed.count(#fn)) << #fn " is not in the export list";
   GL11_FUNCTIONS(CHECK_EXPORTED)
 #undef CHECK_EXPORTED
 }

@@ -249,9 +249,9 @@ TEST_F(LightTest, FastNormalisationAndItsLimits) {
     V3 unit;
   };
   const float h = std::numbers::sqrt2_v<float> / 2;
-  for (const Case &t : {Case{{{3, 4, 0}}, {{0.6f, 0.8f, 0}}}, Case{{{1.1e-3f, 0, 0}}, {{1, 0, 0}}},
-                        Case{{{1e-4f, 0, 0}}, {{1, 0, 0}}}, Case{{{0, 5e-4f, 5e-4f}}, {{0, h, h}}},
-                        Case{{{0, 0, -1e-15f}}, {{0, 0, -1}}}}) {
+  for (const Case &t :
+       {Case{{{3, 4, 0}}, {{0.6f, 0.8f, 0}}}, Case{{{1.1e-3f, 0, 0}}, {{1, 0, 0}}}, Case{{{1e-4f, 0, 0}}, {{1, 0, 0}}},
+        Case{{{0, 5e-4f, 5e-4f}}, {{0, h, h}}}, Case{{{0, 0, -1e-15f}}, {{0, 0, -1}}}}) {
     V3 v = t.in;
     EXPECT_EQ(gl_V3_Norm_Fast(&v), 0);
     for (int k = 0; k < 3; k++) EXPECT_NEAR(v.v[k], t.unit.v[k], 2e-3f) << k;

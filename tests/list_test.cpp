@@ -156,7 +156,7 @@ TEST_F(Lists, DeleteRangesAndReopening) {
   glDeleteList(7);
   EXPECT_EQ(glIsList(7), 0);
   glDeleteLists(16380, 0x7FFFFFFF);  // a huge range stops at the end of the table
-  glDeleteLists(1, -1);               // a negative range deletes nothing
+  glDeleteLists(1, -1);              // a negative range deletes nothing
   EXPECT_EQ(glIsList(1), 1);
 
   glNewList(1, GL_COMPILE);

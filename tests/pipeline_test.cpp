@@ -77,11 +77,16 @@ TEST_F(PipelineTest, WindingCullingAndFaceModes) {
   };
   // Back faces are outlined, front faces filled.
   const Case cases[] = {
-      {0, GL_BACK, GL_CCW, 1, kFilled},          {0, GL_BACK, GL_CCW, 0, kOutlined},
-      {0, GL_BACK, GL_CW, 1, kOutlined},         {0, GL_BACK, GL_CW, 0, kFilled},
-      {1, GL_BACK, GL_CCW, 1, kFilled},          {1, GL_BACK, GL_CCW, 0, kNothing},
-      {1, GL_FRONT, GL_CCW, 1, kNothing},        {1, GL_FRONT, GL_CCW, 0, kOutlined},
-      {1, GL_FRONT, GL_CW, 1, kOutlined},        {1, GL_FRONT_AND_BACK, GL_CCW, 1, kNothing},
+      {0, GL_BACK, GL_CCW, 1, kFilled},
+      {0, GL_BACK, GL_CCW, 0, kOutlined},
+      {0, GL_BACK, GL_CW, 1, kOutlined},
+      {0, GL_BACK, GL_CW, 0, kFilled},
+      {1, GL_BACK, GL_CCW, 1, kFilled},
+      {1, GL_BACK, GL_CCW, 0, kNothing},
+      {1, GL_FRONT, GL_CCW, 1, kNothing},
+      {1, GL_FRONT, GL_CCW, 0, kOutlined},
+      {1, GL_FRONT, GL_CW, 1, kOutlined},
+      {1, GL_FRONT_AND_BACK, GL_CCW, 1, kNothing},
       {1, GL_FRONT_AND_BACK, GL_CCW, 0, kNothing},
   };
   glPolygonMode(GL_BACK, GL_LINE);
@@ -105,8 +110,8 @@ TEST_F(PipelineTest, WindingCullingAndFaceModes) {
     }
     glEnd();
     const Look look = count_not() == 0 ? kNothing : lit(32, 40) ? kFilled : kOutlined;
-    EXPECT_EQ(look, k.look) << "cull " << k.cull << " face 0x" << std::hex << k.cull_face << " front 0x"
-                            << k.front_face << " ccw " << k.ccw << grid();
+    EXPECT_EQ(look, k.look) << "cull " << k.cull << " face 0x" << std::hex << k.cull_face << " front 0x" << k.front_face
+                            << " ccw " << k.ccw << grid();
   }
   // Culling every face leaves points and lines alone.
   clear();
@@ -225,8 +230,7 @@ TEST_F(PipelineTest, TrianglesClippedAtEverySidePlane) {
     int edge_x, edge_y;  // a pixel on the edge it reaches
     int far_x, far_y;    // a pixel on the opposite edge
   };
-  const Case cases[] = {
-      {4, 0, 63, 31, 0, 31}, {-4, 0, 0, 31, 63, 31}, {0, 4, 31, 0, 31, 63}, {0, -4, 31, 63, 31, 0}};
+  const Case cases[] = {{4, 0, 63, 31, 0, 31}, {-4, 0, 0, 31, 63, 31}, {0, 4, 31, 0, 31, 63}, {0, -4, 31, 63, 31, 0}};
   for (const Case &k : cases) {
     clear();
     glBegin(GL_TRIANGLES);
@@ -515,8 +519,11 @@ TEST_F(PipelineTest, ViewportBeyondTheFrameBuffer) {
 
   // Far off or enormous viewports stay inside the buffers (the sanitizer
   // build checks the accesses).
-  const int viewports[][4] = {{1000, 1000, 64, 64}, {-100000, 5, 64, 64}, {0, 0, 1 << 30, 1 << 30},
-                              {-(1 << 30), -(1 << 30), 0x7FFFFFFF, 0x7FFFFFFF}, {30, 30, 2, 2}};
+  const int viewports[][4] = {{1000, 1000, 64, 64},
+                              {-100000, 5, 64, 64},
+                              {0, 0, 1 << 30, 1 << 30},
+                              {-(1 << 30), -(1 << 30), 0x7FFFFFFF, 0x7FFFFFFF},
+                              {30, 30, 2, 2}};
   for (const auto &vp : viewports) {
     glViewport(vp[0], vp[1], vp[2], vp[3]);
     for (int mode : {GL_FILL, GL_LINE, GL_POINT}) {
@@ -543,14 +550,17 @@ TEST_F(PipelineTest, ViewportBeyondTheFrameBuffer) {
 // ones are clipped like any other.
 TEST_F(PipelineTest, WildVerticesDrawNothingHarmful) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  const float wild[][4] = {{nan, 0, 0, 1}, {inf, 0, 0, 1}, {0, -inf, 0, 1}, {0, 0, nan, 1},
-                           {1e38f, 1e38f, 0, 1}, {3e38f, -3e38f, 3e38f, 1}};
+  const float wild[][4] = {{nan, 0, 0, 1}, {inf, 0, 0, 1},       {0, -inf, 0, 1},
+                           {0, 0, nan, 1}, {1e38f, 1e38f, 0, 1}, {3e38f, -3e38f, 3e38f, 1}};
   for (int mode : {GL_FILL, GL_LINE, GL_POINT}) {
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(mode));
     for (const auto &w : wild) {
       // Every primitive drawn here has the wild vertex as a corner or an end.
       for (int type : {GL_POINTS, GL_LINES, GL_LINE_LOOP, GL_TRIANGLES, GL_QUADS, GL_POLYGON}) {
-        const int n = type == GL_POINTS ? 1 : type == GL_LINES || type == GL_LINE_LOOP ? 2 : type == GL_TRIANGLES ? 3 : 4;
+        const int n = type == GL_POINTS                          ? 1
+                      : type == GL_LINES || type == GL_LINE_LOOP ? 2
+                      : type == GL_TRIANGLES                     ? 3
+                                                                 : 4;
         const float rest[3][2] = {{0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
         glBegin(static_cast<GLenum>(type));
         glVertex4f(w[0], w[1], w[2], w[3]);

@@ -82,8 +82,14 @@ TEST_F(Pixels, ZoomHalfKeepsTheTruncatedSurvivors) {
 TEST_F(Pixels, ZeroAndNegativeZoomDrawNothing) {
   const uint32_t p[4] = {1, 2, 3, 4};
   place(30, 30);
-  for (auto [zx, zy] : {std::pair{0.0f, 1.0f}, {1.0f, 0.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f},
-                        {-2.0f, 3.0f}, {NAN, 1.0f}, {1.0f, NAN}}) {
+  for (auto [zx, zy] : {std::pair{0.0f, 1.0f},
+                        {1.0f, 0.0f},
+                        {-1.0f, -1.0f},
+                        {1.0f, -1.0f},
+                        {-1.0f, 1.0f},
+                        {-2.0f, 3.0f},
+                        {NAN, 1.0f},
+                        {1.0f, NAN}}) {
     glPixelZoom(zx, zy);
     EXPECT_TRUE(gl_ctx.pzoomx == zx || (std::isnan(zx) && std::isnan(gl_ctx.pzoomx)));
     draw(2, 2, p);
@@ -138,8 +144,10 @@ TEST_F(Pixels, HugePositionsAndZoomsStayInsideTheFrame) {
     for (int y = 1; y < 64; y++) ASSERT_EQ(pixel(x, y), 9u) << x << "," << y;
   }
   ZB_clear(zb(), 0, 0, 1, 0, 0, 0);
-  for (auto [x, y, zx, zy] : {std::tuple{3e38f, 3e38f, 1.0f, 1.0f}, {-3e38f, 10.0f, 3e38f, 3e38f},
-                              {10.0f, 10.0f, INFINITY, INFINITY}, {10.0f, 10.0f, -INFINITY, -INFINITY},
+  for (auto [x, y, zx, zy] : {std::tuple{3e38f, 3e38f, 1.0f, 1.0f},
+                              {-3e38f, 10.0f, 3e38f, 3e38f},
+                              {10.0f, 10.0f, INFINITY, INFINITY},
+                              {10.0f, 10.0f, -INFINITY, -INFINITY},
                               {2.1e9f, -2.1e9f, 1e-30f, 1e-30f}}) {
     place(x, y);
     glPixelZoom(zx, zy);

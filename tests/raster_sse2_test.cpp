@@ -101,8 +101,7 @@ TEST(RasterSse2, LaneLightingAndFetchMatchThePixelRules) {
     const auto load = [](const uint32_t *p) { return Lanes(_mm_load_si128(reinterpret_cast<const __m128i *>(p))); };
     const Lanes lr = load(r), lb = load(b);
     const Lanes lit = mbc::sse2::light(load(texel), lr, load(g), lb, mbc::sse2::low_words(lr, lb));
-    const Lanes fetched =
-        mbc::sse2::fetch_texels(tex.data(), load(s) << mbc::kColumnShift, load(t) << mbc::kRowShift);
+    const Lanes fetched = mbc::sse2::fetch_texels(tex.data(), load(s) << mbc::kColumnShift, load(t) << mbc::kRowShift);
     for (int k = 0; k < 4; k++) {
       ASSERT_EQ(lane(lit, k), mbc::light(texel[k], r[k], g[k], b[k]))
           << std::hex << texel[k] << " " << r[k] << " " << g[k] << " " << b[k];

@@ -579,7 +579,7 @@ TEST_F(CopyFromFrame, OneDimensionalCopyRepeatsTheRowAboveYInEveryTextureRow) {
   ASSERT_EQ(current_image().xsize, 256);
   for (int j : {0, 100, 255})
     for (int i : {0, 1, 200}) EXPECT_EQ(tex(j, i), wrapped(3 + i, 39)) << "texel row " << j << " col " << i;
-  EXPECT_EQ(mbctest::list_words(1).size(), 10u);  // recorded: one copy record and the end
+  EXPECT_EQ(mbctest::list_words(1).size(), 10u);              // recorded: one copy record and the end
   glCopyTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 0, 40, 128, 0);  // only 256 texels wide
   EXPECT_EQ(tex(0, 0), wrapped(3, 39));
 }

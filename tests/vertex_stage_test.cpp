@@ -2,6 +2,8 @@
 // seeded random state and hostile vertices, bit for bit; batched drawing
 // against one vertex at a time; arrays read straight into the stage against
 // the element records a list replays.
+#include "geometry/vertex_stage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <vector>
 
-#include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -108,9 +109,8 @@ void random_state(Random &r, GLContext &c) {
     l.attenuation[2] = r.range(0, 1);
     gl_enable_disable_light(i, 1);
   }
-  c.current_color_material_type =
-      std::vector<int>{GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS, GL_AMBIENT_AND_DIFFUSE, 0}
-          [r.below(7)];
+  c.current_color_material_type = std::vector<int>{
+      GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS, GL_AMBIENT_AND_DIFFUSE, 0}[r.below(7)];
   // Now and then a viewport beyond the frame, which brings in its edges as
   // clip planes.
   if (r.chance(25))
@@ -179,9 +179,9 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
       while (at < sizeof(GLVertex) && reinterpret_cast<const unsigned char *>(&plain[k])[at] ==
                                           reinterpret_cast<const unsigned char *>(&sse2[k])[at])
         at++;
-      ASSERT_EQ(at, sizeof(GLVertex))
-          << "round " << round << " vertex " << k << " lit " << s.lit << " clip " << plain[k].clip_code << " vs "
-          << sse2[k].clip_code << " colour " << plain[k].color.v[0] << " vs " << sse2[k].color.v[0];
+      ASSERT_EQ(at, sizeof(GLVertex)) << "round " << round << " vertex " << k << " lit " << s.lit << " clip "
+                                      << plain[k].clip_code << " vs " << sse2[k].clip_code << " colour "
+                                      << plain[k].color.v[0] << " vs " << sse2[k].color.v[0];
       compared++;
       clipped += plain[k].clip_code != 0;
       lit += s.lit;
@@ -258,7 +258,7 @@ class Batching : public mbctest::GLTest {
 // copied into the slots, and with every vertex drawn at its own command,
 // as before batching.
 TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
-  static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,  GL_QUAD_STRIP,
+  static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS, GL_QUAD_STRIP,
                                  GL_POLYGON,   GL_LINE_LOOP,      GL_POINTS,       GL_LINES, GL_LINE_STRIP};
   constexpr int kTypes = sizeof types / sizeof types[0];
   static const GLenum faces[] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
@@ -298,16 +298,25 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
       const int changes = prim / kTypes % 2 ? 14 : 600;
       for (int k = 0; k < 200; k++) {
         switch (r.below(changes)) {
-          case 0: glEnable(GL_COLOR_MATERIAL); break;
-          case 1: glDisable(GL_COLOR_MATERIAL); break;
-          case 2: glColorMaterial(faces[r.below(3)], params[r.below(5)]); break;
+          case 0:
+            glEnable(GL_COLOR_MATERIAL);
+            break;
+          case 1:
+            glDisable(GL_COLOR_MATERIAL);
+            break;
+          case 2:
+            glColorMaterial(faces[r.below(3)], params[r.below(5)]);
+            break;
           case 3: {
             const float v[4] = {r.unit(), r.unit(), r.unit(), 1};
             glMaterialfv(GL_FRONT, GL_DIFFUSE, v);
             break;
           }
-          case 4: glNormal3f(r.range(-1, 1), r.range(-1, 1), 1); break;
-          default: break;
+          case 4:
+            glNormal3f(r.range(-1, 1), r.range(-1, 1), 1);
+            break;
+          default:
+            break;
         }
         step();
         glColor4f(r.range(-0.2f, 1.2f), r.unit(), r.unit(), r.unit());
@@ -338,9 +347,12 @@ TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
     bool lit, textured, buffer, edges;
   };
   static const Case cases[] = {
-      {3, GL_FRONT_AND_BACK, true, false, false, false}, {4, GL_FRONT, true, true, false, false},
-      {3, GL_BACK, true, false, true, false},            {4, GL_FRONT_AND_BACK, false, true, true, false},
-      {0, GL_FRONT_AND_BACK, true, false, false, false}, {3, GL_FRONT_AND_BACK, false, false, false, true},
+      {3, GL_FRONT_AND_BACK, true, false, false, false},
+      {4, GL_FRONT, true, true, false, false},
+      {3, GL_BACK, true, false, true, false},
+      {4, GL_FRONT_AND_BACK, false, true, true, false},
+      {0, GL_FRONT_AND_BACK, true, false, false, false},
+      {3, GL_FRONT_AND_BACK, false, false, false, true},
   };
   Random r{5};
   std::vector<float> vertices(3 * 300), colours(4 * 300), normals(3 * 300), tex(2 * 300);

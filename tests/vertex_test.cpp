@@ -262,8 +262,10 @@ TEST_F(VertexTest, BeginChoosesTheFaceRoutines) {
     int mode;
     GLTriangleFunc routine;
   };
-  const Case cases[] = {{GL_POINT, gl_draw_triangle_point}, {GL_LINE, gl_draw_triangle_line},
-                        {GL_FILL, gl_draw_triangle_fill}, {0x1234, gl_draw_triangle_fill}};
+  const Case cases[] = {{GL_POINT, gl_draw_triangle_point},
+                        {GL_LINE, gl_draw_triangle_line},
+                        {GL_FILL, gl_draw_triangle_fill},
+                        {0x1234, gl_draw_triangle_fill}};
   for (const Case &front : cases) {
     for (const Case &back : cases) {
       c.polygon_mode_front = front.mode;

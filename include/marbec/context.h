@@ -52,20 +52,20 @@ typedef void (*GLOpFunc)(GLParam *p);
 /* One light.  Positions and directions are in eye coordinates, transformed
  * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient;              /* colours, unclamped */
+  V4 ambient; /* colours, unclamped */
   V4 diffuse;
   V4 specular;
-  V4 position;             /* w = 0: a direction (light at infinity) */
-  V3 spot_direction;       /* as given, in eye coordinates */
-  V3 norm_spot_direction;  /* the same, normalised */
-  V3 norm_position;        /* position.xyz normalised; used when w = 0 */
+  V4 position;            /* w = 0: a direction (light at infinity) */
+  V3 spot_direction;      /* as given, in eye coordinates */
+  V3 norm_spot_direction; /* the same, normalised */
+  V3 norm_position;       /* position.xyz normalised; used when w = 0 */
   float spot_exponent;
-  float spot_cutoff;       /* degrees; 180 turns the spot off */
-  float attenuation[3];    /* constant, linear, quadratic; only the constant one acts */
-  float cos_spot_cutoff;   /* cosine of spot_cutoff, set with it */
-  struct GLLight *next;    /* the list of enabled lights, from GLContext.first_light */
+  float spot_cutoff;     /* degrees; 180 turns the spot off */
+  float attenuation[3];  /* constant, linear, quadratic; only the constant one acts */
+  float cos_spot_cutoff; /* cosine of spot_cutoff, set with it */
+  struct GLLight *next;  /* the list of enabled lights, from GLContext.first_light */
   struct GLLight *prev;
-  unsigned char enabled;   /* 1 while on the enabled list */
+  unsigned char enabled; /* 1 while on the enabled list */
 } GLLight;
 
 /* One material (front or back); colours unclamped. */
@@ -75,35 +75,35 @@ typedef struct {
   V4 diffuse;
   V4 specular;
   float shininess;
-  int shininess_i;  /* set to 0 by glInit; kept for the structure's layout, nothing reads it */
-  int do_specular;  /* likewise */
+  int shininess_i; /* set to 0 by glInit; kept for the structure's layout, nothing reads it */
+  int do_specular; /* likewise */
 } GLMaterial;
 
 /* The viewport: its rectangle in frame pixels (y counts from the top row)
  * and the window transform derived from it by gl_set_viewport_transform. */
 typedef struct {
-  V3 scale;  /* normalised device coordinates to window: x, y (negative) and depth */
+  V3 scale; /* normalised device coordinates to window: x, y (negative) and depth */
   V3 trans;
   int xmin, ymin, xsize, ysize;
 } GLViewport;
 
 /* A vertex on its way through the pipeline. */
 typedef struct GLVertex {
-  V3 normal;      /* eye-space normal (lit vertices only), normalised under GL_NORMALIZE */
-  V4 coord;       /* object coordinates as given */
-  V4 tex_coord;   /* after the texture matrix */
-  V4 color;       /* lit or current colour, components 0..1 once lit */
-  V4 ec;          /* eye coordinates (lit vertices only) */
-  V4 pc;          /* clip coordinates */
-  ZBufferPoint zp;/* window point in the rasterizer's fixed-point formats */
-  int clip_code;  /* clip bits against the planes in use; 0 inside */
-  int edge_flag;  /* 1: the edge starting here is drawn in outline modes */
+  V3 normal;       /* eye-space normal (lit vertices only), normalised under GL_NORMALIZE */
+  V4 coord;        /* object coordinates as given */
+  V4 tex_coord;    /* after the texture matrix */
+  V4 color;        /* lit or current colour, components 0..1 once lit */
+  V4 ec;           /* eye coordinates (lit vertices only) */
+  V4 pc;           /* clip coordinates */
+  ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
+  int clip_code;   /* clip bits against the planes in use; 0 inside */
+  int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
 } GLVertex;
 
 /* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */
 typedef struct {
   uint32_t pixmap[TEXTURE_SIZE * TEXTURE_SIZE];
-  int xsize, ysize;  /* TEXTURE_SIZE once an image is stored (uploads are resized to it) */
+  int xsize, ysize; /* TEXTURE_SIZE once an image is stored (uploads are resized to it) */
 } GLTextureImage;
 
 /* A texture object, chained in its hash bucket of the shared state. */
@@ -111,14 +111,14 @@ typedef struct GLTexture {
   GLTextureImage images[1];
   struct GLTexture *next;
   struct GLTexture *prev;
-  int handle;  /* the name glBindTexture uses */
+  int handle; /* the name glBindTexture uses */
 } GLTexture;
 
 /* One block of a display list: records back to back, then an OP_NextBuffer
  * record linking to the next block or an OP_EndList closing the list. */
 typedef struct GLParamBuffer {
   GLParam ops[OP_BUFFER_MAX_SIZE];
-  struct GLParamBuffer *next;  /* the same link, for freeing */
+  struct GLParamBuffer *next; /* the same link, for freeing */
 } GLParamBuffer;
 
 typedef struct {
@@ -127,8 +127,8 @@ typedef struct {
 
 /* A buffer object: a block of library memory. */
 typedef struct {
-  void *data;     /* null while empty */
-  uint32_t size;  /* bytes */
+  void *data;    /* null while empty */
+  uint32_t size; /* bytes */
 } GLBuffer;
 
 /* The tables a context shares: lists by name (0 .. MAX_DISPLAY_LISTS - 1),
@@ -146,25 +146,25 @@ typedef int (*GLResizeViewportFunc)(int *xsize, int *ysize);
  * field; glInit sets every field first. */
 typedef struct {
   /* Lighting and materials (light.cpp) */
-  GLLight lights[MAX_LIGHTS];   /* GL_LIGHT0 + n is lights[n] */
-  GLViewport viewport;          /* glViewport (misc.cpp) */
-  GLMaterial materials[2];      /* front, back; glMaterial and colour material */
-  GLVertex vertex[4];           /* the primitive being assembled (vertex.cpp) */
-  M4 matrix_model_view_inv;     /* inverse transpose of the model-view, for normals; derived */
-  M4 matrix_model_projection;   /* projection x model-view; derived, see the flag below */
-  V4 ambient_light_model;       /* GL_LIGHT_MODEL_AMBIENT */
-  V4 clear_color;               /* glClearColor, unclamped (clamped when cleared) */
-  V4 current_color;             /* glColor and colour arrays, unclamped */
-  V4 current_normal;            /* glNormal and normal arrays; w is 0 */
-  V4 current_tex_coord;         /* glTexCoord and texture coordinate arrays */
-  V4 rasterpos;                 /* window x and y of the raster position (floats of integers) */
-  GLSharedState shared_state;   /* lists, textures, buffers */
-  ZBuffer *zb;                  /* the frame buffer drawn into (glInit) */
-  GLLight *first_light;         /* the enabled lights, most recently enabled first */
-  GLTexture *current_texture;   /* the bound texture: texture 0 until glBindTexture binds another */
-  GLParamBuffer *current_op_buffer; /* the block the list compiler appends to */
-  M4 *matrix_stack[3];          /* model-view, projection, texture: the stacks' storage */
-  M4 *matrix_stack_ptr[3];      /* the top of each stack */
+  GLLight lights[MAX_LIGHTS];         /* GL_LIGHT0 + n is lights[n] */
+  GLViewport viewport;                /* glViewport (misc.cpp) */
+  GLMaterial materials[2];            /* front, back; glMaterial and colour material */
+  GLVertex vertex[4];                 /* the primitive being assembled (vertex.cpp) */
+  M4 matrix_model_view_inv;           /* inverse transpose of the model-view, for normals; derived */
+  M4 matrix_model_projection;         /* projection x model-view; derived, see the flag below */
+  V4 ambient_light_model;             /* GL_LIGHT_MODEL_AMBIENT */
+  V4 clear_color;                     /* glClearColor, unclamped (clamped when cleared) */
+  V4 current_color;                   /* glColor and colour arrays, unclamped */
+  V4 current_normal;                  /* glNormal and normal arrays; w is 0 */
+  V4 current_tex_coord;               /* glTexCoord and texture coordinate arrays */
+  V4 rasterpos;                       /* window x and y of the raster position (floats of integers) */
+  GLSharedState shared_state;         /* lists, textures, buffers */
+  ZBuffer *zb;                        /* the frame buffer drawn into (glInit) */
+  GLLight *first_light;               /* the enabled lights, most recently enabled first */
+  GLTexture *current_texture;         /* the bound texture: texture 0 until glBindTexture binds another */
+  GLParamBuffer *current_op_buffer;   /* the block the list compiler appends to */
+  M4 *matrix_stack[3];                /* model-view, projection, texture: the stacks' storage */
+  M4 *matrix_stack_ptr[3];            /* the top of each stack */
   GLTriangleFunc draw_triangle_front; /* fill, line or point routine, chosen at glBegin */
   GLTriangleFunc draw_triangle_back;
   GLResizeViewportFunc gl_resize_viewport; /* set by the application; asked at glViewport */
@@ -173,72 +173,72 @@ typedef struct {
   float *vertex_array;
   float *normal_array;
   float *color_array;
-  int local_light_model;        /* GL_LIGHT_MODEL_LOCAL_VIEWER: the word's raw bits, non-zero is on */
-  int lighting_enabled;         /* GL_LIGHTING */
-  int light_model_two_side;     /* GL_LIGHT_MODEL_TWO_SIDE: raw bits, non-zero is on */
-  int color_material_enabled;   /* GL_COLOR_MATERIAL */
-  int current_color_material_mode; /* glColorMaterial face: GL_FRONT, GL_BACK, GL_FRONT_AND_BACK */
-  int current_color_material_type; /* glColorMaterial parameter: GL_DIFFUSE, ... */
-  int texture_2d_enabled;       /* GL_TEXTURE_2D (a query of GL_TEXTURE_1D answers it too) */
-  int current_op_buffer_index;  /* next free word of current_op_buffer */
-  int exec_flag;                /* 1: records are executed (immediate mode, compile and execute) */
-  int compile_flag;             /* 1: records are appended to the open list */
-  int print_flag;               /* glDebug; nothing reads it */
-  unsigned int listbase;        /* glListBase, added to glCallLists names */
-  int matrix_mode;              /* 0 model-view, 1 projection, 2 texture */
-  int matrix_stack_depth_max[3];/* capacity of each stack */
-  int matrix_model_projection_updated; /* 1: the derived matrices are out of date */
+  int local_light_model;                      /* GL_LIGHT_MODEL_LOCAL_VIEWER: the word's raw bits, non-zero is on */
+  int lighting_enabled;                       /* GL_LIGHTING */
+  int light_model_two_side;                   /* GL_LIGHT_MODEL_TWO_SIDE: raw bits, non-zero is on */
+  int color_material_enabled;                 /* GL_COLOR_MATERIAL */
+  int current_color_material_mode;            /* glColorMaterial face: GL_FRONT, GL_BACK, GL_FRONT_AND_BACK */
+  int current_color_material_type;            /* glColorMaterial parameter: GL_DIFFUSE, ... */
+  int texture_2d_enabled;                     /* GL_TEXTURE_2D (a query of GL_TEXTURE_1D answers it too) */
+  int current_op_buffer_index;                /* next free word of current_op_buffer */
+  int exec_flag;                              /* 1: records are executed (immediate mode, compile and execute) */
+  int compile_flag;                           /* 1: records are appended to the open list */
+  int print_flag;                             /* glDebug; nothing reads it */
+  unsigned int listbase;                      /* glListBase, added to glCallLists names */
+  int matrix_mode;                            /* 0 model-view, 1 projection, 2 texture */
+  int matrix_stack_depth_max[3];              /* capacity of each stack */
+  int matrix_model_projection_updated;        /* 1: the derived matrices are out of date */
   int matrix_model_projection_no_w_transform; /* 1: row 3 of the product is (0, 0, 0, w) */
-  int apply_texture_matrix;     /* 1: the texture matrix is not the identity */
-  int polygon_mode_back;        /* GL_POINT, GL_LINE or GL_FILL */
+  int apply_texture_matrix;                   /* 1: the texture matrix is not the identity */
+  int polygon_mode_back;                      /* GL_POINT, GL_LINE or GL_FILL */
   int polygon_mode_front;
-  int current_front_face;       /* 0: counter-clockwise faces are front, 1: clockwise */
-  int current_shade_model;      /* GL_FLAT or GL_SMOOTH */
-  int current_cull_face;        /* GL_FRONT, GL_BACK or GL_FRONT_AND_BACK */
-  int cull_face_enabled;        /* GL_CULL_FACE */
-  int normalize_enabled;        /* GL_NORMALIZE */
-  int drawbuffer;               /* glDrawBuffer's name, only recorded */
-  int readbuffer;               /* glReadBuffer's name; glCopyTexImage2D needs GL_FRONT */
-  float clear_depth;            /* glClearDepth, kept only: depth clears write 0 */
-  int current_edge_flag;        /* glEdgeFlag */
-  int in_begin;                 /* 1 between glBegin and glEnd */
-  int begin_type;               /* the primitive mode of glBegin */
-  int vertex_n;                 /* slots of vertex[] in use, 0 .. 3 */
-  int vertex_cnt;               /* vertices since glBegin (parity and "three or more" kept past INT_MAX) */
-  int vertex_array_size;        /* components per element, 2 .. 4 */
-  int vertex_array_stride;      /* floats after each element */
+  int current_front_face;  /* 0: counter-clockwise faces are front, 1: clockwise */
+  int current_shade_model; /* GL_FLAT or GL_SMOOTH */
+  int current_cull_face;   /* GL_FRONT, GL_BACK or GL_FRONT_AND_BACK */
+  int cull_face_enabled;   /* GL_CULL_FACE */
+  int normalize_enabled;   /* GL_NORMALIZE */
+  int drawbuffer;          /* glDrawBuffer's name, only recorded */
+  int readbuffer;          /* glReadBuffer's name; glCopyTexImage2D needs GL_FRONT */
+  float clear_depth;       /* glClearDepth, kept only: depth clears write 0 */
+  int current_edge_flag;   /* glEdgeFlag */
+  int in_begin;            /* 1 between glBegin and glEnd */
+  int begin_type;          /* the primitive mode of glBegin */
+  int vertex_n;            /* slots of vertex[] in use, 0 .. 3 */
+  int vertex_cnt;          /* vertices since glBegin (parity and "three or more" kept past INT_MAX) */
+  int vertex_array_size;   /* components per element, 2 .. 4 */
+  int vertex_array_stride; /* floats after each element */
   int normal_array_stride;
   int color_array_size;
   int color_array_stride;
   int texcoord_array_size;
   int texcoord_array_stride;
-  int client_states;            /* MBC_*_ARRAY_BIT of the enabled arrays */
-  float offset_factor;          /* glPolygonOffset */
+  int client_states;   /* MBC_*_ARRAY_BIT of the enabled arrays */
+  float offset_factor; /* glPolygonOffset */
   float offset_units;
-  int offset_states;            /* MBC_OFFSET_* bits of the enabled offsets */
-  int zEnableSpecular;          /* glSetEnableSpecular: specular terms computed when non-zero */
-  int rasterpos_zz;             /* raster position depth without fraction bits (window z >> 14) */
-  float pzoomx;                 /* glPixelZoom */
+  int offset_states;   /* MBC_OFFSET_* bits of the enabled offsets */
+  int zEnableSpecular; /* glSetEnableSpecular: specular terms computed when non-zero */
+  int rasterpos_zz;    /* raster position depth without fraction bits (window z >> 14) */
+  float pzoomx;        /* glPixelZoom */
   float pzoomy;
-  GLVertex rastervertex;        /* the raster position's vertex as transformed */
-  int textsize; /* one of GL_TEXT_SIZE8x8 ... GL_TEXT_SIZE128x128, stored unchecked */
-  int boundarraybuffer;         /* glBindBuffer(GL_ARRAY_BUFFER) name, 0 for none */
-  int boundvertexbuffer;        /* buffer each array was set from by glBindBufferAsArray, 0 for caller memory */
+  GLVertex rastervertex; /* the raster position's vertex as transformed */
+  int textsize;          /* one of GL_TEXT_SIZE8x8 ... GL_TEXT_SIZE128x128, stored unchecked */
+  int boundarraybuffer;  /* glBindBuffer(GL_ARRAY_BUFFER) name, 0 for none */
+  int boundvertexbuffer; /* buffer each array was set from by glBindBufferAsArray, 0 for caller memory */
   int boundnormalbuffer;
   int boundcolorbuffer;
   int boundtexcoordbuffer;
   unsigned char rasterposvalid; /* 1 when the last raster position fell inside the view volume */
   /* Appended after the original fields so that their offsets stay. */
-  int unpack_alignment;   /* row alignment of caller images and bitmaps: 1, 2, 4 or 8 */
-  int unpack_row_length;  /* pixels per source row; 0: the image's own width */
-  int unpack_skip_rows;   /* source rows skipped before the image */
-  int unpack_skip_pixels; /* source pixels skipped at the start of each row */
-  int unpack_lsb_first;   /* bitmaps: bit 0 of a byte is its leftmost pixel */
-  int depth_func;         /* glDepthFunc's function, drawn with the one depth rule (see fragments.cpp) */
-  int scissor_test;       /* GL_SCISSOR_TEST */
-  int scissor_box[4];     /* x, y (rows from the top, as the viewport's), width, height */
-  int attrib_stack_depth; /* entries on the glPushAttrib stack (attrib.cpp) */
-  int client_attrib_stack_depth; /* entries on the glPushClientAttrib stack */
+  int unpack_alignment;                 /* row alignment of caller images and bitmaps: 1, 2, 4 or 8 */
+  int unpack_row_length;                /* pixels per source row; 0: the image's own width */
+  int unpack_skip_rows;                 /* source rows skipped before the image */
+  int unpack_skip_pixels;               /* source pixels skipped at the start of each row */
+  int unpack_lsb_first;                 /* bitmaps: bit 0 of a byte is its leftmost pixel */
+  int depth_func;                       /* glDepthFunc's function, drawn with the one depth rule (see fragments.cpp) */
+  int scissor_test;                     /* GL_SCISSOR_TEST */
+  int scissor_box[4];                   /* x, y (rows from the top, as the viewport's), width, height */
+  int attrib_stack_depth;               /* entries on the glPushAttrib stack (attrib.cpp) */
+  int client_attrib_stack_depth;        /* entries on the glPushClientAttrib stack */
   const unsigned char *edge_flag_array; /* glEdgeFlagPointer: one byte per element, non-zero for an edge */
   int edge_flag_array_stride;           /* bytes from one element's start to the next; 0: packed */
 } GLContext;

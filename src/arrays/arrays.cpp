@@ -19,8 +19,8 @@
 
 namespace {
 
-using mbc::ClientArray;
 using mbc::client_arrays;
+using mbc::ClientArray;
 using mbc::Record;
 using mbc::View;
 
@@ -308,10 +308,17 @@ struct Interleaved {
 };
 
 constexpr Interleaved interleaved_formats[] = {
-    {GL_V2F, 0, 0, 0, 2},         {GL_V3F, 0, 0, 0, 3},         {GL_C3F_V3F, 0, 3, 0, 3},
-    {GL_N3F_V3F, 0, 0, 3, 3},     {GL_C4F_N3F_V3F, 0, 4, 3, 3}, {GL_T2F_V3F, 2, 0, 0, 3},
-    {GL_T4F_V4F, 4, 0, 0, 4},     {GL_T2F_C3F_V3F, 2, 3, 0, 3}, {GL_T2F_N3F_V3F, 2, 0, 3, 3},
-    {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3}, {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
+    {GL_V2F, 0, 0, 0, 2},
+    {GL_V3F, 0, 0, 0, 3},
+    {GL_C3F_V3F, 0, 3, 0, 3},
+    {GL_N3F_V3F, 0, 0, 3, 3},
+    {GL_C4F_N3F_V3F, 0, 4, 3, 3},
+    {GL_T2F_V3F, 2, 0, 0, 3},
+    {GL_T4F_V4F, 4, 0, 0, 4},
+    {GL_T2F_C3F_V3F, 2, 3, 0, 3},
+    {GL_T2F_N3F_V3F, 2, 0, 3, 3},
+    {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3},
+    {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
 };
 
 const Interleaved *interleaved(GLenum format) {
@@ -337,10 +344,14 @@ void send_pointer(int size, int stride, const void *pointer, uint32_t buffer) {
 
 void send_pointer(const ClientArray &a, int size, int stride, const void *pointer, uint32_t buffer) {
   switch (a.pointer_op) {
-    case OP_VertexPointer: return send_pointer<OP_VertexPointer>(size, stride, pointer, buffer);
-    case OP_ColorPointer: return send_pointer<OP_ColorPointer>(size, stride, pointer, buffer);
-    case OP_NormalPointer: return send_pointer<OP_NormalPointer>(size, stride, pointer, buffer);
-    case OP_TexCoordPointer: return send_pointer<OP_TexCoordPointer>(size, stride, pointer, buffer);
+    case OP_VertexPointer:
+      return send_pointer<OP_VertexPointer>(size, stride, pointer, buffer);
+    case OP_ColorPointer:
+      return send_pointer<OP_ColorPointer>(size, stride, pointer, buffer);
+    case OP_NormalPointer:
+      return send_pointer<OP_NormalPointer>(size, stride, pointer, buffer);
+    case OP_TexCoordPointer:
+      return send_pointer<OP_TexCoordPointer>(size, stride, pointer, buffer);
   }
 }
 
@@ -539,7 +550,9 @@ void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
   const struct {
     GLenum array;
     int size, offset;
-  } parts[] = {{GL_TEXTURE_COORD_ARRAY, f->t, 0}, {GL_COLOR_ARRAY, f->c, f->t}, {GL_NORMAL_ARRAY, f->n, f->t + f->c},
+  } parts[] = {{GL_TEXTURE_COORD_ARRAY, f->t, 0},
+               {GL_COLOR_ARRAY, f->c, f->t},
+               {GL_NORMAL_ARRAY, f->n, f->t + f->c},
                {GL_VERTEX_ARRAY, f->v, f->t + f->c + f->n}};
   for (const auto &part : parts) {
     if (part.size == 0) {
@@ -550,10 +563,18 @@ void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
     const int gap = vertex_floats - part.size;
     const float *start = base + part.offset;
     switch (part.array) {
-      case GL_TEXTURE_COORD_ARRAY: glTexCoordPointer(part.size, GL_FLOAT, gap, start); break;
-      case GL_COLOR_ARRAY: glColorPointer(part.size, GL_FLOAT, gap, start); break;
-      case GL_NORMAL_ARRAY: glNormalPointer(GL_FLOAT, gap, start); break;
-      default: glVertexPointer(part.size, GL_FLOAT, gap, start); break;
+      case GL_TEXTURE_COORD_ARRAY:
+        glTexCoordPointer(part.size, GL_FLOAT, gap, start);
+        break;
+      case GL_COLOR_ARRAY:
+        glColorPointer(part.size, GL_FLOAT, gap, start);
+        break;
+      case GL_NORMAL_ARRAY:
+        glNormalPointer(GL_FLOAT, gap, start);
+        break;
+      default:
+        glVertexPointer(part.size, GL_FLOAT, gap, start);
+        break;
     }
   }
 }

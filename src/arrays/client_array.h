@@ -34,9 +34,8 @@ inline constexpr ClientArray client_arrays[CLIENT_ARRAY_COUNT] = {
     {GL_TEXTURE_COORD_ARRAY, MBC_TEXCOORD_ARRAY_BIT, OP_TexCoordPointer, &GLContext::texcoord_array,
      &GLContext::texcoord_array_size, &GLContext::texcoord_array_stride, &GLContext::boundtexcoordbuffer, 2,
      GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_STRIDE},
-    {GL_VERTEX_ARRAY, MBC_VERTEX_ARRAY_BIT, OP_VertexPointer, &GLContext::vertex_array,
-     &GLContext::vertex_array_size, &GLContext::vertex_array_stride, &GLContext::boundvertexbuffer, 2,
-     GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE},
+    {GL_VERTEX_ARRAY, MBC_VERTEX_ARRAY_BIT, OP_VertexPointer, &GLContext::vertex_array, &GLContext::vertex_array_size,
+     &GLContext::vertex_array_stride, &GLContext::boundvertexbuffer, 2, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE},
 };
 
 // The row of an array name, or null for any other name.

@@ -19,10 +19,14 @@ struct ElementSource {
   // Element number k of the run (0 <= k < count).
   int64_t element(int64_t k) const {
     switch (index_bytes) {
-      case 1: return static_cast<const uint8_t *>(indices)[k];
-      case 2: return read<uint16_t>(k);
-      case 4: return read<uint32_t>(k);
-      default: return first + k;
+      case 1:
+        return static_cast<const uint8_t *>(indices)[k];
+      case 2:
+        return read<uint16_t>(k);
+      case 4:
+        return read<uint32_t>(k);
+      default:
+        return first + k;
     }
   }
 

@@ -173,16 +173,26 @@ void glEndList(void) {
 void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
   const auto *bytes = static_cast<const unsigned char *>(lists);
   switch (type) {
-    case GL_BYTE: return call_named<int8_t>(n, bytes);
-    case GL_UNSIGNED_BYTE: return call_named<uint8_t>(n, bytes);
-    case GL_SHORT: return call_named<int16_t>(n, bytes);
-    case GL_UNSIGNED_SHORT: return call_named<uint16_t>(n, bytes);
-    case GL_INT: return call_named<int32_t>(n, bytes);
-    case GL_UNSIGNED_INT: return call_named<uint32_t>(n, bytes);
-    case GL_FLOAT: return call_named<float>(n, bytes);
-    case GL_2_BYTES: return call_named<ByteName<2>>(n, bytes);
-    case GL_3_BYTES: return call_named<ByteName<3>>(n, bytes);
-    case GL_4_BYTES: return call_named<ByteName<4>>(n, bytes);
+    case GL_BYTE:
+      return call_named<int8_t>(n, bytes);
+    case GL_UNSIGNED_BYTE:
+      return call_named<uint8_t>(n, bytes);
+    case GL_SHORT:
+      return call_named<int16_t>(n, bytes);
+    case GL_UNSIGNED_SHORT:
+      return call_named<uint16_t>(n, bytes);
+    case GL_INT:
+      return call_named<int32_t>(n, bytes);
+    case GL_UNSIGNED_INT:
+      return call_named<uint32_t>(n, bytes);
+    case GL_FLOAT:
+      return call_named<float>(n, bytes);
+    case GL_2_BYTES:
+      return call_named<ByteName<2>>(n, bytes);
+    case GL_3_BYTES:
+      return call_named<ByteName<3>>(n, bytes);
+    case GL_4_BYTES:
+      return call_named<ByteName<4>>(n, bytes);
     default: {
       static mbc::WarnOnce site;
       mbc::warn_once(site, "glCallLists: name type 0x%X is not one of the list name types; nothing is called\n",

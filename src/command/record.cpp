@@ -84,7 +84,8 @@ class Printer {
 std::string format_record(const GLParam *p) {
   switch (opcode_of(p)) {
     MBC_OPCODES(MBC_PRINT, MBC_PRINT_F, MBC_PRINT_A)
-    default: return "?(op=" + std::to_string(opcode_of(p)) + ")";
+    default:
+      return "?(op=" + std::to_string(opcode_of(p)) + ")";
   }
 }
 

@@ -12,12 +12,12 @@
 // forwards from one store instead of waiting for two.
 #pragma once
 
+#include <marbec/marbec.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include <marbec/marbec.h>
 
 void gl_add_op(GLParam *p);
 
@@ -35,14 +35,13 @@ template <int Op>
 struct Layout;
 
 #define MBC_LAYOUT_F(type, name) name##_,
-#define MBC_LAYOUT_A(type, name, count) name##_, name##_last_ = name##_ + (count) - 1,
-#define MBC_LAYOUT(op, length, operands)                   \
-  template <>                                              \
-  struct Layout<OP_##op> {                                 \
-    enum : int { opcode_, operands length_ };              \
-  };                                                       \
-  static_assert(Layout<OP_##op>::length_ == (length),      \
-                "the length of " #op " must be its operand count plus one");
+#define MBC_LAYOUT_A(type, name, count) name##_, name##_last_ = name##_ + (count)-1,
+#define MBC_LAYOUT(op, length, operands)      \
+  template <>                                 \
+  struct Layout<OP_##op> {                    \
+    enum : int { opcode_, operands length_ }; \
+  };                                          \
+  static_assert(Layout<OP_##op>::length_ == (length), "the length of " #op " must be its operand count plus one");
 MBC_OPCODES(MBC_LAYOUT, MBC_LAYOUT_F, MBC_LAYOUT_A)
 #undef MBC_LAYOUT
 #undef MBC_LAYOUT_A
@@ -73,15 +72,13 @@ struct View;
   auto name() const { return words_[name##_].type; }
 #define MBC_VIEW_A(type, name, count) \
   auto name(int k) const { return words_[name##_ + k].type; }
-#define MBC_VIEW(op, length, operands)             \
-  template <>                                      \
-  struct View<OP_##op> : Layout<OP_##op> {         \
-    const GLParam *words_;                         \
-    explicit View(const GLParam *p) : words_(p) {} \
-    const GLParam &word(int k) const {             \
-      return words_[k];                            \
-    }                                              \
-    operands                                       \
+#define MBC_VIEW(op, length, operands)                     \
+  template <>                                              \
+  struct View<OP_##op> : Layout<OP_##op> {                 \
+    const GLParam *words_;                                 \
+    explicit View(const GLParam *p) : words_(p) {}         \
+    const GLParam &word(int k) const { return words_[k]; } \
+    operands                                               \
   };
 MBC_OPCODES(MBC_VIEW, MBC_VIEW_F, MBC_VIEW_A)
 #undef MBC_VIEW
@@ -127,27 +124,26 @@ class RecordWords {
 template <int Op>
 class Record;
 
-#define MBC_RECORD_F(type, name)   \
-  auto &name(word_type::type v) {  \
-    this->put(name##_, v);         \
-    return *this;                  \
+#define MBC_RECORD_F(type, name)  \
+  auto &name(word_type::type v) { \
+    this->put(name##_, v);        \
+    return *this;                 \
   }
-#define MBC_RECORD_A(type, name, count)     \
-  auto &name(int k, word_type::type v) {    \
-    this->put(name##_ + k, v);              \
-    return *this;                           \
-  }                                         \
-  auto &name(const word_type::type *all) {  \
-    for (int k = 0; k < (count); k++)       \
-      this->put(name##_ + k, all[k]);       \
-    return *this;                           \
+#define MBC_RECORD_A(type, name, count)                               \
+  auto &name(int k, word_type::type v) {                              \
+    this->put(name##_ + k, v);                                        \
+    return *this;                                                     \
+  }                                                                   \
+  auto &name(const word_type::type *all) {                            \
+    for (int k = 0; k < (count); k++) this->put(name##_ + k, all[k]); \
+    return *this;                                                     \
   }
-#define MBC_RECORD(op, length, operands)                                              \
-  template <>                                                                         \
-  class Record<OP_##op> : public RecordWords<length>, public Layout<OP_##op> {        \
-   public:                                                                            \
-    Record() : RecordWords<length>(OP_##op) {}                                        \
-    operands                                                                          \
+#define MBC_RECORD(op, length, operands)                                       \
+  template <>                                                                  \
+  class Record<OP_##op> : public RecordWords<length>, public Layout<OP_##op> { \
+   public:                                                                     \
+    Record() : RecordWords<length>(OP_##op) {}                                 \
+    operands                                                                   \
   };
 MBC_OPCODES(MBC_RECORD, MBC_RECORD_F, MBC_RECORD_A)
 #undef MBC_RECORD

@@ -244,6 +244,8 @@ void glPushClientAttrib(GLbitfield mask) {
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
-void glPopClientAttrib(void) { pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, client_groups); }
+void glPopClientAttrib(void) {
+  pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, client_groups);
+}
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "arrays/client_array.h"
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
@@ -197,6 +198,9 @@ bool state_integer(GLenum pname, GLint *params) {
       return true;
     case GL_SPECULAR_ENABLED:
       params[0] = c.zEnableSpecular;
+      return true;
+    case GL_MBC_CONVENTIONS:
+      params[0] = mbc::opengl_conventions() ? GL_MBC_OPENGL : GL_MBC_NATIVE;
       return true;
     default:
       return fragment_and_store_integer(c, pname, params);
@@ -541,7 +545,7 @@ const GLubyte *glGetString(GLenum name) {
       s = renderer_string;
       break;
     case GL_VERSION:
-      s = version_string;
+      s = mbc::opengl_conventions() ? mbc::opengl_version_string : version_string;
       break;
     case GL_EXTENSIONS:
       s = extensions_string;

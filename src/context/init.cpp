@@ -1,6 +1,7 @@
 // The context: creation with every default, release, identification strings.
 #include <cstddef>
 
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -17,9 +18,9 @@
 // Record layouts that callers see: field order is part of the interface.
 static_assert(sizeof(ZBufferPoint) == 40 && offsetof(ZBufferPoint, z) == 8 && offsetof(ZBufferPoint, r) == 20 &&
               offsetof(ZBufferPoint, sz) == 32);
-static_assert(offsetof(GLVertex, normal) == 0 && offsetof(GLVertex, coord) == 12 && offsetof(GLVertex, tex_coord) == 28 &&
-              offsetof(GLVertex, color) == 44 && offsetof(GLVertex, ec) == 60 && offsetof(GLVertex, pc) == 76 &&
-              offsetof(GLVertex, zp) == 92 && offsetof(GLVertex, clip_code) == 132 &&
+static_assert(offsetof(GLVertex, normal) == 0 && offsetof(GLVertex, coord) == 12 &&
+              offsetof(GLVertex, tex_coord) == 28 && offsetof(GLVertex, color) == 44 && offsetof(GLVertex, ec) == 60 &&
+              offsetof(GLVertex, pc) == 76 && offsetof(GLVertex, zp) == 92 && offsetof(GLVertex, clip_code) == 132 &&
               offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 140);
 static_assert(offsetof(ZBuffer, zbuf) == 0 && offsetof(ZBuffer, pbuf) < offsetof(ZBuffer, current_texture) &&
               offsetof(ZBuffer, current_texture) < offsetof(ZBuffer, pointsize) &&
@@ -31,7 +32,8 @@ static_assert(offsetof(GLContext, lights) == 0 && offsetof(GLContext, viewport) 
               offsetof(GLContext, rastervertex) < offsetof(GLContext, textsize) &&
               offsetof(GLContext, boundtexcoordbuffer) < offsetof(GLContext, rasterposvalid) &&
               offsetof(GLContext, rasterposvalid) < offsetof(GLContext, unpack_alignment));
-static_assert(offsetof(GLTexture, images) == 0 && offsetof(GLParamBuffer, next) == sizeof(GLParam) * OP_BUFFER_MAX_SIZE);
+static_assert(offsetof(GLTexture, images) == 0 &&
+              offsetof(GLParamBuffer, next) == sizeof(GLParam) * OP_BUFFER_MAX_SIZE);
 
 extern "C" {
 
@@ -111,17 +113,43 @@ void default_materials(GLContext &c) {
 
 }  // namespace
 
+namespace mbc {
+
+Runtime runtime;
+
+// A context that follows OpenGL's conventions says so as OpenGL does: the
+// version first, then a space and whatever the implementation adds.
+const char *const opengl_version_string = "1.1 Marbecv1.0 built with " MBC_COMPILER;
+
+}  // namespace mbc
+
+namespace {
+
+void start_context(void *zbuffer1, mbc::Conventions conventions);
+
+}  // namespace
+
 extern "C" {
+
+void glInit(void *zbuffer1) { start_context(zbuffer1, mbc::Conventions::native); }
+
+void glInitOpenGL(void *zbuffer1) { start_context(zbuffer1, mbc::Conventions::opengl); }
+
+}  // extern "C"
+
+namespace {
 
 // glInit on an open context starts over as glClose followed by glInit would:
 // clearing the record alone would lose every block the context held.
-void glInit(void *zbuffer1) {
+void start_context(void *zbuffer1, mbc::Conventions conventions) {
   if (!zbuffer1) {
     mbc_warning("glInit: no frame buffer\n");
     return;
   }
   if (gl_ctx.zb) glClose();
   runtime_compat_test();
+  mbc::runtime = mbc::Runtime{};
+  mbc::runtime.conventions = conventions;
   mbc::pending_vertices = 0;
   mbc::colour_sets_material = false;
   mbc::colour_material_deferred = false;
@@ -221,7 +249,12 @@ void glInit(void *zbuffer1) {
   c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
+  mbc::runtime.open = true;
 }
+
+}  // namespace
+
+extern "C" {
 
 void glClose(void) {
   mbc::flush_vertices();
@@ -260,6 +293,7 @@ void glClose(void) {
   mbc::release(buffers);
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
+  mbc::runtime = mbc::Runtime{};
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // polygon modes and offset, blending, point size, draw and read buffers, and
 // the entry points that accept a call and do nothing.
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -200,7 +201,12 @@ void glReadBuffer(GLenum mode) {
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
 }
 
-GLenum glGetError(void) { return GL_NO_ERROR; }
+// Answers the first error since the last call and clears it.
+GLenum glGetError(void) {
+  const GLenum code = mbc::runtime.error;
+  mbc::runtime.error = GL_NO_ERROR;
+  return code;
+}
 void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
@@ -29,6 +30,10 @@ void warn_once(WarnOnce &site, const char *format, ...) {
 }
 
 void rearm_warnings() { warning_round++; }
+
+void set_error(GLenum code) {
+  if (runtime.error == GL_NO_ERROR) runtime.error = code;
+}
 
 }  // namespace mbc
 

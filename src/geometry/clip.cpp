@@ -327,4 +327,3 @@ bool gl_viewport_inside_frame() {
 bool gl_finite_point(const V4 &pc) {
   return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);
 }
-

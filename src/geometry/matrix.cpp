@@ -32,7 +32,6 @@ M4 from_record(const MatrixRecord &rec) {
   return m;
 }
 
-
 // Rotation about a unit axis (x, y, z); counter-clockwise seen from its tip.
 void axis_rotation(M4 *r, float theta, float x, float y, float z) {
   const float c = static_cast<float>(std::cos(static_cast<double>(theta)));

@@ -173,13 +173,20 @@ enum ColourSets { kSetsEmission = 1, kSetsAmbient = 2, kSetsDiffuse = 4, kSetsSp
 
 int colour_sets(int type) {
   switch (type) {
-    case GL_EMISSION: return kSetsEmission;
-    case GL_AMBIENT: return kSetsAmbient;
-    case GL_DIFFUSE: return kSetsDiffuse;
-    case GL_SPECULAR: return kSetsSpecular;
-    case GL_SHININESS: return kSetsShininess;
-    case GL_AMBIENT_AND_DIFFUSE: return kSetsAmbient | kSetsDiffuse;
-    default: return 0;
+    case GL_EMISSION:
+      return kSetsEmission;
+    case GL_AMBIENT:
+      return kSetsAmbient;
+    case GL_DIFFUSE:
+      return kSetsDiffuse;
+    case GL_SPECULAR:
+      return kSetsSpecular;
+    case GL_SHININESS:
+      return kSetsShininess;
+    case GL_AMBIENT_AND_DIFFUSE:
+      return kSetsAmbient | kSetsDiffuse;
+    default:
+      return 0;
   }
 }
 
@@ -359,8 +366,8 @@ void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Res
     for (int i = 0; i < 4; i++) r.ec[i] = row_point(k.model_view, i, g.x, g.y, g.z);
     const auto &p = k.projection.m;
     for (int i = 0; i < 4; i++)
-      r.pc[i] = add(add(add(mul(p[i][0], r.ec[0]), mul(p[i][1], r.ec[1])), mul(p[i][2], r.ec[2])),
-                    mul(p[i][3], r.ec[3]));
+      r.pc[i] =
+          add(add(add(mul(p[i][0], r.ec[0]), mul(p[i][1], r.ec[1])), mul(p[i][2], r.ec[2])), mul(p[i][3], r.ec[3]));
     F nv[3];
     for (int i = 0; i < 3; i++)
       nv[i] = add(add(mul(k.inverse[i][0], g.normal.x), mul(k.inverse[i][1], g.normal.y)),

@@ -95,8 +95,8 @@ void glopRasterPos(GLParam *p) {
   c.rastervertex.pc = V4{{X, Y, Z, W}};
   c.rastervertex.color = c.current_color;  // the raster colour, for bitmaps
   const M4 &mv = *c.matrix_stack_ptr[0];
-  c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z), mbc::row_point(mv, 2, x, y, z),
-                          mbc::row_point(mv, 3, x, y, z)}};
+  c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z),
+                          mbc::row_point(mv, 2, x, y, z), mbc::row_point(mv, 3, x, y, z)}};
   c.rasterposvalid = 1;
 }
 

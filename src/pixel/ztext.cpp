@@ -61,10 +61,9 @@ void glopPlotPixel(GLParam *p) {
 }
 
 // A string whose first line would not fit above the bottom edge (y + 7 >=
-// ysize: its eighth row would be below the frame) is dropped whole.  Line feeds move the pen down one cell and back to x; a
-// character whose cell would start past the right edge is skipped without
-// advancing the pen.  The pen runs in 64 bits so that no text size overflows
-// it; once it is below the frame nothing further can land.
+// ysize: its eighth row would be below the frame) is dropped whole.  Line feeds move the pen down one cell and back to
+// x; a character whose cell would start past the right edge is skipped without advancing the pen.  The pen runs in 64
+// bits so that no text size overflows it; once it is below the frame nothing further can land.
 void glDrawText(const GLubyte *text, GLint x, GLint y, GLuint pix) {
   mbc::flush_vertices();
   const GLContext &c = gl_ctx;

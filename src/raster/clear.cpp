@@ -68,7 +68,8 @@ void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, in
     return;
   }
   auto *row = reinterpret_cast<unsigned char *>(zb->pbuf);
-  for (int y = 0; y < zb->ysize; y++) fill(reinterpret_cast<uint32_t *>(row + stride * static_cast<size_t>(y)), width, pixel);
+  for (int y = 0; y < zb->ysize; y++)
+    fill(reinterpret_cast<uint32_t *>(row + stride * static_cast<size_t>(y)), width, pixel);
 }
 
 // A depth clear always writes 0, the farthest depth; clear_depth is only kept.

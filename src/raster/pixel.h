@@ -124,8 +124,8 @@ MBC_RULE_INLINE constexpr L texel_index(L s, L t) {
 // colour in 8.16 and the product unsigned 32-bit: its top byte.
 template <class L>
 MBC_RULE_INLINE L light(L texel, L r, L g, L b) {
-  return (top_byte_of_product((texel >> 16) & 0xFFu, r) << 16) |
-         (top_byte_of_product((texel >> 8) & 0xFFu, g) << 8) | top_byte_of_product(texel & 0xFFu, b);
+  return (top_byte_of_product((texel >> 16) & 0xFFu, r) << 16) | (top_byte_of_product((texel >> 8) & 0xFFu, g) << 8) |
+         top_byte_of_product(texel & 0xFFu, b);
 }
 
 // Channel terms: each channel as a 24-bit value whose bits 16..23 hold the
@@ -171,9 +171,7 @@ class BasicBlendRule {
     L r, g, b;
   };
 
-  explicit BasicBlendRule(const ZBuffer &zb)
-    requires std::is_same_v<L, uint32_t>
-  {
+  explicit BasicBlendRule(const ZBuffer &zb) requires std::is_same_v<L, uint32_t> {
     factor(zb.sfactor, GL_ONE_MINUS_SRC_COLOR, smask_, sxor_);
     factor(zb.dfactor, GL_ONE_MINUS_DST_COLOR, dmask_, dxor_);
     ssign_ = zb.blendeq == GL_FUNC_REVERSE_SUBTRACT ? ~0u : 0u;

@@ -33,9 +33,9 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   using Base = mbc::SpanShader<S, Blend, Depth>;
 
  public:
-  using typename Base::A;
   using Base::kInts;
   using Base::kTextured;
+  using typename Base::A;
 
   SpanShader(const ZBuffer &zb, uint32_t flat) : Base(zb, flat), blend4_(this->blend_) {}
 
@@ -44,10 +44,8 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   // rounds to float once, as the 64-bit difference does; the products and
   // differences are the same single-precision operations; and the
   // truncation is trunc_to's.
-  static void int_gradients(float sx1, float sy1, float sx2, float sy2, const A &a0, const A &a1, const A &a2,
-                            A &dx, A &dy)
-    requires(kInts == 4)
-  {
+  static void int_gradients(float sx1, float sy1, float sx2, float sy2, const A &a0, const A &a1, const A &a2, A &dx,
+                            A &dy) requires(kInts == 4) {
     const __m128 d1 = differences(a1, a0), d2 = differences(a2, a0);
     const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sy2), d1), _mm_mul_ps(_mm_set1_ps(sy1), d2));
     const __m128 y = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(sx1), d2), _mm_mul_ps(_mm_set1_ps(sx2), d1));
@@ -208,8 +206,8 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
 
   // The count groups of 8 from x, wholly inside the frame.
   template <bool Colour>
-  void whole_groups(uint32_t *prow, uint16_t *zrow, int64_t x, int64_t count, const TexturedSpan &k,
-                    TexturedLanes &a, __m128 &f) const {
+  void whole_groups(uint32_t *prow, uint16_t *zrow, int64_t x, int64_t count, const TexturedSpan &k, TexturedLanes &a,
+                    __m128 &f) const {
     // Copies that cut_group never sees stay in registers, and locals are
     // not read again after each store to the buffers (which could alias
     // them).
@@ -263,7 +261,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
   // dstz and dz are those of TexturedSpan.
   MBC_SPAN_INLINE static __m128i perspective(__m128 f, __m128 dstz, __m128 dz) {
     const __m128 zinv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(f, f, 0xAA));
-    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                   // s, t, s, t
+    const __m128 st = _mm_mul_ps(_mm_movelh_ps(f, f), zinv);                  // s, t, s, t
     const __m128 d = _mm_mul_ps(_mm_sub_ps(dstz, _mm_mul_ps(st, dz)), zinv);  // ds, dt, ds, dt
     return truncate(_mm_movelh_ps(st, d));
   }

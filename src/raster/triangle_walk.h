@@ -164,7 +164,6 @@ class TriangleWalk {
     }
   }
 
-
   // 16.16 slope of the edge a -> b in columns per row, truncated toward
   // zero; 0 for an edge without rows.  The usual edge fits 32 bits, where
   // division is far cheaper (on i386 a 64-bit one is a library call).

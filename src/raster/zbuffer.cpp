@@ -113,8 +113,6 @@ void ZB_copyFrameBuffer(ZBuffer *zb, void *buf, int linesize) {
   }
 }
 
-uint32_t pxReverse32(uint32_t x) {
-  return (x >> 24) | ((x >> 8) & 0x0000FF00u) | ((x << 8) & 0x00FF0000u) | (x << 24);
-}
+uint32_t pxReverse32(uint32_t x) { return (x >> 24) | ((x >> 8) & 0x0000FF00u) | ((x << 8) & 0x00FF0000u) | (x << 24); }
 
 }  // extern "C"

@@ -2,10 +2,9 @@
 // shared library gets GLU's matrices and quadrics drawn by Marbec, because
 // GLU's calls (glMultMatrixd, glTranslated, glBegin, glNormal3f, ...) bind to
 // the first library that defines them.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <gtest/gtest.h>
 #include <marbec/zbuffer.h>
 
 #include <vector>
@@ -66,7 +65,7 @@ TEST_F(Glu, Ortho2DRectangleCoversItsPixels) {
   gluOrtho2D(0.0, size, 0.0, size);
   glMatrixMode(GL_MODELVIEW);
   glColor3ub(255, 0, 0);
-  glRecti(8, 8, 24, 40);  // y counts up from the bottom row here
+  glRecti(8, 8, 24, 40);                           // y counts up from the bottom row here
   EXPECT_EQ(pixel(16, size - 1 - 20), 0xFE0000u);  // full red is 0xFE in this frame buffer
   EXPECT_EQ(pixel(16, size - 1 - 4), 0u);
   EXPECT_EQ(pixel(30, size - 1 - 20), 0u);

@@ -1,13 +1,18 @@
 #include "support/fixture.h"
 
 #include "command/record.h"
+#include "context/runtime.h"
 
 namespace mbctest {
 
 void GLTest::SetUp() {
   zb_ = ZB_open(width_, height_, ZB_MODE_RGBA, nullptr);
   ASSERT_NE(zb_, nullptr);
-  glInit(zb_);
+  if (conventions_ == mbc::Conventions::opengl) {
+    glInitOpenGL(zb_);
+  } else {
+    glInit(zb_);
+  }
   mbc::rearm_warnings();  // each test sees every once-only warning afresh
   ZB_clear(zb_, 1, 0, 1, 0, 0, 0);
 }

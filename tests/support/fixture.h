@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "context/runtime.h"
 #include "private.h"
 
 namespace mbctest {
 
-// A context over a freshly opened frame buffer, cleared to black with depth 0.
+// A context over a freshly opened frame buffer, cleared to black with depth 0,
+// following the native conventions unless the test asks for OpenGL's.
 class GLTest : public ::testing::Test {
  protected:
-  explicit GLTest(int width = 64, int height = 64) : width_(width), height_(height) {}
+  explicit GLTest(int width = 64, int height = 64, mbc::Conventions conventions = mbc::Conventions::native)
+      : width_(width), height_(height), conventions_(conventions) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -28,6 +31,7 @@ class GLTest : public ::testing::Test {
   int count_not(uint32_t bg = 0) const;
 
   int width_, height_;
+  mbc::Conventions conventions_;
   ZBuffer *zb_ = nullptr;
 };
 

@@ -642,6 +642,12 @@ typedef double GLclampd;
 #define GL_MAX_DISPLAY_LISTS 0xF006
 #define GL_SPECULAR_ENABLED 0xF008
 
+/* This library's own: the conventions a context follows (glInit: native,
+   glInitOpenGL: OpenGL 1.1's), answered by glGetIntegerv(GL_MBC_CONVENTIONS) */
+#define GL_MBC_CONVENTIONS 0xF010
+#define GL_MBC_NATIVE 0xF011
+#define GL_MBC_OPENGL 0xF012
+
 /* Bitmap text sizes: the side of the block one font pixel becomes */
 #define GL_TEXT_SIZE8x8 1
 #define GL_TEXT_SIZE16x16 2
@@ -1013,8 +1019,11 @@ MBC_API void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 
 /* This library's own entry points */
 
-/* Lifecycle: the context draws into the given frame buffer (a ZBuffer). */
+/* Lifecycle: the context draws into the given frame buffer (a ZBuffer).
+   glInit follows the library's own conventions, glInitOpenGL OpenGL 1.1's
+   for the context's whole life (docs/conventions.md). */
 MBC_API void glInit(void *zbuffer);
+MBC_API void glInitOpenGL(void *zbuffer);
 MBC_API void glClose(void);
 
 /* Blend equation and the specular switch */
