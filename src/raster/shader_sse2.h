@@ -28,9 +28,9 @@
 #if MBC_SSE2_SPANS
 namespace mbc::sse2 {
 
-template <Source S, bool Blend, class Depth>
-class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
-  using Base = mbc::SpanShader<S, Blend, Depth>;
+template <Source S, bool Blend, class Depth, bool Holes = true>
+class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
+  using Base = mbc::SpanShader<S, Blend, Depth, Holes>;
 
  public:
   using Base::kInts;
@@ -295,7 +295,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     // (nearly all) saves a test.
     const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
     const Lanes texel = fetch_texels(tex, a.s, a.t);
-    const Lanes kept = is_no_draw(texel) | depth.fail();  // the lanes not drawn
+    const Lanes kept = Holes ? is_no_draw(texel) | depth.fail() : depth.fail();  // the lanes not drawn
     const int lanes = _mm_movemask_epi8(kept.v);
     if (lanes == 0xFFFF) return;
     const Lanes lit = light(texel, a.r, a.g, a.b, a.rb);

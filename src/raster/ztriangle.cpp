@@ -21,6 +21,17 @@ void draw(const ZBuffer &zb, uint32_t flat, const ZBufferPoint *p0, const ZBuffe
   walk.run(p0, p1, p2);
 }
 
+template <Source S, bool Blend, class Depth, bool Holes>
+void draw_with(const ZBuffer &zb, uint32_t flat, const ZBufferPoint *p0, const ZBufferPoint *p1,
+               const ZBufferPoint *p2) {
+#if MBC_SSE2_SPANS
+  if (mbc::sse2_spans) return draw<mbc::sse2::SpanShader<S, Blend, Depth, Holes>>(zb, flat, p0, p1, p2);
+#endif
+  draw<mbc::SpanShader<S, Blend, Depth, Holes>>(zb, flat, p0, p1, p2);
+}
+
+// Only textured spans meet magenta texels, so only they have a variant that
+// draws them (ZBuffer::draw_magenta).
 template <Source S, bool Blend>
 void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
   if constexpr (S == Source::kTexture) {
@@ -32,10 +43,10 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
   const uint32_t flat = pack_point(*p2);
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
-#if MBC_SSE2_SPANS
-    if (mbc::sse2_spans) return draw<mbc::sse2::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
-#endif
-    draw<mbc::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
+    if constexpr (S == Source::kTexture) {
+      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, flat, p0, p1, p2);
+    }
+    draw_with<S, Blend, Depth, true>(zb, flat, p0, p1, p2);
   });
 }
 
