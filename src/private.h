@@ -169,6 +169,12 @@ inline float row_point(const M4 &m, int i, float x, float y, float z) {
   return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
 }
 
+// Row i of m times the vector v, summed in column order (for w = 1 the
+// same bits as row_point).
+inline float row_vector(const M4 &m, int i, const V4 &v) {
+  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
+}
+
 // Degrees to radians: the angle times pi in double, divided by 180 given in
 // single precision.
 inline double radians(float degrees) {
@@ -202,9 +208,11 @@ inline bool covers_frame(const DrawRect &r, const ZBuffer &zb) {
   return r.x0 == 0 && r.y0 == 0 && r.x1 == zb.xsize && r.y1 == zb.ysize;
 }
 
-// Clears the rectangle's depth words to 0 and, when colour is set, its
-// pixels to the 8.16 channels r, g, b, as ZB_clear clears the whole frame.
-void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b);
+// Clears the rectangle's depth words to depth_word when depth is set and,
+// when colour is set, its pixels to the 8.16 channels r, g, b, as ZB_clear
+// clears the whole frame.
+void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b,
+                uint16_t depth_word = 0);
 
 // What the depth function and the scissor box make of one drawing call
 // (a point, segment, triangle, pixel rectangle or bitmap).  The scan
@@ -212,7 +220,9 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
 // GL_LEQUAL are that rule, and the other comparisons keep it too.  While the
 // scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
 // the test would; draws() is false for GL_NEVER with the test on, and when
-// the scissor box holds no pixel of the frame.
+// the scissor box holds no pixel of the frame.  Under OpenGL's conventions
+// the scope also sets the frame's depth function, so that the converters
+// draw every function as asked.
 class DrawScope {
  public:
   DrawScope();
@@ -223,7 +233,7 @@ class DrawScope {
 
  private:
   ZBuffer &zb_;
-  int depth_test_;
+  int depth_test_, depth_func_;
   bool draws_;
 };
 

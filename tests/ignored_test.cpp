@@ -27,7 +27,7 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
       {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
-      {"glDepthRange", [] { glDepthRange(0.2, 0.8); }},
+      {"glCopyTexSubImage1D", [] { glCopyTexSubImage1D(GL_TEXTURE_1D, 0, 0, 0, 0, 4); }},
       {"glEvalCoord2f", [] { glEvalCoord2f(0.5f, 0.5f); }},
       {"glGetMapdv", [d] { glGetMapdv(GL_MAP1_VERTEX_3, GL_COEFF, d); }},
       {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},

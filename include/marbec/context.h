@@ -199,7 +199,7 @@ typedef struct {
   int normalize_enabled;   /* GL_NORMALIZE */
   int drawbuffer;          /* glDrawBuffer's name, only recorded */
   int readbuffer;          /* glReadBuffer's name; glCopyTexImage2D needs GL_FRONT */
-  float clear_depth;       /* glClearDepth, kept only: depth clears write 0 */
+  float clear_depth;       /* glClearDepth; native depth clears write 0 whatever it holds (clear.cpp) */
   int current_edge_flag;   /* glEdgeFlag */
   int in_begin;            /* 1 between glBegin and glEnd */
   int begin_type;          /* the primitive mode of glBegin */
@@ -241,6 +241,7 @@ typedef struct {
   int client_attrib_stack_depth;        /* entries on the glPushClientAttrib stack */
   const unsigned char *edge_flag_array; /* glEdgeFlagPointer: one byte per element, non-zero for an edge */
   int edge_flag_array_stride;           /* bytes from one element's start to the next; 0: packed */
+  float depth_range[2];                 /* glDepthRange: window depth of the near and far planes, 0..1 */
 } GLContext;
 
 MBC_BEGIN_C

@@ -360,8 +360,11 @@ bool float_answer(GLenum pname, GLfloat *v) {
       v[1] = 1.0f;
       return true;
     case GL_DEPTH_RANGE:
-      v[0] = 0.0f;
-      v[1] = 1.0f;
+      v[0] = c.depth_range[0];
+      v[1] = c.depth_range[1];
+      return true;
+    case GL_DEPTH_CLEAR_VALUE:  // natively a depth clear always writes the far plane
+      v[0] = mbc::opengl_conventions() ? c.clear_depth : 1.0f;
       return true;
     case GL_MODELVIEW_MATRIX:
       copy_matrix(v, *c.matrix_stack_ptr[0]);
@@ -382,7 +385,6 @@ bool float_answer(GLenum pname, GLfloat *v) {
     case GL_LINE_WIDTH:
     case GL_FOG_DENSITY:
     case GL_FOG_END:
-    case GL_DEPTH_CLEAR_VALUE:
     case GL_RED_SCALE:
     case GL_GREEN_SCALE:
     case GL_BLUE_SCALE:

@@ -2,7 +2,7 @@
 // texture coordinate generation, user clip planes, wide and stippled lines,
 // stencil and accumulation buffers, evaluators, colour index mode, logic
 // operations, pixel maps and transfer, the alpha test, the colour mask,
-// texture subimages, pixel copies, the depth range.
+// texture subimages, pixel copies.
 //
 // Each exists so that a program using it links, does nothing (a query writes
 // nothing), and warns once naming itself and what it belongs to, so that the
@@ -24,7 +24,6 @@ namespace {
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
   X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
   X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
-  X(glDepthRange, (GLclampd, GLclampd), "depth range") \
   X(glEvalCoord1d, (GLdouble), "evaluators") \
   X(glEvalCoord1dv, (const GLdouble *), "evaluators") \
   X(glEvalCoord2d, (GLdouble, GLdouble), "evaluators") \

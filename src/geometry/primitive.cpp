@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "clip.h"
+#include "context/runtime.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ bool point_drawn(const GLVertex &v) {
   return (v.clip_code & kClipViewMask) == 0 && c.scissor_test && !mbc::covers_frame(mbc::drawing_rect(c), *c.zb);
 }
 
+// A viewport of no width or height (possible under OpenGL's conventions)
+// holds no pixel: its primitives draw nothing.
+bool viewport_empty() {
+  return mbc::opengl_conventions() && (gl_ctx.viewport.xsize <= 0 || gl_ctx.viewport.ysize <= 0);
+}
+
 }  // namespace
 
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
@@ -84,12 +91,12 @@ extern "C" {
 
 void gl_draw_point(GLVertex *p0) {
   const mbc::DrawScope scope;
-  if (scope.draws() && point_drawn(*p0)) plot_point(&p0->zp);
+  if (scope.draws() && !viewport_empty() && point_drawn(*p0)) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
   const mbc::DrawScope scope;
-  if (!scope.draws()) return;
+  if (!scope.draws() || viewport_empty()) return;
   const int cc1 = p1->clip_code, cc2 = p2->clip_code;
   if ((cc1 | cc2) == 0)
     gl_draw_segment(&p1->zp, &p2->zp);
@@ -100,7 +107,7 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
 void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
   const mbc::DrawScope scope;
-  if (!scope.draws()) return;
+  if (!scope.draws() || viewport_empty()) return;
   const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
   if (cc0 | cc1 | cc2) {
     if (cc0 & cc1 & cc2) return;

@@ -194,7 +194,8 @@ MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
 }
 
 // The depth rule for the n pixels from zrow[0]: fail() gives the lanes that
-// fail (all ones; a comparison gives them without an inversion) and store()
+// fail (all ones; for kAtLeast, kAtMost and kNotEqual one comparison
+// gives them without an inversion) and store()
 // writes the depth of the others.
 template <class Depth, bool Whole = true>
 class DepthGroup {
@@ -202,7 +203,7 @@ class DepthGroup {
   MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
       stored_ = load_depths<Whole>(zrow, n);
-      fail_ = Lanes(_mm_cmpgt_epi32(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()), dv_));
+      fail_ = fails(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()));
     }
   }
   MBC_SPAN_INLINE Lanes fail() const { return fail_; }
@@ -230,6 +231,27 @@ class DepthGroup {
   }
 
  private:
+  // The lanes where depth_passes does not hold.  Depth values and stored
+  // words are below 2^31, so the signed comparisons order them as unsigned.
+  MBC_SPAN_INLINE Lanes fails(__m128i stored) const {
+    const __m128i ones = _mm_set1_epi32(-1);
+    switch (Depth::kCompare) {
+      case DepthCompare::kAtLeast:
+        return Lanes(_mm_cmpgt_epi32(stored, dv_));
+      case DepthCompare::kGreater:
+        return Lanes(_mm_xor_si128(_mm_cmpgt_epi32(dv_, stored), ones));
+      case DepthCompare::kLess:
+        return Lanes(_mm_xor_si128(_mm_cmpgt_epi32(stored, dv_), ones));
+      case DepthCompare::kAtMost:
+        return Lanes(_mm_cmpgt_epi32(dv_, stored));
+      case DepthCompare::kEqual:
+        return Lanes(_mm_xor_si128(_mm_cmpeq_epi32(dv_, stored), ones));
+      case DepthCompare::kNotEqual:
+        return Lanes(_mm_cmpeq_epi32(dv_, stored));
+    }
+    return Lanes();
+  }
+
   // The low 16 bits of each depth value in the low four words, sign-extended
   // first so that the saturating pack keeps them unchanged.
   MBC_SPAN_INLINE __m128i words() const {
