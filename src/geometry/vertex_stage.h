@@ -38,6 +38,7 @@ struct StageSetup {
   bool texture_2d;
   bool colour_material;
   int material_type;  // the parameter the colour sets, when colour_material
+  bool homogeneous;   // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);

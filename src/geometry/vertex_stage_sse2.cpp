@@ -99,7 +99,7 @@ union Lanes {
 
 // The vertex inputs of four lanes, transposed.
 struct Group {
-  F x, y, z;
+  F x, y, z, w;
   F colour[4];
   F tex[4];
   Vec3 normal;
@@ -124,7 +124,7 @@ struct Needs {
 void load_group(const mbc::VertexIn *in, const Needs &needs, Group &g) {
   F coord[4];
   load_v4(in, &mbc::VertexIn::coord, coord);
-  g.x = coord[0], g.y = coord[1], g.z = coord[2];
+  g.x = coord[0], g.y = coord[1], g.z = coord[2], g.w = coord[3];
   if (needs.colour) load_v4(in, &mbc::VertexIn::colour, g.colour);
   if (needs.tex) load_v4(in, &mbc::VertexIn::tex, g.tex);
   if (needs.normal) {
@@ -146,6 +146,12 @@ struct SplatM4 {
 // Row i times (x, y, z, 1), as mbc::row_point.
 MBC_LANE_INLINE F row_point(const SplatM4 &m, int i, F x, F y, F z) {
   return add(add(add(mul(m.m[i][0], x), mul(m.m[i][1], y)), mul(m.m[i][2], z)), m.m[i][3]);
+}
+
+// Row i times (x, y, z, w), as row_vector, or (x, y, z, 1) natively.
+MBC_LANE_INLINE F row_vertex(bool homogeneous, const SplatM4 &m, int i, const Group &g) {
+  if (!homogeneous) return row_point(m, i, g.x, g.y, g.z);
+  return add(add(add(mul(m.m[i][0], g.x), mul(m.m[i][1], g.y)), mul(m.m[i][2], g.z)), mul(m.m[i][3], g.w));
 }
 
 // A material with a value per lane.
@@ -363,7 +369,7 @@ struct Result {
 void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
   const GLContext &c = *s.c;
   if (s.lit) {
-    for (int i = 0; i < 4; i++) r.ec[i] = row_point(k.model_view, i, g.x, g.y, g.z);
+    for (int i = 0; i < 4; i++) r.ec[i] = row_vertex(s.homogeneous, k.model_view, i, g);
     const auto &p = k.projection.m;
     for (int i = 0; i < 4; i++)
       r.pc[i] =
@@ -375,8 +381,12 @@ void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Res
     r.normal = {nv[0], nv[1], nv[2]};
     if (c.normalize_enabled) r.normal = norm_fast(r.normal);
   } else {
-    for (int i = 0; i < 3; i++) r.pc[i] = row_point(k.combined, i, g.x, g.y, g.z);
-    r.pc[3] = c.matrix_model_projection_no_w_transform ? k.combined.m[3][3] : row_point(k.combined, 3, g.x, g.y, g.z);
+    for (int i = 0; i < 3; i++) r.pc[i] = row_vertex(s.homogeneous, k.combined, i, g);
+    const F m33 = k.combined.m[3][3];
+    if (c.matrix_model_projection_no_w_transform)
+      r.pc[3] = s.homogeneous ? mul(m33, g.w) : m33;
+    else
+      r.pc[3] = row_vertex(s.homogeneous, k.combined, 3, g);
   }
 }
 

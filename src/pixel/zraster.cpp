@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "pixel/raster_depth.h"
 #include "private.h"
 
@@ -70,10 +71,15 @@ void glopRasterPos(GLParam *p) {
   gl_update_derived_matrices();
   const float x = r.x(), y = r.y(), z = r.z();
   const M4 &m = c.matrix_model_projection;
-  const float X = mbc::row_point(m, 0, x, y, z);
-  const float Y = mbc::row_point(m, 1, x, y, z);
-  const float Z = mbc::row_point(m, 2, x, y, z);
-  const float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : mbc::row_point(m, 3, x, y, z);
+  float X = mbc::row_point(m, 0, x, y, z);
+  float Y = mbc::row_point(m, 1, x, y, z);
+  float Z = mbc::row_point(m, 2, x, y, z);
+  float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : mbc::row_point(m, 3, x, y, z);
+  if (mbc::opengl_conventions()) {  // the position's own w counts, as a vertex's does
+    const V4 p4{{x, y, z, r.w()}};
+    X = mbc::row_vector(m, 0, p4), Y = mbc::row_vector(m, 1, p4), Z = mbc::row_vector(m, 2, p4);
+    W = c.matrix_model_projection_no_w_transform ? m.m[3][3] * r.w() : mbc::row_vector(m, 3, p4);
+  }
 
   // A NaN anywhere fails these comparisons; only the point (0, 0, 0, 0)
   // passes them with W = 0, and it has no window position.
