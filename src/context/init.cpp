@@ -111,6 +111,16 @@ void default_materials(GLContext &c) {
   }
 }
 
+// Where OpenGL's initial state differs from the library's own: the
+// defaults of a context made by glInitOpenGL, in one place.
+void opengl_defaults(GLContext &c) {
+  c.current_color.v[3] = 1.0f;
+  c.unpack_alignment = 4;
+  c.zEnableSpecular = 1;  // OpenGL lights specular highlights without a switch
+  c.clear_depth = 1.0f;
+  c.zb->draw_magenta = 1;  // magenta is a colour like any other
+}
+
 }  // namespace
 
 namespace mbc {
@@ -157,6 +167,8 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   GLContext &c = gl_ctx;
 
   c.zb = static_cast<ZBuffer *>(zbuffer1);
+  c.depth_range[0] = 0.0f;
+  c.depth_range[1] = 1.0f;
   c.viewport.xmin = 0;
   c.viewport.ymin = 0;
   c.viewport.xsize = c.zb->xsize;
@@ -249,6 +261,8 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
+  c.zb->draw_magenta = 0;
+  if (conventions == mbc::Conventions::opengl) opengl_defaults(c);
   mbc::runtime.open = true;
 }
 
