@@ -14,6 +14,7 @@
 #include "arrays/client_array.h"
 #include "arrays/draw_elements.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -597,7 +598,12 @@ void glGenBuffers(GLsizei n, GLuint *buffers) {
   }
   for (GLsizei k = 0; k < n; k++) {
     GLBuffer *b = mbc::zalloc_one<GLBuffer>();
-    if (!b) gl_fatal_error("GL_OUT_OF_MEMORY");
+    if (!b) {
+      mbc::out_of_memory("GL_OUT_OF_MEMORY");  // the buffers made so far are released again
+      for (GLsizei j = 0; j < k; j++) free_buffer(buffers[j]);
+      for (GLsizei j = 0; j < n; j++) buffers[j] = 0;
+      return;
+    }
     c.shared_state.buffers[buffers[k] - 1] = b;
   }
 }
@@ -626,7 +632,10 @@ void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
   void *block = nullptr;
   if (size > 0) {
     block = mbc::alloc(static_cast<size_t>(size));
-    if (!block) gl_fatal_error("GL_OUT_OF_MEMORY");
+    if (!block) {
+      mbc::out_of_memory("GL_OUT_OF_MEMORY");  // the buffer keeps its contents
+      return;
+    }
     if (data) std::memcpy(block, data, static_cast<size_t>(size));
   }
   detach_arrays_at(b->data);

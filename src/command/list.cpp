@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -130,7 +131,13 @@ void gl_compile_op(GLParam *p) {
   GLParamBuffer *b = c.current_op_buffer;
   if (i + n > block_record_limit) {
     GLParamBuffer *next = mbc::zalloc_one<GLParamBuffer>();
-    if (!next) gl_fatal_error("GL_OUT_OF_MEMORY");
+    if (!next) {
+      // The record is not kept, but a list's end always is: it fits in the
+      // two words kept for OP_NextBuffer, so replay stops where it should.
+      mbc::out_of_memory("GL_OUT_OF_MEMORY");
+      if (mbc::opcode_of(p) == OP_EndList) std::memcpy(&b->ops[i], p, sizeof(GLParam));
+      return;
+    }
     next->next = nullptr;
     b->next = next;
     mbc::Record<OP_NextBuffer> link;
@@ -155,7 +162,10 @@ void glNewList(GLuint list, GLenum mode) {
   if (recording()) end_open_list();
   delete_list(list);
   GLList *l = create_list(list);
-  if (!l) gl_fatal_error("Could not find or allocate list.");
+  if (!l) {
+    mbc::out_of_memory("Could not find or allocate list.");  // no list is opened
+    return;
+  }
   GLContext &c = gl_ctx;
   c.current_op_buffer = l->first_op_buffer;
   c.current_op_buffer_index = 0;
@@ -213,7 +223,10 @@ GLuint glGenLists(GLsizei range) {
     if (count == range) {
       const int first = e - range + 1;
       for (int n = first; n <= e; n++) {
-        if (!create_list(static_cast<uint32_t>(n))) gl_fatal_error("GL_OUT_OF_MEMORY");
+        if (create_list(static_cast<uint32_t>(n))) continue;
+        mbc::out_of_memory("GL_OUT_OF_MEMORY");  // the names made so far are released again
+        for (int k = first; k < n; k++) delete_list(static_cast<uint32_t>(k));
+        return 0;
       }
       return static_cast<GLuint>(first);
     }

@@ -182,7 +182,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.shared_state.texture_hash_table = alloc_table<GLTexture>(TEXTURE_HASH_TABLE_SIZE);
   c.shared_state.buffers = alloc_table<GLBuffer>(MAX_BUFFERS);
 
-  alloc_texture(0);
+  if (!alloc_texture(0)) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
 
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;

@@ -36,6 +36,11 @@ inline int64_t top_row(int64_t y, int64_t height) {
 // The frame row of window row y (under OpenGL's conventions frame height - 1 - y).
 inline int64_t frame_row(int64_t y) { return top_row(y, 1); }
 
+// A command ran out of memory: natively the process ends with the message;
+// under OpenGL's conventions the command raises GL_OUT_OF_MEMORY, and the
+// caller leaves the state as it was.
+void out_of_memory(const char *native_message);
+
 // GL_VERSION under OpenGL's conventions (the native one is version_string).
 extern const char *const opengl_version_string;
 
