@@ -161,7 +161,8 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
   for (int round = 0; round < 3000; round++) {
     random_state(r, c);
     const bool colour_material = r.chance(50);
-    const mbc::StageSetup s = mbc::stage_setup(c, colour_material);
+    mbc::StageSetup s = mbc::stage_setup(c, colour_material);
+    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);
