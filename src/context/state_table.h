@@ -84,7 +84,7 @@ struct StateRow {
   void (*changed)(GLContext &) = nullptr;  // after glEnable, glDisable or a pop changed it
   double init[4] = {};                     // default under the library's conventions
   const double *opengl_init = nullptr;     // default under OpenGL's where it differs
-  GLbitfield groups = 0;                   // glPushAttrib groups that save it
+  GLbitfield groups = 0;                   // glPushAttrib groups that save it (or, with no place, what it reads)
   GLbitfield client_groups = 0;            // glPushClientAttrib groups that save it
   unsigned char native = all_getters;      // the getters answering it under the library's conventions
   Answers answers = Answers::always;
@@ -406,6 +406,7 @@ inline constexpr StateRow state_rows[] = {
     {.name = GL_TEXTURE_1D,
      .kind = Kind::boolean,
      .read = state::either_texture,
+     .groups = enable_and(GL_TEXTURE_BIT),
      .native = integer_set,
      .answers = Answers::native,
      .raw = true},
@@ -502,15 +503,25 @@ inline constexpr StateRow state_rows[] = {
      .count = 4,
      .kind = Kind::real,
      .read = state::raster_position,
+     .groups = GL_CURRENT_BIT,
      .native = float_set},
-    {.name = GL_CURRENT_RASTER_DISTANCE, .kind = Kind::real, .read = state::raster_distance, .native = float_set},
+    {.name = GL_CURRENT_RASTER_DISTANCE,
+     .kind = Kind::real,
+     .read = state::raster_distance,
+     .groups = GL_CURRENT_BIT,
+     .native = float_set},
     {.name = GL_POINT_SIZE,
      .kind = Kind::real,
      .at = zreal(&ZBuffer::pointsize),
      .init = {1},
      .groups = GL_POINT_BIT,
      .native = float_set},
-    {.name = GL_POINT_SIZE_RANGE, .count = 2, .kind = Kind::real, .read = state::point_size_range, .native = float_set},
+    {.name = GL_POINT_SIZE_RANGE,
+     .count = 2,
+     .kind = Kind::real,
+     .read = state::point_size_range,
+     .groups = GL_POINT_BIT,
+     .native = float_set},
     {.name = GL_LIGHT_MODEL_AMBIENT,
      .count = 4,
      .kind = Kind::colour,
@@ -601,7 +612,7 @@ inline constexpr StateRow state_rows[] = {
      .at = word(&GLContext::current_color_material_type),
      .init = {GL_AMBIENT_AND_DIFFUSE},
      .groups = GL_LIGHTING_BIT},
-    {.name = GL_TEXTURE_BINDING_2D, .read = state::texture_binding},
+    {.name = GL_TEXTURE_BINDING_2D, .read = state::texture_binding, .groups = GL_TEXTURE_BIT},
 };
 
 // The row answering name under the current conventions for a getter, or null.
