@@ -196,6 +196,11 @@ TEST_P(StateTable, GettersAgreeOnEveryName) {
       }
     }
   }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(opengl() ? GL_NO_ERROR : GL_INVALID_ENUM))
+      << "only the library's conventions leave names to one getter";
+  GLdouble d = 0;
+  stderr_of([&] { glGetDoublev(GL_STENCIL_FAIL, &d); });
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << "a name no getter knows";
 }
 
 // Under the library's conventions the integer getter does not answer these.

@@ -97,7 +97,7 @@ GLint as_integer(mbc::Kind kind, double v) {
 
 // The warning and error for a name the getter does not know.
 void unknown_name(const char *getter, GLenum pname) {
-  mbc::flag_invalid_enum();
+  mbc::set_error(GL_INVALID_ENUM);
   mbc_warning("%s: unknown pname 0x%X\n", getter, static_cast<unsigned>(pname));
 }
 
@@ -137,12 +137,13 @@ extern "C" {
 // not have; under OpenGL's only capabilities may be asked.
 GLboolean glIsEnabled(GLenum cap) {
   if (mbc::opengl_conventions() && !mbc::capability_row(cap) && !mbc::client_array(cap) && cap != GL_EDGE_FLAG_ARRAY) {
-    if (!listed(mbc::silent_capabilities, cap) && !listed(mbc::unsupported_capabilities, cap)) mbc::flag_invalid_enum();
+    if (!listed(mbc::silent_capabilities, cap) && !listed(mbc::unsupported_capabilities, cap))
+      mbc::set_error(GL_INVALID_ENUM);
     return GL_FALSE;
   }
   Answer a;
   if (!find_answer(cap, mbc::wide_getter, a)) {
-    mbc::flag_invalid_enum();
+    mbc::set_error(GL_INVALID_ENUM);
     return GL_FALSE;
   }
   return a.count && a.v[0] != 0.0 ? GL_TRUE : GL_FALSE;
@@ -168,7 +169,7 @@ void glGetIntegerv(GLenum pname, GLint *params) {
   } else if (mbc::opengl_conventions()) {
     unknown_name("glGetIntegerv", pname);
   } else {
-    mbc::flag_invalid_enum();
+    mbc::set_error(GL_INVALID_ENUM);
     mbc_warning("glGet: option not implemented");
   }
 }
@@ -180,7 +181,7 @@ void glGetFloatv(GLenum pname, GLfloat *v) {
   } else if (mbc::opengl_conventions()) {
     unknown_name("glGetFloatv", pname);
   } else {
-    mbc::flag_invalid_enum();
+    mbc::set_error(GL_INVALID_ENUM);
     mbc_warning("warning: unknown pname in glGetFloatv()\n");
   }
 }

@@ -788,9 +788,9 @@ inline constexpr FixedAnswer fixed_answers[] = {
     {1, Kind::colour, float_set, fixed::depth_1},
 };
 
-// A name glEnable or a getter does not know: GL_INVALID_ENUM under OpenGL's
+// A capability glEnable does not know: GL_INVALID_ENUM under OpenGL's
 // conventions; the library's keep glGetError at 0 there, as they always have.
-inline void flag_invalid_enum() {
+inline void flag_unknown_capability() {
   if (opengl_conventions()) set_error(GL_INVALID_ENUM);
 }
 
