@@ -36,7 +36,6 @@ std::vector<GLenum> every_name() {
     names.push_back(a.stride_query);
   }
   for (const mbc::FixedAnswer &f : mbc::fixed_answers) names.insert(names.end(), f.names.begin(), f.names.end());
-  names.push_back(GL_MAX_VIEWPORT_DIMS);
   return names;
 }
 

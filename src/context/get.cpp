@@ -53,11 +53,6 @@ bool fixed_answer(GLenum pname, unsigned char getter, Answer &a) {
       return true;
     }
   }
-  if (pname == GL_MAX_VIEWPORT_DIMS && (opengl || (mbc::integer_set & getter))) {
-    a.count = 2;
-    a.v[0] = a.v[1] = 4096;
-    return true;
-  }
   return false;
 }
 

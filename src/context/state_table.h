@@ -489,6 +489,7 @@ inline constexpr StateRow state_rows[] = {
      .kind = Kind::boolean,
      .at = word(&GLContext::client_states, MBC_EDGE_FLAG_ARRAY_BIT),
      .native = integer_set},
+    {.name = GL_MAX_VIEWPORT_DIMS, .count = 2, .init = {4096, 4096}, .native = integer_set},
     {.name = GL_EDGE_FLAG_ARRAY_STRIDE, .at = word(&GLContext::edge_flag_array_stride), .native = integer_set},
 
     // --- The float set ---------------------------------------------------------------------
