@@ -866,3 +866,35 @@ TEST_F(Arrays, NativePointersOfTypesOpenGLRefusesRaiseInvalidEnum) {
 }
 
 }  // namespace
+
+namespace {
+
+// glInterleavedArrays hands the pointers a byte stride under OpenGL's
+// conventions: an interleaved colour and position draw as the same data in
+// two packed arrays.
+TEST_F(OpenGLArrays, InterleavedArraysGiveThePointersByteStrides) {
+  std::vector<float> interleaved, colours, positions;
+  for (const Vert &v : kMesh) {
+    interleaved.insert(interleaved.end(), {v.r, v.g, v.b, v.x, v.y, v.z});
+    colours.insert(colours.end(), {v.r, v.g, v.b});
+    positions.insert(positions.end(), {v.x, v.y, v.z});
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions.data());
+  glColorPointer(3, GL_FLOAT, 0, colours.data());
+  glDrawArrays(GL_TRIANGLES, 0, 9);
+  const std::vector<uint32_t> want = frame();
+  ASSERT_GT(count_not(), 0);
+  for (const int stride : {0, 24}) {
+    clear();
+    glInterleavedArrays(GL_C3F_V3F, stride, interleaved.data());
+    GLint given = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &given);
+    EXPECT_EQ(given, 24);
+    glDrawArrays(GL_TRIANGLES, 0, 9);
+    EXPECT_EQ(frame(), want) << stride << grid();
+  }
+}
+
+}  // namespace
