@@ -870,31 +870,63 @@ TEST_F(Arrays, NativePointersOfTypesOpenGLRefusesRaiseInvalidEnum) {
 namespace {
 
 // glInterleavedArrays hands the pointers a byte stride under OpenGL's
-// conventions: an interleaved colour and position draw as the same data in
-// two packed arrays.
+// conventions, and takes the byte-colour formats: interleaved colours and
+// positions draw as the same data in two packed float arrays.
 TEST_F(OpenGLArrays, InterleavedArraysGiveThePointersByteStrides) {
-  std::vector<float> interleaved, colours, positions;
+  std::vector<unsigned char> float_colours, byte_colours;  // C3F_V3F and C4UB_V3F vertices
+  std::vector<float> colours, positions;
+  auto append = [](std::vector<unsigned char> &out, const auto &v) {
+    const auto *b = reinterpret_cast<const unsigned char *>(&v);
+    out.insert(out.end(), b, b + sizeof v);
+  };
   for (const Vert &v : kMesh) {
-    interleaved.insert(interleaved.end(), {v.r, v.g, v.b, v.x, v.y, v.z});
-    colours.insert(colours.end(), {v.r, v.g, v.b});
+    const uint8_t ub[4] = {static_cast<uint8_t>(v.r * 255), static_cast<uint8_t>(v.g * 255),
+                           static_cast<uint8_t>(v.b * 255), static_cast<uint8_t>(v.a * 255)};
+    const float rgb[3] = {v.r, v.g, v.b}, xyz[3] = {v.x, v.y, v.z};
+    append(float_colours, rgb);
+    append(float_colours, xyz);
+    append(byte_colours, ub);
+    append(byte_colours, xyz);
+    for (int k = 0; k < 4; k++) colours.push_back(static_cast<float>(ub[k] / 255.0));
     positions.insert(positions.end(), {v.x, v.y, v.z});
   }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions.data());
-  glColorPointer(3, GL_FLOAT, 0, colours.data());
-  glDrawArrays(GL_TRIANGLES, 0, 9);
-  const std::vector<uint32_t> want = frame();
-  ASSERT_GT(count_not(), 0);
-  for (const int stride : {0, 24}) {
+  struct Case {
+    GLenum format;
+    const std::vector<unsigned char> &data;
+    int stride, colour_size;
+    std::vector<float> colours;
+  };
+  std::vector<float> rgb_colours;
+  for (const Vert &v : kMesh) rgb_colours.insert(rgb_colours.end(), {v.r, v.g, v.b, 1.0f});
+  const Case cases[] = {{GL_C3F_V3F, float_colours, 0, 3, rgb_colours},
+                        {GL_C3F_V3F, float_colours, 24, 3, rgb_colours},
+                        {GL_C4UB_V3F, byte_colours, 0, 4, colours},
+                        {GL_C4UB_V3F, byte_colours, 16, 4, colours}};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Case &k : cases) {
     clear();
-    glInterleavedArrays(GL_C3F_V3F, stride, interleaved.data());
-    GLint given = -1;
-    glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &given);
-    EXPECT_EQ(given, 24);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glColorPointer(4, GL_FLOAT, 0, k.colours.data());
     glDrawArrays(GL_TRIANGLES, 0, 9);
-    EXPECT_EQ(frame(), want) << stride << grid();
+    const std::vector<uint32_t> want = frame();
+    ASSERT_GT(count_not(), 0);
+    clear();
+    glInterleavedArrays(k.format, k.stride, k.data.data());
+    GLint given = -1, size = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &given);
+    glGetIntegerv(GL_COLOR_ARRAY_SIZE, &size);
+    EXPECT_EQ(given, k.data.size() / 9);
+    EXPECT_EQ(size, k.colour_size);
+    glDrawArrays(GL_TRIANGLES, 0, 9);
+    EXPECT_EQ(frame(), want) << std::hex << k.format << std::dec << " stride " << k.stride << grid();
   }
+  mbctest::stderr_of([&] { glInterleavedArrays(0x1234, 0, positions.data()); });
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+  glInterleavedArrays(GL_V3F, -4, positions.data());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
 }
 
 }  // namespace

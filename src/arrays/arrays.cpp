@@ -182,7 +182,9 @@ struct ElementReader {
   mbc::VertexIn current;
 
   // Attribute `row` of element i into `out`.  Least is the fewest
-  // components any array of the row has: those are read without a test each.
+  // components an array of the row read as floats in place has (the
+  // `least` of its row, see ArrayReader::floats): those are read without a
+  // test each.
   template <Take How, int Least>
   void take(int row, int64_t i, const V4 &held, V4 &out) const {
     const Stream &a = arrays[row];
@@ -387,11 +389,13 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
 mbc::WarnOnce draw_elements_warned;
 mbc::WarnOnce interleaved_warned;
 
-// Floats of texture coordinate, colour, normal and vertex per vertex, in
-// that order in memory.
+// Components of texture coordinate, colour, normal and vertex per vertex,
+// in that order in memory: floats, but for a byte colour, four unsigned
+// bytes in the room of one float.
 struct Interleaved {
   GLenum format;
   int t, c, n, v;
+  bool byte_colour = false;
 };
 
 constexpr Interleaved interleaved_formats[] = {
@@ -406,6 +410,9 @@ constexpr Interleaved interleaved_formats[] = {
     {GL_T2F_N3F_V3F, 2, 0, 3, 3},
     {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3},
     {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
+    {GL_C4UB_V2F, 0, 4, 0, 2, true},
+    {GL_C4UB_V3F, 0, 4, 0, 3, true},
+    {GL_T2F_C4UB_V3F, 2, 4, 0, 3, true},
 };
 
 const Interleaved *interleaved(GLenum format) {
@@ -642,53 +649,58 @@ void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
   c.edge_flag_array_stride = stride;
 }
 
-// The float formats only: their stride, as OpenGL's, is bytes from one
-// vertex's start to the next (0 for packed vertices) and becomes the stride
-// the array pointers take: the gap in floats after each array's element
-// under native conventions, the bytes from one vertex to the next under
-// OpenGL's.  A stride shorter than a vertex or not a whole number of floats
-// is refused, as are the formats with byte colours.
+// The stride, as OpenGL's, is bytes from one vertex's start to the next (0
+// for packed vertices).  Under native conventions it becomes the gap in
+// floats after each array's element that the array pointers take, so only
+// the float formats are taken, and a stride shorter than a vertex or not a
+// whole number of floats is refused; under OpenGL's the pointers take the
+// stride as it is, and the byte-colour formats too.
 void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
+  const bool opengl = mbc::opengl_conventions();
   const Interleaved *f = interleaved(format);
-  if (!f) {
+  if (!f || (f->byte_colour && !opengl)) {
+    if (!f) mbc::set_error(GL_INVALID_ENUM);
     mbc::warn_once(interleaved_warned, "glInterleavedArrays: format 0x%X is not one of the float formats\n",
                    static_cast<unsigned>(format));
     return;
   }
-  const int floats = f->t + f->c + f->n + f->v;
-  if (stride < 0 || stride % static_cast<GLsizei>(sizeof(float)) != 0) return;
-  const int vertex_floats = stride == 0 ? floats : stride / static_cast<int>(sizeof(float));
-  if (vertex_floats < floats) return;
-  const auto *base = static_cast<const float *>(pointer);
+  if (stride < 0) return mbc::set_error(GL_INVALID_VALUE);
+  const int colour_floats = f->byte_colour ? 1 : f->c;
+  const int floats = f->t + colour_floats + f->n + f->v;
+  constexpr int float_bytes = sizeof(float);
+  if (!opengl && stride % float_bytes != 0) return;
+  const int vertex_floats = stride == 0 ? floats : stride / float_bytes;
+  if (!opengl && vertex_floats < floats) return;
+  const int vertex_bytes = stride == 0 ? floats * float_bytes : stride;
+  const auto *base = static_cast<const unsigned char *>(pointer);
   glDisableClientState(GL_EDGE_FLAG_ARRAY);
   const struct {
     GLenum array;
-    int size, offset;
+    int size, offset;  // offset in floats
   } parts[] = {{GL_TEXTURE_COORD_ARRAY, f->t, 0},
                {GL_COLOR_ARRAY, f->c, f->t},
-               {GL_NORMAL_ARRAY, f->n, f->t + f->c},
-               {GL_VERTEX_ARRAY, f->v, f->t + f->c + f->n}};
+               {GL_NORMAL_ARRAY, f->n, f->t + colour_floats},
+               {GL_VERTEX_ARRAY, f->v, f->t + colour_floats + f->n}};
   for (const auto &part : parts) {
     if (part.size == 0) {
       glDisableClientState(part.array);
       continue;
     }
     glEnableClientState(part.array);
-    const int gap =
-        mbc::opengl_conventions() ? vertex_floats * static_cast<int>(sizeof(float)) : vertex_floats - part.size;
-    const float *start = base + part.offset;
+    const int given = opengl ? vertex_bytes : vertex_floats - part.size;
+    const void *start = base + part.offset * float_bytes;
     switch (part.array) {
       case GL_TEXTURE_COORD_ARRAY:
-        glTexCoordPointer(part.size, GL_FLOAT, gap, start);
+        glTexCoordPointer(part.size, GL_FLOAT, given, start);
         break;
       case GL_COLOR_ARRAY:
-        glColorPointer(part.size, GL_FLOAT, gap, start);
+        glColorPointer(part.size, f->byte_colour ? GL_UNSIGNED_BYTE : GL_FLOAT, given, start);
         break;
       case GL_NORMAL_ARRAY:
-        glNormalPointer(GL_FLOAT, gap, start);
+        glNormalPointer(GL_FLOAT, given, start);
         break;
       default:
-        glVertexPointer(part.size, GL_FLOAT, gap, start);
+        glVertexPointer(part.size, GL_FLOAT, given, start);
         break;
     }
   }
