@@ -930,3 +930,29 @@ TEST_F(OpenGLArrays, InterleavedArraysGiveThePointersByteStrides) {
 }
 
 }  // namespace
+
+namespace {
+
+// A buffer bound as an array takes a stride in bytes under OpenGL's
+// conventions and is still read only inside its block: of seven floats
+// with elements of three at 16 bytes, elements 0 and 1 are read, 2 is not.
+TEST_F(OpenGLArrays, BufferArraysTakeByteStridesAndStayInsideTheirBlock) {
+  const float data[7] = {0.1f, 0.2f, 0.3f, 9.0f, 0.4f, 0.5f, 0.6f};
+  GLuint b = 0;
+  glGenBuffers(1, &b);
+  glBindBuffer(GL_ARRAY_BUFFER, b);
+  glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  glNewList(1, GL_COMPILE);
+  glBindBufferAsArray(GL_COLOR_ARRAY, b, GL_FLOAT, 3, 16);
+  glEndList();
+  EXPECT_EQ(mbctest::list_words(1)[0].op, OP_EndList) << mbctest::list_text(1);
+  EXPECT_EQ(gl_ctx.client_states, MBC_COLOR_ARRAY_BIT);
+  glArrayElement(1);
+  expect_v4(gl_ctx.current_color, 0.4f, 0.5f, 0.6f, 1.0f);
+  glArrayElement(2);
+  expect_v4(gl_ctx.current_color, 0.4f, 0.5f, 0.6f, 1.0f);
+  glArrayElement(0);
+  expect_v4(gl_ctx.current_color, 0.1f, 0.2f, 0.3f, 1.0f);
+}
+
+}  // namespace
