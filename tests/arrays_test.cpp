@@ -763,6 +763,15 @@ TEST_F(OpenGLArrayState, IntegerColoursAndNormalsAreScaledOntoTheirRange) {
 // or a negative stride GL_INVALID_VALUE; neither changes the array.  The
 // queries answer size, type and stride as given.
 TEST_F(OpenGLArrayState, PointerErrorsChangeNothingAndQueriesAnswerWhatWasGiven) {
+  for (const mbc::ClientArray &a : mbc::client_arrays) {  // OpenGL's initial arrays
+    GLint size = 0, type = 0, stride = -1;
+    if (a.size_query) glGetIntegerv(a.size_query, &size);
+    glGetIntegerv(a.type_query, &type);
+    glGetIntegerv(a.stride_query, &stride);
+    EXPECT_EQ(size, a.size_query ? 4 : 0) << a.name;
+    EXPECT_EQ(type, GL_FLOAT) << a.name;
+    EXPECT_EQ(stride, 0) << a.name;
+  }
   const short kept[8] = {};
   glVertexPointer(3, GL_SHORT, 10, kept);
   glColorPointer(4, GL_UNSIGNED_BYTE, 5, kept);
