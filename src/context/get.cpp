@@ -40,7 +40,7 @@ GLint list_mode(const GLContext &c) {
   return c.exec_flag ? GL_COMPILE_AND_EXECUTE : GL_COMPILE;
 }
 
-// The switch, size and stride of each client array.
+// The switch, size, stride and type of each client array.
 bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
   for (const mbc::ClientArray &a : mbc::client_arrays) {
     if (pname == a.name) {
@@ -49,6 +49,8 @@ bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
       params[0] = c.*a.size;
     } else if (pname == a.stride_query) {
       params[0] = c.*a.stride;
+    } else if (pname == a.type_query) {
+      params[0] = c.*a.type;
     } else {
       continue;
     }
@@ -292,8 +294,6 @@ constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DE
 constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                      GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
-constexpr GLenum answer_float[] = {GL_VERTEX_ARRAY_TYPE, GL_NORMAL_ARRAY_TYPE, GL_COLOR_ARRAY_TYPE,
-                                   GL_TEXTURE_COORD_ARRAY_TYPE};
 
 struct ConstantGroup {
   GLint value;
@@ -316,8 +316,7 @@ constexpr ConstantGroup constant_integers[] = {{0, answer_0},
                                                {GL_ALWAYS, answer_always},
                                                {GL_KEEP, answer_keep},
                                                {GL_RENDER, answer_render},
-                                               {GL_FASTEST, answer_fastest},
-                                               {GL_FLOAT, answer_float}};
+                                               {GL_FASTEST, answer_fastest}};
 
 // Constant integer answers; false when pname is not one of them.
 bool constant_integer(GLenum pname, GLint *params) {
