@@ -34,6 +34,7 @@ std::vector<GLenum> every_name() {
     names.push_back(a.name);
     if (a.size_query) names.push_back(a.size_query);
     names.push_back(a.stride_query);
+    names.push_back(a.type_query);
   }
   for (const mbc::FixedAnswer &f : mbc::fixed_answers) names.insert(names.end(), f.names.begin(), f.names.end());
   return names;
@@ -131,6 +132,10 @@ void set_everything(int v) {
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 1 + v);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2 - v);
   glPixelStorei(GL_UNPACK_LSB_FIRST, v);
+  glPixelStorei(GL_PACK_ALIGNMENT, v ? 8 : 2);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 5 - v);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 2 + v);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 1 - v);
 }
 
 std::map<GLenum, std::vector<GLdouble>> snapshot() {

@@ -95,6 +95,7 @@ void restore_arrays(GLContext &c, const Saved &s) {
   for (const mbc::ClientArray &a : mbc::client_arrays) {
     if (a.size) c.*a.size = s.c.*a.size;
     c.*a.stride = s.c.*a.stride;
+    c.*a.type = s.c.*a.type;
     c.*a.bound = s.c.*a.bound;
     c.*a.pointer = s.c.*a.pointer;
     const int name = s.c.*a.bound;

@@ -22,7 +22,7 @@ struct Answer {
   double v[16] = {};
 };
 
-// The switch, size and stride of each client array.
+// The switch, size, stride and type of each client array.
 bool client_array_answer(const GLContext &c, GLenum pname, Answer &a) {
   for (const mbc::ClientArray &row : mbc::client_arrays) {
     if (pname == row.name) {
@@ -32,6 +32,8 @@ bool client_array_answer(const GLContext &c, GLenum pname, Answer &a) {
       a.v[0] = c.*row.size;
     } else if (pname == row.stride_query) {
       a.v[0] = c.*row.stride;
+    } else if (pname == row.type_query) {
+      a.v[0] = c.*row.type;
     } else {
       continue;
     }

@@ -1,6 +1,7 @@
 // The context: creation with every default, release, identification strings.
 #include <cstddef>
 
+#include "arrays/client_array.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
 #include "geometry/vertex_stage.h"
@@ -185,6 +186,12 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
   c.boundcolorbuffer = c.boundtexcoordbuffer = 0;
+  // Arrays hold floats until a pointer command says otherwise; OpenGL's
+  // arrays start with four components.
+  for (const mbc::ClientArray &a : mbc::client_arrays) {
+    c.*a.type = GL_FLOAT;
+    if (a.size && conventions == mbc::Conventions::opengl) c.*a.size = 4;
+  }
   c.exec_flag = 1;
   c.compile_flag = 0;
   c.print_flag = 0;
@@ -222,6 +229,9 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.rastervertex.pc = gl_V4_New(0, 0, 0, 1);
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
+  // OpenGL starts with a white raster colour (its valid raster position at
+  // the window origin is a row's default).
+  if (conventions == mbc::Conventions::opengl) c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
   mbc::runtime.open = true;
 }
 

@@ -229,9 +229,11 @@ inline bool texture_binding(const GLContext &c, const ZBuffer &, int, double *ou
   return true;
 }
 
-// Clip coordinates of the last valid raster position, not window coordinates.
+// The library's conventions answer the clip coordinates of the last valid
+// raster position, OpenGL's its window coordinates.
 inline bool raster_position(const GLContext &c, const ZBuffer &, int, double *out) {
-  for (int k = 0; k < 4; k++) out[k] = c.rastervertex.pc.v[k];
+  const V4 &p = opengl_conventions() ? c.rasterpos : c.rastervertex.pc;
+  for (int k = 0; k < 4; k++) out[k] = p.v[k];
   return true;
 }
 inline bool raster_distance(const GLContext &c, const ZBuffer &, int, double *out) {
@@ -278,6 +280,7 @@ inline constexpr StateRow state_rows[] = {
     {.name = GL_CURRENT_RASTER_POSITION_VALID,
      .kind = Kind::boolean,
      .at = byte(&GLContext::rasterposvalid),
+     .opengl_init = state::one,
      .groups = GL_CURRENT_BIT,
      .native = integer_set,
      .raw = true},
@@ -482,6 +485,23 @@ inline constexpr StateRow state_rows[] = {
      .client_groups = GL_CLIENT_PIXEL_STORE_BIT,
      .native = integer_set,
      .raw = true},
+    {.name = GL_PACK_ALIGNMENT,
+     .at = word(&GLContext::pack_alignment),
+     .init = {4},
+     .client_groups = GL_CLIENT_PIXEL_STORE_BIT,
+     .native = integer_set},
+    {.name = GL_PACK_ROW_LENGTH,
+     .at = word(&GLContext::pack_row_length),
+     .client_groups = GL_CLIENT_PIXEL_STORE_BIT,
+     .native = integer_set},
+    {.name = GL_PACK_SKIP_ROWS,
+     .at = word(&GLContext::pack_skip_rows),
+     .client_groups = GL_CLIENT_PIXEL_STORE_BIT,
+     .native = integer_set},
+    {.name = GL_PACK_SKIP_PIXELS,
+     .at = word(&GLContext::pack_skip_pixels),
+     .client_groups = GL_CLIENT_PIXEL_STORE_BIT,
+     .native = integer_set},
     {.name = GL_ATTRIB_STACK_DEPTH, .at = word(&GLContext::attrib_stack_depth), .native = integer_set},
     {.name = GL_CLIENT_ATTRIB_STACK_DEPTH, .at = word(&GLContext::client_attrib_stack_depth), .native = integer_set},
     // The client arrays are saved whole by their group (attrib.cpp).
@@ -703,9 +723,7 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_UNPACK_SWAP_BYTES,
                                       GL_PACK_SWAP_BYTES,
                                       GL_PACK_LSB_FIRST,
-                                      GL_PACK_ROW_LENGTH,
-                                      GL_PACK_SKIP_ROWS,
-                                      GL_PACK_SKIP_PIXELS,
+
                                       GL_MAP_COLOR,
                                       GL_MAP_STENCIL,
                                       GL_INDEX_SHIFT,
@@ -729,7 +747,7 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       own_name_0b};
 inline constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
                                       GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_name_1};
-inline constexpr GLenum answer_4[] = {GL_PACK_ALIGNMENT, own_name_4};
+inline constexpr GLenum answer_4[] = {own_name_4};
 inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
 inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS,
                                       GL_GREEN_BITS, GL_BLUE_BITS};
@@ -747,8 +765,6 @@ inline constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_
 inline constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 inline constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                             GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
-inline constexpr GLenum answer_float[] = {GL_VERTEX_ARRAY_TYPE, GL_NORMAL_ARRAY_TYPE, GL_COLOR_ARRAY_TYPE,
-                                          GL_TEXTURE_COORD_ARRAY_TYPE};
 inline constexpr GLenum real_1[] = {GL_POINT_SIZE_GRANULARITY,
                                     GL_LINE_WIDTH,
                                     GL_FOG_DENSITY,
@@ -783,7 +799,6 @@ inline constexpr FixedAnswer fixed_answers[] = {
     {GL_KEEP, Kind::integer, integer_set, fixed::answer_keep},
     {GL_RENDER, Kind::integer, integer_set, fixed::answer_render},
     {GL_FASTEST, Kind::integer, integer_set, fixed::answer_fastest},
-    {GL_FLOAT, Kind::integer, integer_set, fixed::answer_float},
     {1, Kind::real, float_set, fixed::real_1},
     {0, Kind::real, float_set, fixed::real_0},
     {1, Kind::colour, float_set, fixed::depth_1},
