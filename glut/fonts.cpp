@@ -1,0 +1,212 @@
+// The fonts: every bitmap font draws the library's 8 x 8 glyphs through
+// glBitmap (twice as large for the big sizes), and the stroke fonts are
+// drawn from the same glyphs, each lit pixel joined to its lit neighbours by
+// a line through the pixel centres.
+//
+// Metrics.  Bitmap glyphs stand on the baseline with their bottom row (the
+// descender row) below it.  The fixed fonts advance by their names' widths;
+// the others by the glyph's lit width plus one pixel of spacing.  Stroke
+// glyphs are scaled so that a capital spans 119.05 units from the baseline
+// to the top of its top row's centre line; the mono font advances 104.76
+// units per character, the proportional one by the glyph's lit width plus
+// one column.
+#include <marbec/lowlevel.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "internal.h"
+
+namespace {
+
+struct BitmapFont {
+  int scale;    // pixels per glyph pixel
+  int advance;  // fixed advance in pixels, 0 for proportional fonts
+};
+
+// Indexed by the handle's value (GLUT_BITMAP_9_BY_15 is 2, ...).
+constexpr BitmapFont bitmap_fonts[] = {
+    {1, 9},  // 9 by 15
+    {1, 8},  // 8 by 13
+    {1, 0},  // Times Roman 10
+    {2, 0},  // Times Roman 24
+    {1, 0},  // Helvetica 10
+    {1, 0},  // Helvetica 12
+    {2, 0},  // Helvetica 18
+};
+
+const BitmapFont *bitmap_font(void *font) {
+  const auto n = reinterpret_cast<std::uintptr_t>(font);
+  if (n < 2 || n >= 2 + sizeof bitmap_fonts / sizeof bitmap_fonts[0]) return nullptr;
+  return &bitmap_fonts[n - 2];
+}
+
+// Handle 0 is the proportional stroke font, 1 the mono one.
+bool stroke_font(void *font, bool *mono) {
+  const auto n = reinterpret_cast<std::uintptr_t>(font);
+  *mono = n == 1;
+  return n <= 1;
+}
+
+const unsigned char *glyph(int character) {
+  if (character < 0 || character > 255) return nullptr;
+  return font8x8_basic[character];
+}
+
+// The glyph's rightmost lit column, or -1 for a blank glyph.
+int last_column(const unsigned char *g) {
+  unsigned bits = 0;
+  for (int r = 0; r < 8; r++) bits |= g[r];
+  int last = -1;
+  for (int j = 0; j < 8; j++)
+    if (bits & (1u << j)) last = j;
+  return last;
+}
+
+// Advance in glyph pixels of a proportional font; a blank glyph is a space.
+int proportional_columns(const unsigned char *g) {
+  const int last = last_column(g);
+  return last < 0 ? 4 : last + 2;
+}
+
+bool lit(const unsigned char *g, int r, int c) { return r >= 0 && r < 8 && c >= 0 && c < 8 && (g[r] >> c & 1u); }
+
+constexpr float stroke_column = 104.76f / 8.0f;
+constexpr float stroke_row = 119.05f / 6.0f;  // a capital's rows 0 to 6, centre to centre
+constexpr float stroke_mono_advance = 104.76f;
+
+struct Segment {
+  float x0, y0, x1, y1;
+};
+
+// Lines of one glyph through the pixel centres; row 6 lies on the baseline.
+std::vector<Segment> glyph_strokes(const unsigned char *g) {
+  std::vector<Segment> out;
+  auto at_x = [](int c) { return (static_cast<float>(c) + 0.5f) * stroke_column; };
+  auto at_y = [](int r) { return static_cast<float>(6 - r) * stroke_row; };
+  for (int r = 0; r < 8; r++) {
+    for (int c = 0; c < 8; c++) {
+      if (!lit(g, r, c)) continue;
+      bool joined = false;
+      auto join = [&](int r1, int c1) {
+        out.push_back({at_x(c), at_y(r), at_x(c1), at_y(r1)});
+        joined = true;
+      };
+      if (lit(g, r, c + 1)) join(r, c + 1);
+      if (lit(g, r + 1, c)) join(r + 1, c);
+      // Diagonals only where no corner joins the two pixels already.
+      if (lit(g, r + 1, c + 1) && !lit(g, r, c + 1) && !lit(g, r + 1, c)) join(r + 1, c + 1);
+      if (lit(g, r + 1, c - 1) && !lit(g, r, c - 1) && !lit(g, r + 1, c)) join(r + 1, c - 1);
+      const bool has_neighbour = lit(g, r - 1, c) || lit(g, r, c - 1) || lit(g, r - 1, c - 1) || lit(g, r - 1, c + 1);
+      if (!joined && !has_neighbour) {
+        // A lone pixel: a dot as a short stroke.
+        out.push_back({at_x(c) - 0.25f * stroke_column, at_y(r), at_x(c) + 0.25f * stroke_column, at_y(r)});
+      }
+    }
+  }
+  return out;
+}
+
+const std::vector<Segment> &strokes(int character) {
+  static std::array<std::vector<Segment>, 256> table;
+  static std::array<bool, 256> made{};
+  const auto k = static_cast<size_t>(character);
+  if (!made[k]) {
+    table[k] = glyph_strokes(font8x8_basic[k]);
+    made[k] = true;
+  }
+  return table[k];
+}
+
+float stroke_advance(const unsigned char *g, bool mono) {
+  return mono ? stroke_mono_advance : static_cast<float>(proportional_columns(g)) * stroke_column;
+}
+
+// glBitmap reads rows bottom first, most significant bit leftmost, each row
+// padded to four bytes under these settings; the program's are restored.
+struct UnpackDefaults {
+  GLint saved[6];
+  static constexpr GLenum names[6] = {GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,   GL_UNPACK_ROW_LENGTH,
+                                      GL_UNPACK_SKIP_ROWS,  GL_UNPACK_SKIP_PIXELS, GL_UNPACK_ALIGNMENT};
+  UnpackDefaults() {
+    static constexpr GLint defaults[6] = {GL_FALSE, GL_FALSE, 0, 0, 0, 4};
+    for (int k = 0; k < 6; k++) {
+      glGetIntegerv(names[k], &saved[k]);
+      glPixelStorei(names[k], defaults[k]);
+    }
+  }
+  ~UnpackDefaults() {
+    for (int k = 0; k < 6; k++) glPixelStorei(names[k], saved[k]);
+  }
+  UnpackDefaults(const UnpackDefaults &) = delete;
+  UnpackDefaults &operator=(const UnpackDefaults &) = delete;
+};
+
+}  // namespace
+
+extern "C" {
+
+GLUTAPI int glutBitmapWidth(void *font, int character) {
+  const BitmapFont *f = bitmap_font(font);
+  const unsigned char *g = glyph(character);
+  if (!f || !g) return 0;
+  return f->advance ? f->advance : f->scale * proportional_columns(g);
+}
+
+GLUTAPI int glutBitmapLength(void *font, const unsigned char *string) {
+  int length = 0;
+  for (const unsigned char *p = string; p && *p; p++) length += glutBitmapWidth(font, *p);
+  return length;
+}
+
+GLUTAPI void glutBitmapCharacter(void *font, int character) {
+  const BitmapFont *f = bitmap_font(font);
+  const unsigned char *g = glyph(character);
+  if (!f || !g) return;
+  const int s = f->scale, side = 8 * s;
+  // Up to 16 pixels a row: two bytes, padded to four.
+  unsigned char bits[16 * 4] = {};
+  for (int out_row = 0; out_row < side; out_row++) {
+    const unsigned row = g[7 - out_row / s];
+    for (int x = 0; x < side; x++) {
+      if (row >> (x / s) & 1u) bits[out_row * 4 + x / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
+    }
+  }
+  const UnpackDefaults unpack;
+  glBitmap(side, side, 0.0f, static_cast<GLfloat>(s), static_cast<GLfloat>(glutBitmapWidth(font, character)), 0.0f,
+           bits);
+}
+
+GLUTAPI int glutStrokeWidth(void *font, int character) {
+  bool mono;
+  const unsigned char *g = glyph(character);
+  if (!stroke_font(font, &mono) || !g) return 0;
+  return static_cast<int>(stroke_advance(g, mono) + 0.5f);
+}
+
+GLUTAPI int glutStrokeLength(void *font, const unsigned char *string) {
+  bool mono;
+  if (!stroke_font(font, &mono)) return 0;
+  float length = 0;
+  for (const unsigned char *p = string; p && *p; p++) length += stroke_advance(font8x8_basic[*p], mono);
+  return static_cast<int>(length + 0.5f);
+}
+
+GLUTAPI void glutStrokeCharacter(void *font, int character) {
+  bool mono;
+  const unsigned char *g = glyph(character);
+  if (!stroke_font(font, &mono) || !g) return;
+  const std::vector<Segment> &lines = strokes(character);
+  if (!lines.empty()) {
+    glBegin(GL_LINES);
+    for (const Segment &s : lines) {
+      glVertex2f(s.x0, s.y0);
+      glVertex2f(s.x1, s.y1);
+    }
+    glEnd();
+  }
+  glTranslatef(stroke_advance(g, mono), 0.0f, 0.0f);
+}
+
+}  // extern "C"
