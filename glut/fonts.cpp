@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "internal.h"
@@ -125,22 +126,26 @@ float stroke_advance(const unsigned char *g, bool mono) {
 
 // glBitmap reads rows bottom first, most significant bit leftmost, each row
 // padded to four bytes under these settings; the program's are restored.
-struct UnpackDefaults {
-  GLint saved[6];
-  static constexpr GLenum names[6] = {GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST,   GL_UNPACK_ROW_LENGTH,
-                                      GL_UNPACK_SKIP_ROWS,  GL_UNPACK_SKIP_PIXELS, GL_UNPACK_ALIGNMENT};
+// (Byte swapping does not apply to bitmaps.)
+class UnpackDefaults {
+ public:
   UnpackDefaults() {
-    static constexpr GLint defaults[6] = {GL_FALSE, GL_FALSE, 0, 0, 0, 4};
-    for (int k = 0; k < 6; k++) {
+    for (size_t k = 0; k < std::size(names); k++) {
       glGetIntegerv(names[k], &saved[k]);
       glPixelStorei(names[k], defaults[k]);
     }
   }
   ~UnpackDefaults() {
-    for (int k = 0; k < 6; k++) glPixelStorei(names[k], saved[k]);
+    for (size_t k = 0; k < std::size(names); k++) glPixelStorei(names[k], saved[k]);
   }
   UnpackDefaults(const UnpackDefaults &) = delete;
   UnpackDefaults &operator=(const UnpackDefaults &) = delete;
+
+ private:
+  static constexpr GLenum names[] = {GL_UNPACK_LSB_FIRST, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
+                                     GL_UNPACK_SKIP_PIXELS, GL_UNPACK_ALIGNMENT};
+  static constexpr GLint defaults[] = {GL_FALSE, 0, 0, 0, 4};
+  GLint saved[std::size(names)] = {};
 };
 
 }  // namespace

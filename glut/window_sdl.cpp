@@ -271,8 +271,9 @@ void window_close() {
 }
 
 // One pass per frame period: events, timers due, idle, then the display
-// when one is pending.  With a frame limit the loop ends after that many
-// periods, whether or not each of them displayed.
+// when one is pending.  The loop ends when the window is closed, when the
+// program leaves it, or with a frame limit after that many periods, whether
+// or not each of them displayed.
 void window_run(int frame_limit) {
   Toolkit &t = toolkit();
   const double period = frame_period_ms();
@@ -287,10 +288,9 @@ void window_run(int frame_limit) {
     SDL_Event e;
     const bool busy = t.on.idle || (t.redisplay && visible);
     int have = busy ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wait_budget_ms(elapsed_ms())));
-    for (; have && !t.leave; have = SDL_PollEvent(&e)) {
-      if (!handle(e)) std::exit(0);
-    }
-    if (t.leave) break;
+    bool open = true;
+    for (; have && open && !t.leave; have = SDL_PollEvent(&e)) open = handle(e);
+    if (!open || t.leave) break;
     fire_due_timers(elapsed_ms());
     if (t.leave) break;
     if (t.on.idle) t.on.idle();
