@@ -212,10 +212,11 @@ static void check_at_exit(void) {
 int main(int argc, char **argv) {
   static const GLfloat above_viewer[] = {0.0f, 1.0f, 1.0f, 0.0f};
   static const GLfloat none[] = {0.0f, 0.0f, 0.0f, 1.0f};
-  char frames[16];
-  snprintf(frames, sizeof frames, "%d", FRAMES);
-  setenv("MARBEC_GLUT_OFFSCREEN", "1", 1);
-  setenv("MARBEC_GLUT_FRAMES", frames, 1);
+  const char *frames = getenv("MARBEC_GLUT_FRAMES");
+  if (!getenv("MARBEC_GLUT_OFFSCREEN") || !frames || atoi(frames) != FRAMES) {
+    fprintf(stderr, "run with MARBEC_GLUT_OFFSCREEN=1 MARBEC_GLUT_FRAMES=%d\n", FRAMES);
+    return 1;
+  }
   glutInit(&argc, argv);
   glutInitWindowSize(W, H);
   glutInitDisplayMode(GLUT_RGB | GLUT_DEPTH);

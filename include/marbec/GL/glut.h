@@ -11,8 +11,9 @@
 #include "gl.h"
 
 /* GLU is the system's, where it is installed: classic programs expect this
-   header to bring it. */
-#if defined(__has_include)
+   header to bring it.  Windows' GLU header needs <windows.h> first, which
+   programs there include themselves. */
+#if defined(__has_include) && !defined(_WIN32)
 #if __has_include(<GL/glu.h>)
 #include <GL/glu.h>
 #endif
