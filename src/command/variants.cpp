@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
@@ -225,9 +226,13 @@ void glEdgeFlagv(const GLboolean *flag) { glEdgeFlag(*flag); }
 
 // The orthographic projection, computed in double and multiplied onto the
 // current matrix as glMultMatrixf would (a list records that product).  An
-// empty volume (left = right, bottom = top or near = far) changes nothing.
+// empty volume (left = right, bottom = top or near = far) changes nothing and
+// is GL_INVALID_VALUE.
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
-  if (left == right || bottom == top || zNear == zFar) return;
+  if (left == right || bottom == top || zNear == zFar) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return;
+  }
   GLdouble m[16] = {};  // column order
   m[0] = 2.0 / (right - left);
   m[5] = 2.0 / (top - bottom);
