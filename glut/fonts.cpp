@@ -1,7 +1,6 @@
 // The fonts: every bitmap font draws the library's 8 x 8 glyphs through
 // glBitmap (twice as large for the big sizes), and the stroke fonts are
-// drawn from the same glyphs, each lit pixel joined to its lit neighbours by
-// a line through the pixel centres.
+// lines through the same glyphs' pixels (glyph_strokes).
 //
 // Metrics.  Bitmap glyphs stand on the baseline with their bottom row (the
 // descender row) below it.  The fixed fonts advance by their names' widths;
@@ -12,6 +11,7 @@
 // one column.
 #include <marbec/lowlevel.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -81,29 +81,59 @@ struct Segment {
   float x0, y0, x1, y1;
 };
 
-// Lines of one glyph through the pixel centres; row 6 lies on the baseline.
-std::vector<Segment> glyph_strokes(const unsigned char *g) {
-  std::vector<Segment> out;
-  auto at_x = [](int c) { return (static_cast<float>(c) + 0.5f) * stroke_column; };
-  auto at_y = [](int r) { return static_cast<float>(6 - r) * stroke_row; };
+// A row's run of lit pixels, by the columns of its first and last pixel.
+struct Run {
+  int row, first, last;
+  // Runs of one or two pixels are a stroke's cross-section, drawn as a line
+  // through their middle; longer runs are bars of their own.
+  bool bar() const { return last - first >= 2; }
+  float middle() const { return 0.5f * static_cast<float>(first + last); }
+};
+
+std::vector<Run> runs(const unsigned char *g) {
+  std::vector<Run> out;
   for (int r = 0; r < 8; r++) {
     for (int c = 0; c < 8; c++) {
       if (!lit(g, r, c)) continue;
-      bool joined = false;
-      auto join = [&](int r1, int c1) {
-        out.push_back({at_x(c), at_y(r), at_x(c1), at_y(r1)});
-        joined = true;
-      };
-      if (lit(g, r, c + 1)) join(r, c + 1);
-      if (lit(g, r + 1, c)) join(r + 1, c);
-      // Diagonals only where no corner joins the two pixels already.
-      if (lit(g, r + 1, c + 1) && !lit(g, r, c + 1) && !lit(g, r + 1, c)) join(r + 1, c + 1);
-      if (lit(g, r + 1, c - 1) && !lit(g, r, c - 1) && !lit(g, r + 1, c)) join(r + 1, c - 1);
-      const bool has_neighbour = lit(g, r - 1, c) || lit(g, r, c - 1) || lit(g, r - 1, c - 1) || lit(g, r - 1, c + 1);
-      if (!joined && !has_neighbour) {
-        // A lone pixel: a dot as a short stroke.
-        out.push_back({at_x(c) - 0.25f * stroke_column, at_y(r), at_x(c) + 0.25f * stroke_column, at_y(r)});
-      }
+      int end = c;
+      while (lit(g, r, end + 1)) end++;
+      out.push_back({r, c, end});
+      c = end;
+    }
+  }
+  return out;
+}
+
+// The strokes of a glyph, in pixel-centre coordinates first: the font's
+// stems are two pixels wide, so following every pixel would draw each stem
+// twice.  Each bar is a line; runs on neighbouring rows that touch (or meet
+// at a corner) are joined, a bar at the point nearest the other run; a run
+// joined to nothing is a dot.  Row 6 lies on the baseline.
+std::vector<Segment> glyph_strokes(const unsigned char *g) {
+  auto at_x = [](float c) { return (c + 0.5f) * stroke_column; };
+  auto at_y = [](int r) { return static_cast<float>(6 - r) * stroke_row; };
+  auto along = [](const Run &run, float x) {
+    return run.bar() ? std::clamp(x, static_cast<float>(run.first), static_cast<float>(run.last)) : run.middle();
+  };
+  const std::vector<Run> all = runs(g);
+  std::vector<Segment> out;
+  std::vector<bool> joined(all.size(), false);
+  for (size_t i = 0; i < all.size(); i++) {
+    const Run &a = all[i];
+    if (a.bar()) {
+      out.push_back({at_x(static_cast<float>(a.first)), at_y(a.row), at_x(static_cast<float>(a.last)), at_y(a.row)});
+      joined[i] = true;
+    }
+    for (size_t k = i + 1; k < all.size(); k++) {
+      const Run &b = all[k];
+      if (b.row != a.row + 1 || b.first > a.last + 1 || b.last < a.first - 1) continue;
+      const float xa = along(a, b.middle()), xb = along(b, xa);
+      out.push_back({at_x(xa), at_y(a.row), at_x(xb), at_y(b.row)});
+      joined[i] = joined[k] = true;
+    }
+    if (!joined[i]) {
+      const float x = at_x(a.middle());
+      out.push_back({x - 0.25f * stroke_column, at_y(a.row), x + 0.25f * stroke_column, at_y(a.row)});
     }
   }
   return out;
