@@ -54,6 +54,7 @@ struct Toolkit {
   bool leave = false;
   bool ignore_key_repeat = false;
   int modifiers = 0;
+  int cursor = GLUT_CURSOR_INHERIT;
   int current_menu = 0, menus_made = 0;
   std::int64_t offscreen_clock_ms = 0;
 };
@@ -86,6 +87,11 @@ void window_set_title(const char *title);
 void window_resize(int width, int height);
 void window_move(int x, int y);
 void window_screen_size(int *width, int *height);
+void window_full_screen();
+void window_show(bool shown);
+void window_iconify();
+void window_cursor(bool shown);
+void window_warp(int x, int y);
 
 }  // namespace mbc::glut
 

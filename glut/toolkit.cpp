@@ -24,6 +24,8 @@ std::chrono::steady_clock::time_point started;
   std::exit(1);
 }
 
+bool in_window() { return state.window_made && !state.offscreen; }
+
 void need_window(const char *call) {
   if (state.window_made) return;
   std::fprintf(stderr, "marbec-glut: %s needs a window (glutCreateWindow)\n", call);
@@ -279,7 +281,7 @@ GLUTAPI void glutLeaveMainLoop(void) { state.leave = true; }
 GLUTAPI void glutSwapBuffers(void) {
   glFlush();
   state.swapped = true;
-  if (state.window_made && !state.offscreen) mbc::glut::window_present();
+  if (mbc::glut::in_window()) mbc::glut::window_present();
 }
 
 GLUTAPI void glutPostRedisplay(void) { state.redisplay = true; }
@@ -289,7 +291,7 @@ GLUTAPI void glutSetWindow(int) {}
 
 GLUTAPI void glutSetWindowTitle(const char *title) {
   state.title = title ? title : "";
-  if (state.window_made && !state.offscreen) mbc::glut::window_set_title(state.title.c_str());
+  if (mbc::glut::in_window()) mbc::glut::window_set_title(state.title.c_str());
 }
 
 GLUTAPI void glutSetIconTitle(const char *) {}
@@ -297,24 +299,43 @@ GLUTAPI void glutSetIconTitle(const char *) {}
 GLUTAPI void glutPositionWindow(int x, int y) {
   state.x = x;
   state.y = y;
-  if (state.window_made && !state.offscreen) mbc::glut::window_move(x, y);
+  if (mbc::glut::in_window()) mbc::glut::window_move(x, y);
 }
 
 // Off screen the size is fixed for repeatable pictures; a window changes
 // and reports its new size through the reshape callback.
 GLUTAPI void glutReshapeWindow(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  if (state.window_made && !state.offscreen) mbc::glut::window_resize(width, height);
+  if (mbc::glut::in_window()) mbc::glut::window_resize(width, height);
 }
 
 GLUTAPI void glutPopWindow(void) {}
 GLUTAPI void glutPushWindow(void) {}
-GLUTAPI void glutIconifyWindow(void) {}
-GLUTAPI void glutShowWindow(void) {}
-GLUTAPI void glutHideWindow(void) {}
-GLUTAPI void glutFullScreen(void) {}
-GLUTAPI void glutSetCursor(int) {}
-GLUTAPI void glutWarpPointer(int, int) {}
+
+GLUTAPI void glutIconifyWindow(void) {
+  if (mbc::glut::in_window()) mbc::glut::window_iconify();
+}
+
+GLUTAPI void glutShowWindow(void) {
+  if (mbc::glut::in_window()) mbc::glut::window_show(true);
+}
+
+GLUTAPI void glutHideWindow(void) {
+  if (mbc::glut::in_window()) mbc::glut::window_show(false);
+}
+
+GLUTAPI void glutFullScreen(void) {
+  if (mbc::glut::in_window()) mbc::glut::window_full_screen();
+}
+
+GLUTAPI void glutSetCursor(int cursor) {
+  state.cursor = cursor;
+  if (mbc::glut::in_window()) mbc::glut::window_cursor(cursor != GLUT_CURSOR_NONE);
+}
+
+GLUTAPI void glutWarpPointer(int x, int y) {
+  if (mbc::glut::in_window()) mbc::glut::window_warp(x, y);
+}
 
 GLUTAPI void glutEstablishOverlay(void) { mbc::glut::fatal("overlays are not possible"); }
 GLUTAPI void glutRemoveOverlay(void) {}
@@ -406,7 +427,7 @@ GLUTAPI int glutGet(GLenum what) {
     case GLUT_WINDOW_RGBA:
       return rgba ? 1 : 0;
     case GLUT_WINDOW_CURSOR:
-      return GLUT_CURSOR_INHERIT;
+      return state.cursor;
     case GLUT_WINDOW_FORMAT_ID:
       return state.window_made ? 1 : 0;
     case GLUT_SCREEN_WIDTH:
@@ -414,7 +435,7 @@ GLUTAPI int glutGet(GLenum what) {
     case GLUT_SCREEN_WIDTH_MM:
     case GLUT_SCREEN_HEIGHT_MM: {
       int sw = 1024, sh = 768;
-      if (state.window_made && !state.offscreen) mbc::glut::window_screen_size(&sw, &sh);
+      if (mbc::glut::in_window()) mbc::glut::window_screen_size(&sw, &sh);
       if (what == GLUT_SCREEN_WIDTH) return sw;
       if (what == GLUT_SCREEN_HEIGHT) return sh;
       // Taken at 96 dots per inch.
@@ -442,7 +463,7 @@ GLUTAPI int glutGet(GLenum what) {
 }
 
 GLUTAPI int glutDeviceGet(GLenum what) {
-  const bool window = state.window_made && !state.offscreen;
+  const bool window = mbc::glut::in_window();
   switch (what) {
     case GLUT_HAS_KEYBOARD:
     case GLUT_HAS_MOUSE:

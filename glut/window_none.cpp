@@ -12,5 +12,10 @@ void window_set_title(const char *) {}
 void window_resize(int, int) {}
 void window_move(int, int) {}
 void window_screen_size(int *, int *) {}
+void window_full_screen() {}
+void window_show(bool) {}
+void window_iconify() {}
+void window_cursor(bool) {}
+void window_warp(int, int) {}
 
 }  // namespace mbc::glut

@@ -326,4 +326,33 @@ void window_screen_size(int *width, int *height) {
   }
 }
 
+void window_full_screen() {
+  if (window) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void window_show(bool shown) {
+  if (!window) return;
+  if (shown) {
+    SDL_ShowWindow(window);
+  } else {
+    SDL_HideWindow(window);
+  }
+}
+
+void window_iconify() {
+  if (window) SDL_MinimizeWindow(window);
+}
+
+void window_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+// x and y are frame pixels, stretched over the window as the picture is.
+void window_warp(int x, int y) {
+  const ZBuffer *frame = toolkit().frame;
+  if (!window || !frame) return;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_WarpMouseInWindow(window, static_cast<int>(static_cast<long long>(x) * ww / frame->xsize),
+                        static_cast<int>(static_cast<long long>(y) * wh / frame->ysize));
+}
+
 }  // namespace mbc::glut
