@@ -42,7 +42,8 @@ static void idle(void) {
 static int report(void) {
   const int want_window = getenv("MARBEC_GLUT_OFFSCREEN") == NULL;
   printf("glut window: %d displays%s, %d pixels wide\n", displays, windowed ? " in a window" : " off screen", width);
-  return displays >= 1 && windowed == want_window && (!leave || displays == 3) ? 0 : 1;
+  return displays >= 1 && windowed == want_window && width == (want_window ? 80 : 64) && (!leave || displays == 3) ? 0
+                                                                                                                   : 1;
 }
 
 static void at_exit(void) {
