@@ -64,7 +64,7 @@ Toolkit &toolkit();
 // The width a frame buffer can have for a window this wide (a multiple of
 // four, at least four).
 int frame_width(int window_width);
-// Opens or resizes the frame to the window's size, then asks the program to
+// Resizes the frame to the window's size, then asks the program to
 // reshape (glViewport over the whole frame when it gave no reshape callback).
 void reshape_frame(int window_width, int window_height);
 // The milliseconds since glutInit: the off-screen clock or the real one.

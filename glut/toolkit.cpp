@@ -162,13 +162,8 @@ int frame_width(int window_width) { return std::max(4, window_width & ~3); }
 
 void reshape_frame(int window_width, int window_height) {
   const int w = frame_width(window_width), h = std::max(1, window_height);
-  if (!state.frame) {
-    state.frame = ZB_open(w, h, ZB_MODE_RGBA, nullptr);
-    if (!state.frame) fatal("cannot open the frame buffer");
-    glInitOpenGL(state.frame);
-  } else if (w != state.frame->xsize || h != state.frame->ysize) {
-    ZB_resize(state.frame, nullptr, w, h);
-  }
+  if (!state.frame) return;
+  if (w != state.frame->xsize || h != state.frame->ysize) ZB_resize(state.frame, nullptr, w, h);
   if (state.on.reshape) {
     state.on.reshape(w, h);
   } else {
