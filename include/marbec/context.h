@@ -241,6 +241,10 @@ typedef struct {
   int client_attrib_stack_depth;        /* entries on the glPushClientAttrib stack */
   const unsigned char *edge_flag_array; /* glEdgeFlagPointer: one byte per element, non-zero for an edge */
   int edge_flag_array_stride;           /* bytes from one element's start to the next; 0: packed */
+  int pack_alignment;                   /* row alignment of images handed back (glReadPixels, glGetTexImage) */
+  int pack_row_length;                  /* pixels per destination row; 0: the image's own width */
+  int pack_skip_rows;                   /* destination rows skipped before the image */
+  int pack_skip_pixels;                 /* destination pixels skipped at the start of each row */
 } GLContext;
 
 MBC_BEGIN_C

@@ -96,7 +96,8 @@
   OP(Bitmap, 8, F(i, width) F(i, height) F(f, xorig) F(f, yorig) F(f, xmove) F(f, ymove)   \
                 F(p, bitmap))                                                              \
   OP(PushAttrib, 2, F(ui, mask))                                                           \
-  OP(PopAttrib, 1, )
+  OP(PopAttrib, 1, )                                                                       \
+  OP(DrawPixelsFormat, 6, F(i, width) F(i, height) F(i, format) F(i, type) F(p, data))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

@@ -173,6 +173,10 @@ void restore_pixel_store(GLContext &c, ZBuffer &, const Saved &s) {
   c.unpack_skip_rows = s.c.unpack_skip_rows;
   c.unpack_skip_pixels = s.c.unpack_skip_pixels;
   c.unpack_lsb_first = s.c.unpack_lsb_first;
+  c.pack_alignment = s.c.pack_alignment;
+  c.pack_row_length = s.c.pack_row_length;
+  c.pack_skip_rows = s.c.pack_skip_rows;
+  c.pack_skip_pixels = s.c.pack_skip_pixels;
 }
 
 // An array over a buffer's block is restored only while that block is

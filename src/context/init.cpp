@@ -246,9 +246,17 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.pzoomy = 1.0f;
   c.rasterposvalid = 0;
   c.unpack_alignment = 1;
+  c.pack_alignment = 4;
   c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
+  if (conventions == mbc::Conventions::opengl) {
+    // OpenGL starts with a valid raster position at the window origin, a
+    // white raster colour and rows unpacked at multiples of 4 bytes.
+    c.rasterposvalid = 1;
+    c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
+    c.unpack_alignment = 4;
+  }
   mbc::runtime.open = true;
 }
 
