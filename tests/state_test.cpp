@@ -271,7 +271,6 @@ TEST_F(StateTest, StubsChangeNothing) {
   glLoadName(8);
   glPopName();
   glPolygonStipple(reinterpret_cast<const GLubyte *>(out));
-  glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, out);
   glFinish();
   glFlush();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -284,14 +283,16 @@ TEST_F(StateTest, StubsChangeNothing) {
 
   EXPECT_EQ(std::memcmp(ctx.data(), &gl_ctx, sizeof(GLContext)), 0);
   EXPECT_EQ(std::vector<uint32_t>(zb()->pbuf, zb()->pbuf + width_ * height_), pixels);
-  for (uint32_t w : out) EXPECT_EQ(w, 0xABABABABu) << "glReadPixels writes nothing";
+  for (uint32_t w : out) EXPECT_EQ(w, 0xABABABABu);
   EXPECT_EQ(names[0], 0u);
 }
 
-TEST_F(StateTest, GetErrorIsAlwaysZero) {
-  glEnable(0x1234);  // even after a warning
+TEST_F(StateTest, GetErrorReportsTheFirstErrorOnce) {
   glViewport(1, 1, 5, 5);
-  glLightf(GL_LIGHT0 + 40, GL_SPOT_CUTOFF, 3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbctest::stderr_of([] { glEnable(0x1234); });
+  glViewport(1, 1, 5, 5);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

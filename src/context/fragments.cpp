@@ -11,6 +11,7 @@
 
 #include "command/record.h"
 #include "context/runtime.h"
+#include "pixel/window_rows.h"
 #include "private.h"
 
 using mbc::View;
@@ -54,7 +55,7 @@ DrawRect drawing_rect(const GLContext &c) {
   const ZBuffer &zb = *c.zb;
   DrawRect r{0, 0, zb.xsize, zb.ysize};
   if (!c.scissor_test) return r;
-  const int64_t x = c.scissor_box[0], y = mbc::top_row(c.scissor_box[1], c.scissor_box[3]);
+  const int64_t x = c.scissor_box[0], y = mbc::top_row(c.scissor_box[1], c.scissor_box[3], zb.ysize);
   r.x0 = clamp_to(x, 0, zb.xsize);
   r.y0 = clamp_to(y, 0, zb.ysize);
   r.x1 = clamp_to(x + c.scissor_box[2], 0, zb.xsize);

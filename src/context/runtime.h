@@ -25,17 +25,6 @@ extern Runtime runtime;
 
 inline bool opengl_conventions() { return runtime.conventions == Conventions::opengl; }
 
-// The frame row (row 0 is the top) of the top row of a box of `height` rows
-// whose window y is y: native window rows are frame rows; OpenGL's count
-// from the bottom row of the frame, so the box's top row is frame height
-// - y - height.  Wide, so that no argument overflows.
-inline int64_t top_row(int64_t y, int64_t height) {
-  return opengl_conventions() ? int64_t{gl_ctx.zb->ysize} - y - height : y;
-}
-
-// The frame row of window row y (under OpenGL's conventions frame height - 1 - y).
-inline int64_t frame_row(int64_t y) { return top_row(y, 1); }
-
 // A command ran out of memory: natively the process ends with the message;
 // under OpenGL's conventions the command raises GL_OUT_OF_MEMORY, and the
 // caller leaves the state as it was.
