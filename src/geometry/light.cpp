@@ -154,7 +154,9 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
       }
     }
 
-    if (c.zEnableSpecular) {
+    // A material without specular colour gains nothing from the term.
+    const bool coloured = m.specular.v[0] != 0.0f || m.specular.v[1] != 0.0f || m.specular.v[2] != 0.0f;
+    if (c.zEnableSpecular && coloured) {
       // Local viewer: the direction to the eye is -e normalised.  Viewer at
       // infinity: it is (0, 0, 1), and h is the half-vector sum d + (0, 0, 1).
       V3 h;

@@ -292,7 +292,10 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       }
     }
 
-    if (c.zEnableSpecular) {
+    // The lanes whose material has a specular colour, as light_contribution tests.
+    F coloured = _mm_setzero_ps();
+    for (int k = 0; k < 3; k++) coloured = _mm_or_ps(coloured, _mm_cmpneq_ps(m.specular[k], _mm_setzero_ps()));
+    if (c.zEnableSpecular && any(coloured)) {
       Vec3 h;
       if (c.local_light_model) {
         const Vec3 eye = norm_fast({e[0], e[1], e[2]});
@@ -302,7 +305,7 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       }
       F ds = dot3(n, h);
       if (two) ds = abs(ds);
-      const F shiny = _mm_and_ps(_mm_and_ps(lit, keep), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
+      const F shiny = _mm_and_ps(_mm_and_ps(_mm_and_ps(lit, keep), coloured), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
       if (any(shiny)) {
         const F cosine = _mm_min_ps(splat(1.0f), mul(ds, fast_inv_sqrt(dot3(h, h))));
         const int lanes = _mm_movemask_ps(shiny);
