@@ -8,6 +8,7 @@
 
 #include "arrays/client_array.h"
 #include "context/runtime.h"
+#include "geometry/eval.h"
 #include "private.h"
 
 namespace {
@@ -250,7 +251,6 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                GL_GREEN_BIAS,
                                GL_BLUE_BIAS,
                                GL_ALPHA_BIAS,
-                               GL_MAX_EVAL_ORDER,
                                GL_MAX_PIXEL_MAP_TABLE,
                                GL_INDEX_BITS,
                                GL_STENCIL_BITS,
@@ -466,6 +466,7 @@ int answer_count(GLenum pname) {
 // Any answer for pname, as doubles: the wide answers, then the float ones,
 // then the integer ones.  Returns the number of values, 0 for an unknown name.
 int any_answer(GLenum pname, double *out) {
+  if (const int n = mbc::eval_state(pname, out)) return n;
   if (wide_answer(pname, out)) return answer_count(pname);
   GLfloat f[16] = {};
   if (float_answer(pname, f)) {
@@ -560,11 +561,13 @@ const GLubyte *glGetString(GLenum name) {
 }
 
 void glGetIntegerv(GLenum pname, GLint *params) {
+  if (mbc::eval_state(pname, params)) return;
   if (state_integer(pname, params) || constant_integer(pname, params)) return;
   mbc_warning("glGet: option not implemented");
 }
 
 void glGetFloatv(GLenum pname, GLfloat *v) {
+  if (mbc::eval_state(pname, v)) return;
   if (float_answer(pname, v)) return;
   mbc_warning("warning: unknown pname in glGetFloatv()\n");
 }

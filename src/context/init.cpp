@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "context/runtime.h"
+#include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -153,6 +154,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   mbc::pending_vertices = 0;
   mbc::colour_sets_material = false;
   mbc::colour_material_deferred = false;
+  mbc::reset_evaluators();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   GLContext &c = gl_ctx;
 
@@ -291,6 +293,7 @@ void glClose(void) {
     }
   }
   mbc::release(buffers);
+  mbc::reset_evaluators();
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   mbc::runtime = mbc::Runtime{};

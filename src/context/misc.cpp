@@ -3,6 +3,7 @@
 // the entry points that accept a call and do nothing.
 #include "command/record.h"
 #include "context/runtime.h"
+#include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -115,6 +116,7 @@ void glopEnableDisable(GLParam *p) {
     case GL_POLYGON_STIPPLE:
       break;
     default:
+      if (mbc::set_eval_capability(static_cast<GLenum>(cap), on != 0)) break;
       if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + MAX_LIGHTS) {
         gl_enable_disable_light(cap - GL_LIGHT0, on);
       } else {

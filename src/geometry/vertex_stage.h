@@ -98,7 +98,8 @@ inline void flush_vertices() {
   if (work_pending()) flush_vertices_now();
 }
 
-// The vertex-attribute commands, the only ones a pending batch survives.
+// The vertex-attribute commands (evaluated points among them), the only ones
+// a pending batch survives.
 constexpr bool keeps_vertices_pending(int opcode) {
   switch (opcode) {
     case OP_Color:
@@ -107,6 +108,8 @@ constexpr bool keeps_vertices_pending(int opcode) {
     case OP_EdgeFlag:
     case OP_Vertex:
     case OP_ArrayElement:
+    case OP_EvalCoord:
+    case OP_EvalPoint:
       return true;
     default:
       return false;
