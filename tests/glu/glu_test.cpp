@@ -101,4 +101,34 @@ TEST_F(Glu, LitSphereIsRoundAndBrightestFacingTheLight) {
   EXPECT_GT(centre & 0xFFu, rim & 0xFFu) << "the centre faces the light, the rim turns away";
 }
 
+// GLU draws NURBS through the evaluators: glMap2f, glMapGrid2f, glEvalMesh2.
+TEST_F(Glu, NurbsSurfaceCoversItsPatch) {
+  GLfloat points[4][4][3];
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) {
+      points[j][i][0] = -0.5f + i / 3.0f;
+      points[j][i][1] = -0.5f + j / 3.0f;
+      points[j][i][2] = (i == 1 || i == 2) && (j == 1 || j == 2) ? 0.3f : 0.0f;
+    }
+  GLfloat knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  glColor3f(0.0f, 1.0f, 0.0f);
+  GLUnurbs *n = gluNewNurbsRenderer();
+  ASSERT_NE(n, nullptr);
+  gluBeginSurface(n);
+  gluNurbsSurface(n, 8, knots, 8, knots, 4 * 3, 3, &points[0][0][0], 4, 4, GL_MAP2_VERTEX_3);
+  gluEndSurface(n);
+  gluDeleteNurbsRenderer(n);
+
+  // The patch spans the middle half of the frame, 16 .. 47 on both axes.
+  int covered = 0;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) covered += pixel(x, y) != 0;
+  EXPECT_GT(covered, 28 * 28);
+  EXPECT_LT(covered, 34 * 34);
+  EXPECT_EQ(pixel(32, 32), 0x00FE00u);
+  EXPECT_EQ(pixel(20, 44), 0x00FE00u);
+  EXPECT_EQ(pixel(8, 32), 0u);
+  EXPECT_EQ(pixel(32, 56), 0u);
+}
+
 }  // namespace
