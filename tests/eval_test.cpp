@@ -2,7 +2,6 @@
 // Bernstein polynomials, meshes against the glEvalCoord sequences they stand
 // for, automatic normals, display lists, the current attributes, the map
 // queries and the errors.
-#include "command/record.h"
 #include "geometry/eval.h"
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "command/record.h"
 #include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
