@@ -29,7 +29,7 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
       {"glDepthRange", [] { glDepthRange(0.2, 0.8); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
-      {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
+      {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
       {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
@@ -39,7 +39,7 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
       {"glLogicOp", [] { glLogicOp(GL_XOR); }},
       {"glPolygonStipple", [b] { glPolygonStipple(b); }},
-      {"glReadPixels", [b] { glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
+      {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
   };
 }
 

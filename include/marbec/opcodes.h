@@ -102,6 +102,7 @@
                 F(p, bitmap))                                                              \
   OP(PushAttrib, 2, F(ui, mask))                                                           \
   OP(PopAttrib, 1, )                                                                       \
+  OP(DrawPixelsFormat, 6, F(i, width) F(i, height) F(i, format) F(i, type) F(p, data))   \
   OP(Map, 8, F(i, target) F(i, uorder) F(i, vorder) F(f, u1) F(f, u2) F(f, v1) F(f, v2))  \
   OP(MapPoint, 5, A(f, v, 4))                                                              \
   OP(MapGrid, 8, F(i, dims) F(i, un) F(f, u1) F(f, u2) F(i, vn) F(f, v1) F(f, v2))        \
