@@ -574,7 +574,7 @@ void run(Input &in) {
         }
         break;
       case 62:  // the frame buffer under the context: resized, copied, post-processed
-        switch (in.byte() % 12) {
+        switch (in.byte() % 13) {
           case 3:
             glDepthFunc(in.e({GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_ALWAYS}));
             break;
@@ -641,6 +641,36 @@ void run(Input &in) {
             else
               glDisableClientState(GL_EDGE_FLAG_ARRAY);
             break;
+          case 12: {  // evaluators: maps within the pool, small grids and meshes
+            const GLenum target = static_cast<GLenum>(in.byte() & 1 ? GL_MAP1_COLOR_4 : GL_MAP2_COLOR_4) +
+                                  static_cast<GLenum>(in.small(-1, 9));
+            switch (in.byte() % 6) {
+              case 0:
+                glMap1f(target, in.f(), in.f(), in.small(-1, 8), in.small(-1, 9), pool);
+                break;
+              case 1:
+                glMap2f(target, in.f(), in.f(), in.small(-1, 8), in.small(-1, 9), in.f(), in.f(), in.small(-1, 64),
+                        in.small(-1, 9), pool);
+                break;
+              case 2:
+                (in.byte() & 1 ? glEnable : glDisable)(in.byte() & 1 ? target : GL_AUTO_NORMAL);
+                break;
+              case 3:
+                glMapGrid2f(in.small(-1, 16), in.f(), in.f(), in.small(-1, 16), in.f(), in.f());
+                break;
+              case 4:
+                glEvalMesh2(in.pick({GL_POINT, GL_LINE, GL_FILL, GL_POINTS}), in.small(-2, 17), in.small(-2, 17),
+                            in.small(-2, 17), in.small(-2, 17));
+                break;
+              default: {
+                GLfloat coefficients[9 * 9 * 4];  // the largest map defined above
+                glEvalCoord2f(in.f(), in.f());
+                glEvalPoint1(in.i());
+                glGetMapfv(target, in.pick({GL_COEFF, GL_ORDER, GL_DOMAIN}), coefficients);
+              }
+            }
+            break;
+          }
           case 0:
             ZB_resize(frame, nullptr, in.small(0, max_frame), in.small(0, max_frame));
             break;   // empty frames too
