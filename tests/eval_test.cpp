@@ -487,6 +487,33 @@ TEST_P(Evaluators, StateQueriesAnswerSwitchesAndGrids) {
   EXPECT_EQ(i[0], 1);
 }
 
+// GL_EVAL_BIT keeps the switches and grids, GL_ENABLE_BIT the switches;
+// neither keeps the maps.
+TEST_P(Evaluators, AttributeGroupsKeepSwitchesAndGrids) {
+  const GLfloat before[3] = {1, 2, 3}, after[3] = {4, 5, 6};
+  glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 1, before);
+  glEnable(GL_MAP1_VERTEX_3);
+  glMapGrid2f(3, 0, 1, 5, 0, 1);
+  for (GLbitfield bit : {GL_EVAL_BIT, GL_ENABLE_BIT}) {
+    glPushAttrib(bit);
+    glDisable(GL_MAP1_VERTEX_3);
+    glEnable(GL_AUTO_NORMAL);
+    glMapGrid2f(7, 0, 1, 9, 0, 1);
+    glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 1, after);
+    glPopAttrib();
+    EXPECT_EQ(glIsEnabled(GL_MAP1_VERTEX_3), GL_TRUE) << bit;
+    EXPECT_EQ(glIsEnabled(GL_AUTO_NORMAL), GL_FALSE) << bit;
+    GLint segments[2];
+    glGetIntegerv(GL_MAP2_GRID_SEGMENTS, segments);
+    EXPECT_EQ(segments[0], bit == GL_EVAL_BIT ? 3 : 7) << bit;
+    GLfloat point[3];
+    glGetMapfv(GL_MAP1_VERTEX_3, GL_COEFF, point);
+    EXPECT_EQ(point[0], 4.0f) << bit;
+    glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 1, before);
+    glMapGrid2f(3, 0, 1, 5, 0, 1);
+  }
+}
+
 // --- Errors ---------------------------------------------------------------------------------
 
 TEST_P(Evaluators, ErrorsChangeNothing) {

@@ -5,13 +5,14 @@
 // A push saves a copy of the whole context and of the frame buffer's
 // settings with the mask; a pop restores the groups of that mask, group by
 // group.  State the library does not keep (fog, stencil, line width, hints,
-// evaluators, ...) has nothing to save, so its bits are accepted and do
+// ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
 // pop from an empty one change nothing (OpenGL reports a stack error there;
 // glGetError stays 0 here).  Pushes and pops of the server groups are
 // recorded in display lists; the client ones act at once, as OpenGL has it.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "geometry/eval.h"
 #include "private.h"
 
 using mbc::View;
@@ -32,7 +33,8 @@ struct Saved {
   GLbitfield mask;
   GLContext c;
   FrameSettings zb;
-  int texture;  // by name: the object may be deleted before the pop
+  int texture;               // by name: the object may be deleted before the pop
+  mbc::EvalAttributes eval;  // the evaluators keep theirs outside the context
 };
 
 Saved server_stack[MAX_ATTRIB_STACK_DEPTH];
@@ -126,7 +128,10 @@ void restore_enables(GLContext &c, ZBuffer &zb, const Saved &s) {
   c.texture_2d_enabled = s.c.texture_2d_enabled;
   c.offset_states = s.c.offset_states;
   c.scissor_test = s.c.scissor_test;
+  mbc::restore_eval_attributes(s.eval, false);
 }
+
+void restore_eval(GLContext &, ZBuffer &, const Saved &s) { mbc::restore_eval_attributes(s.eval, true); }
 
 void restore_texture(GLContext &c, ZBuffer &, const Saved &s) {
   c.texture_2d_enabled = s.c.texture_2d_enabled;
@@ -162,7 +167,7 @@ constexpr Group server_groups[] = {
     {GL_COLOR_BUFFER_BIT, restore_colour}, {GL_ENABLE_BIT, restore_enables},
     {GL_TEXTURE_BIT, restore_texture},     {GL_VIEWPORT_BIT, restore_viewport},
     {GL_SCISSOR_BIT, restore_scissor},     {GL_TRANSFORM_BIT, restore_transform},
-    {GL_LIST_BIT, restore_list},
+    {GL_LIST_BIT, restore_list},           {GL_EVAL_BIT, restore_eval},
 };
 
 // --- Client groups --------------------------------------------------------------
@@ -218,6 +223,7 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   s.c = c;
   s.zb = settings_of(*c.zb);
   s.texture = c.current_texture ? c.current_texture->handle : 0;
+  s.eval = mbc::eval_attributes();
   depth++;
 }
 

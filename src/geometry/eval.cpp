@@ -37,6 +37,7 @@ namespace {
 // The targets of one dimension, in the order of their names from
 // GL_MAP1_COLOR_4 (and GL_MAP2_COLOR_4) on.
 enum Attribute { colour4, colour_index, normal3, tex1, tex2, tex3, tex4, vertex3, vertex4, attribute_count };
+static_assert(attribute_count == mbc::eval_target_count);
 
 constexpr int components[attribute_count] = {4, 1, 3, 1, 2, 3, 4, 3, 4};
 
@@ -53,11 +54,6 @@ struct Map {
   float *points = nullptr;
 };
 
-struct Grid {
-  int un = 1, vn = 1;
-  float u1 = 0.0f, u2 = 1.0f, v1 = 0.0f, v2 = 1.0f;
-};
-
 // A map whose control points are still arriving.
 struct PendingMap {
   int dims = 0;  // 0: none
@@ -68,9 +64,7 @@ struct PendingMap {
 
 struct Evaluators {
   Map maps[2][attribute_count];  // [dimensions - 1][attribute]
-  bool enabled[2][attribute_count] = {};
-  bool auto_normal = false;
-  Grid grids[2];
+  mbc::EvalAttributes attributes;
   PendingMap pending;
 };
 
@@ -190,7 +184,7 @@ V3 surface_normal(const Sample &s, bool homogeneous) {
 // (the last first), or -1.
 int enabled_of(int d, Attribute first, Attribute last) {
   for (int a = last; a >= first; a--)
-    if (state.enabled[d][a]) return a;
+    if (state.attributes.enabled[d][a]) return a;
   return -1;
 }
 
@@ -213,15 +207,15 @@ void evaluate(int dims, double u, double v) {
 
   GLContext &c = gl_ctx;
   const V4 colour = c.current_color, normal = c.current_normal, tex = c.current_tex_coord;
-  const bool colour_map = state.enabled[d][colour4];
+  const bool colour_map = state.attributes.enabled[d][colour4];
   if (colour_map) {
     const Sample s = evaluate_map(state.maps[d][colour4], colour4, u, v);
     issue_colour(mbc::narrow(s.p[0]), mbc::narrow(s.p[1]), mbc::narrow(s.p[2]), mbc::narrow(s.p[3]));
   }
-  if (dims == 2 && state.auto_normal) {
+  if (dims == 2 && state.attributes.auto_normal) {
     const V3 n = surface_normal(pos, homogeneous);
     glopNormal(Record<OP_Normal>().x(n.v[0]).y(n.v[1]).z(n.v[2]).words());
-  } else if (state.enabled[d][normal3]) {
+  } else if (state.attributes.enabled[d][normal3]) {
     const Sample s = evaluate_map(state.maps[d][normal3], normal3, u, v);
     glopNormal(Record<OP_Normal>().x(mbc::narrow(s.p[0])).y(mbc::narrow(s.p[1])).z(mbc::narrow(s.p[2])).words());
   }
@@ -253,7 +247,7 @@ float grid_coordinate(int64_t i, int n, float a, float b) {
 }
 
 void evaluate_grid_point(int dims, int64_t i, int64_t j) {
-  const Grid &g = state.grids[dims - 1];
+  const mbc::EvalGrid &g = state.attributes.grids[dims - 1];
   evaluate(dims, grid_coordinate(i, g.un, g.u1, g.u2), dims == 2 ? grid_coordinate(j, g.vn, g.v1, g.v2) : 0.0f);
 }
 
@@ -427,11 +421,11 @@ bool mbc::set_eval_capability(GLenum cap, bool on) {
   int dims;
   Attribute a;
   if (cap == GL_AUTO_NORMAL) {
-    state.auto_normal = on;
+    state.attributes.auto_normal = on;
     return true;
   }
   if (!map_target(cap, dims, a)) return false;
-  state.enabled[dims - 1][a] = on;
+  state.attributes.enabled[dims - 1][a] = on;
   return true;
 }
 
@@ -439,13 +433,13 @@ int mbc::eval_state(GLenum pname, double *v) {
   int dims;
   Attribute a;
   if (map_target(pname, dims, a)) {
-    v[0] = state.enabled[dims - 1][a] ? 1.0 : 0.0;
+    v[0] = state.attributes.enabled[dims - 1][a] ? 1.0 : 0.0;
     return 1;
   }
-  const Grid &g1 = state.grids[0], &g2 = state.grids[1];
+  const mbc::EvalGrid &g1 = state.attributes.grids[0], &g2 = state.attributes.grids[1];
   switch (pname) {
     case GL_AUTO_NORMAL:
-      v[0] = state.auto_normal ? 1.0 : 0.0;
+      v[0] = state.attributes.auto_normal ? 1.0 : 0.0;
       return 1;
     case GL_MAX_EVAL_ORDER:
       v[0] = max_eval_order;
@@ -484,6 +478,16 @@ int mbc::eval_state(GLenum pname, GLfloat *v) {
   const int n = eval_state(pname, d);
   for (int k = 0; k < n; k++) v[k] = static_cast<GLfloat>(d[k]);
   return n;
+}
+
+const mbc::EvalAttributes &mbc::eval_attributes() { return state.attributes; }
+
+void mbc::restore_eval_attributes(const EvalAttributes &saved, bool grids) {
+  EvalAttributes &a = state.attributes;
+  std::memcpy(a.enabled, saved.enabled, sizeof a.enabled);
+  a.auto_normal = saved.auto_normal;
+  if (grids)
+    for (int d = 0; d < 2; d++) a.grids[d] = saved.grids[d];
 }
 
 void mbc::reset_evaluators() {
@@ -546,7 +550,7 @@ void glopMapGrid(GLParam *p) {
   const View<OP_MapGrid> r{p};
   const int dims = r.dims();
   if ((dims != 1 && dims != 2) || r.un() <= 0 || (dims == 2 && r.vn() <= 0)) return;
-  Grid &g = state.grids[dims - 1];
+  mbc::EvalGrid &g = state.attributes.grids[dims - 1];
   g.un = r.un();
   g.u1 = r.u1();
   g.u2 = r.u2();
