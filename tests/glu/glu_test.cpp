@@ -118,6 +118,7 @@ TEST_F(Glu, NurbsSurfaceCoversItsPatch) {
   gluNurbsSurface(n, 8, knots, 8, knots, 4 * 3, 3, &points[0][0][0], 4, 4, GL_MAP2_VERTEX_3);
   gluEndSurface(n);
   gluDeleteNurbsRenderer(n);
+  EXPECT_EQ(glIsEnabled(GL_MAP2_VERTEX_3), GL_FALSE) << "GLU restores the evaluator group it pushed";
 
   // The patch spans the middle half of the frame, 16 .. 47 on both axes.
   int covered = 0;
