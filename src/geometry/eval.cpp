@@ -429,9 +429,16 @@ bool mbc::set_eval_capability(GLenum cap, bool on) {
   return true;
 }
 
-int mbc::eval_state(GLenum pname, double *v) {
+bool mbc::eval_capability(GLenum cap) {
   int dims;
   Attribute a;
+  return cap == GL_AUTO_NORMAL || map_target(cap, dims, a);
+}
+
+int mbc::eval_state(GLenum pname, double *v, bool &real) {
+  int dims;
+  Attribute a;
+  real = pname == GL_MAP1_GRID_DOMAIN || pname == GL_MAP2_GRID_DOMAIN;
   if (map_target(pname, dims, a)) {
     v[0] = state.attributes.enabled[dims - 1][a] ? 1.0 : 0.0;
     return 1;
@@ -464,20 +471,6 @@ int mbc::eval_state(GLenum pname, double *v) {
     default:
       return 0;
   }
-}
-
-int mbc::eval_state(GLenum pname, GLint *v) {
-  double d[4];
-  const int n = eval_state(pname, d);
-  for (int k = 0; k < n; k++) v[k] = trunc_to<GLint>(std::floor(d[k] + 0.5));
-  return n;
-}
-
-int mbc::eval_state(GLenum pname, GLfloat *v) {
-  double d[4];
-  const int n = eval_state(pname, d);
-  for (int k = 0; k < n; k++) v[k] = static_cast<GLfloat>(d[k]);
-  return n;
 }
 
 const mbc::EvalAttributes &mbc::eval_attributes() { return state.attributes; }

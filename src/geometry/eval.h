@@ -35,13 +35,15 @@ void restore_eval_attributes(const EvalAttributes &saved, bool grids);
 // switches: sets the switch and returns true, or returns false for any other
 // capability.
 bool set_eval_capability(GLenum cap, bool on);
+// True for the capabilities set_eval_capability takes.
+bool eval_capability(GLenum cap);
 
 // The evaluator state that glIsEnabled and glGet answer: the switches, the
 // grids (GL_MAP1_GRID_DOMAIN, ...) and GL_MAX_EVAL_ORDER.  Writes the
-// answer's values and returns how many there are, 0 for any other name.
-int eval_state(GLenum pname, double *v);
-int eval_state(GLenum pname, GLint *v);  // rounded to the nearest integer
-int eval_state(GLenum pname, GLfloat *v);
+// answer's values and returns how many there are, 0 for any other name;
+// real says that they are coordinates (the grid domains), which an integer
+// getter rounds.
+int eval_state(GLenum pname, double *v, bool &real);
 
 // Releases every map and returns each map, switch and grid to its initial
 // value (glInit, glClose).
