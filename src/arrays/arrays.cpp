@@ -269,7 +269,7 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   }
   const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
   const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY];
-  const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
+  const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::runtime.batch.colour_sets_material;
 
   ElementReader r{};
   for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) r.arrays[k] = stream(arrays[k]);

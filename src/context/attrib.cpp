@@ -12,31 +12,23 @@
 // recorded in display lists; the client ones act at once, as OpenGL has it.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "private.h"
 
 using mbc::View;
 
 namespace {
 
-// The frame buffer's settings that belong to attribute groups.
-struct FrameSettings {
-  float pointsize;
-  int blendeq, sfactor, dfactor, enable_blend, depth_test, depth_write;
-};
+using mbc::FrameSettings;
+using mbc::Saved;
 
 FrameSettings settings_of(const ZBuffer &zb) {
   return {zb.pointsize, zb.blendeq, zb.sfactor, zb.dfactor, zb.enable_blend, zb.depth_test, zb.depth_write};
 }
 
-struct Saved {
-  GLbitfield mask;
-  GLContext c;
-  FrameSettings zb;
-  int texture;  // by name: the object may be deleted before the pop
-};
-
-Saved server_stack[MAX_ATTRIB_STACK_DEPTH];
-Saved client_stack[MAX_CLIENT_ATTRIB_STACK_DEPTH];
+// The stacks' storage (mbc::Saved is one entry).
+constexpr auto &server_stack = mbc::runtime.attrib.server;
+constexpr auto &client_stack = mbc::runtime.attrib.client;
 
 // --- Server groups ------------------------------------------------------------
 

@@ -86,7 +86,7 @@ void glopEnableDisable(GLParam *p) {
       break;
     case GL_COLOR_MATERIAL:
       c.color_material_enabled = on;
-      mbc::colour_sets_material = false;
+      mbc::runtime.batch.colour_sets_material = false;
       break;
     case GL_DEPTH_TEST:
       c.zb->depth_test = on;
