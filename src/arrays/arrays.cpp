@@ -468,6 +468,7 @@ void glopArrayElement(GLParam *p) {
 // Indices run in 64 bits so that first + count cannot overflow; indices past
 // the largest element number a record can carry are not issued.
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  if (mbc::no_context()) return;
   mbc::ElementSource e;
   e.first = first;
   e.count = count;
@@ -506,6 +507,7 @@ extern "C" {
 // The element list is read exactly as its type says, n indices of 1, 2 or
 // 4 bytes; another type draws nothing.
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
+  if (mbc::no_context()) return;
   const int bytes = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
   if (bytes == 0) {
     mbc::warn_once(draw_elements_warned, "glDrawElements: index type 0x%X is not one of the unsigned types\n",
@@ -523,6 +525,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indic
 // OpenGL's stride here: bytes from one flag's start to the next, 0 for
 // packed flags.  Acts at once: client state is not recorded.
 void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
+  if (mbc::no_context()) return;
   if (stride < 0) return;
   GLContext &c = gl_ctx;
   c.edge_flag_array = static_cast<const unsigned char *>(pointer);
@@ -535,6 +538,7 @@ void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
 // shorter than a vertex or not a whole number of floats is refused, as are
 // the formats with byte colours, which the colour array cannot read.
 void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
+  if (mbc::no_context()) return;
   const Interleaved *f = interleaved(format);
   if (!f) {
     mbc::warn_once(interleaved_warned, "glInterleavedArrays: format 0x%X is not one of the float formats\n",
@@ -583,6 +587,7 @@ void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
 
 // All or nothing: either n names, the largest first, or n zeros.
 void glGenBuffers(GLsizei n, GLuint *buffers) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if (n <= 0) return;
   int found = 0;
@@ -603,14 +608,19 @@ void glGenBuffers(GLsizei n, GLuint *buffers) {
 }
 
 void glDeleteBuffers(GLsizei n, const GLuint *buffers) {
+  if (mbc::no_context()) return;
   for (GLsizei k = 0; k < n; k++) {
     if (buffers[k] >= 1 && buffers[k] <= MAX_BUFFERS) free_buffer(buffers[k]);
   }
 }
 
-GLboolean glIsBuffer(GLuint buffer) { return buffer_of(buffer) ? 1 : 0; }
+GLboolean glIsBuffer(GLuint buffer) {
+  if (mbc::no_context()) return GL_FALSE;
+  return buffer_of(buffer) ? 1 : 0;
+}
 
 void glBindBuffer(GLenum target, GLuint buffer) {
+  if (mbc::no_context()) return;
   if (target != GL_ARRAY_BUFFER) return;
   if (buffer != 0 && !buffer_of(buffer)) return;
   gl_ctx.boundarraybuffer = static_cast<int>(buffer);
@@ -621,6 +631,7 @@ void glBindBuffer(GLenum target, GLuint buffer) {
 // block are disabled, as deletion does.  A size of 0 or below leaves the
 // buffer empty.
 void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
+  if (mbc::no_context()) return;
   GLBuffer *b = target_buffer(target);
   if (!b) return;
   void *block = nullptr;
@@ -636,11 +647,13 @@ void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
 }
 
 void *glMapBuffer(GLenum target, GLenum) {
+  if (mbc::no_context()) return nullptr;
   const GLBuffer *b = target_buffer(target);
   return b ? b->data : nullptr;
 }
 
 void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, GLint stride) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   const ClientArray *a = mbc::client_array(target);
   if (!a) return;

@@ -5,12 +5,15 @@
 // the open display list, or both.  Handlers never see the caller's arguments.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
 // Pending vertices are drawn before any command but the vertex and
-// attribute commands executes.
+// attribute commands executes.  Outside a context a record goes nowhere: the
+// record's flags may be anything then.
 void gl_add_op(GLParam *p) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if (mbc::record_observer) [[unlikely]]
     mbc::record_observer(p);
@@ -80,11 +83,15 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
 void glDepthMask(GLboolean flag) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
   gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
 }
 
-void glDebug(GLint mode) { gl_ctx.print_flag = mode; }
+void glDebug(GLint mode) {
+  if (mbc::no_context()) return;
+  gl_ctx.print_flag = mode;
+}
 
 // --- Matrices ------------------------------------------------------------------
 
@@ -231,21 +238,25 @@ void glDisableClientState(GLenum array) {
 // The arrays are read as floats only: a pointer of any other type is refused
 // (the array stays as it was) rather than read past the caller's data.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   if (!reads_floats(site, "glVertexPointer", type)) return;
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   if (!reads_floats(site, "glColorPointer", type)) return;
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   if (!reads_floats(site, "glNormalPointer", type)) return;
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   if (!reads_floats(site, "glTexCoordPointer", type)) return;
   Record<OP_TexCoordPointer>().size(size).stride(stride).pointer(pointer).send();
@@ -260,6 +271,7 @@ void glTextSize(GLint mode) { Record<OP_TextSize>().size(mode).send(); }
 
 // Records the linear index for the frame as it is now; pixels outside it are dropped.
 void glPlotPixel(GLint x, GLint y, GLuint pix) {
+  if (mbc::no_context()) return;
   const ZBuffer *zb = gl_ctx.zb;
   if (x < 0 || y < 0 || x >= zb->xsize || y >= zb->ysize) return;
   Record<OP_PlotPixel>().index(y * zb->xsize + x).pixel(pix).send();

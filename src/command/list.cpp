@@ -145,6 +145,7 @@ extern "C" {
 
 // Names of 16384 and above hold no list: every list call ignores them.
 void glNewList(GLuint list, GLenum mode) {
+  if (mbc::no_context()) return;
   if (!valid_name(list)) return;
   mbc::flush_vertices();
   // A list opened while another is open ends the open one first, so no list
@@ -162,12 +163,14 @@ void glNewList(GLuint list, GLenum mode) {
 }
 
 void glEndList(void) {
+  if (mbc::no_context()) return;
   if (gl_ctx.compile_flag == 1) end_open_list();
 }
 
 // Reads exactly n names of the given type and nothing for a type that names
 // none; each name is an offset from the list base, added modulo 2^32.
 void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
+  if (mbc::no_context()) return;
   const auto *bytes = static_cast<const unsigned char *>(lists);
   switch (type) {
     case GL_BYTE:
@@ -199,9 +202,13 @@ void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
   }
 }
 
-void glListBase(GLuint base) { gl_ctx.listbase = base; }
+void glListBase(GLuint base) {
+  if (mbc::no_context()) return;
+  gl_ctx.listbase = base;
+}
 
 GLuint glGenLists(GLsizei range) {
+  if (mbc::no_context()) return 0;
   if (range <= 0) return 0;
   GLList **lists = gl_ctx.shared_state.lists;
   int count = 0;
@@ -220,14 +227,21 @@ GLuint glGenLists(GLsizei range) {
 
 // A negative range deletes nothing.
 void glDeleteLists(GLuint list, GLsizei range) {
+  if (mbc::no_context()) return;
   if (range < 0) return;
   const uint64_t end = static_cast<uint64_t>(list) + static_cast<uint64_t>(range);
   for (uint64_t n = list; n < end && n < MAX_DISPLAY_LISTS; n++) delete_list(static_cast<uint32_t>(n));
 }
 
-void glDeleteList(GLuint list) { delete_list(list); }
+void glDeleteList(GLuint list) {
+  if (mbc::no_context()) return;
+  delete_list(list);
+}
 
-GLboolean glIsList(GLuint list) { return find_list(list) ? GL_TRUE : GL_FALSE; }
+GLboolean glIsList(GLuint list) {
+  if (mbc::no_context()) return GL_FALSE;
+  return find_list(list) ? GL_TRUE : GL_FALSE;
+}
 
 // A name with no list, the list being recorded, a list already being
 // replayed and nesting beyond the bound replay nothing.

@@ -233,10 +233,12 @@ void glopPushAttrib(GLParam *p) {
 void glopPopAttrib(GLParam *) { pop(server_stack, gl_ctx.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, server_groups); }
 
 void glPushClientAttrib(GLbitfield mask) {
+  if (mbc::no_context()) return;
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
 void glPopClientAttrib(void) {
+  if (mbc::no_context()) return;
   pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, client_groups);
 }
 

@@ -501,11 +501,13 @@ extern "C" {
 // Enabled when the state query answers nonzero; a name it does not know is
 // a capability the library does not have, so it is disabled.
 GLboolean glIsEnabled(GLenum cap) {
+  if (mbc::no_context()) return GL_FALSE;
   double v[16] = {};
   return any_answer(cap, v) && v[0] != 0.0 ? GL_TRUE : GL_FALSE;
 }
 
 void glGetBooleanv(GLenum pname, GLboolean *params) {
+  if (mbc::no_context()) return;
   double v[16] = {};
   const int n = any_answer(pname, v);
   if (!n) {
@@ -516,6 +518,7 @@ void glGetBooleanv(GLenum pname, GLboolean *params) {
 }
 
 void glGetDoublev(GLenum pname, GLdouble *params) {
+  if (mbc::no_context()) return;
   double v[16] = {};
   const int n = any_answer(pname, v);
   if (!n) {
@@ -526,6 +529,7 @@ void glGetDoublev(GLenum pname, GLdouble *params) {
 }
 
 void glGetPointerv(GLenum pname, GLvoid **params) {
+  if (mbc::no_context()) return;
   for (const PointerQuery &q : pointer_queries) {
     if (q.pname != pname) continue;
     const mbc::ClientArray *a = q.array ? mbc::client_array(q.array) : nullptr;
@@ -536,6 +540,7 @@ void glGetPointerv(GLenum pname, GLvoid **params) {
 }
 
 const GLubyte *glGetString(GLenum name) {
+  if (mbc::no_context()) return nullptr;
   const char *s = nullptr;
   switch (name) {
     case GL_VENDOR:
@@ -560,11 +565,13 @@ const GLubyte *glGetString(GLenum name) {
 }
 
 void glGetIntegerv(GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   if (state_integer(pname, params) || constant_integer(pname, params)) return;
   mbc_warning("glGet: option not implemented");
 }
 
 void glGetFloatv(GLenum pname, GLfloat *v) {
+  if (mbc::no_context()) return;
   if (float_answer(pname, v)) return;
   mbc_warning("warning: unknown pname in glGetFloatv()\n");
 }

@@ -7,6 +7,7 @@
 // integer.  Texture answers describe what every texture is here: one
 // 256 x 256 RGB image at level 0, sampled nearest, repeating, modulating the
 // fragment colour.  A name without an answer writes nothing and warns.
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
@@ -170,46 +171,56 @@ bool answered(const Answer &a, const char *entry_point, GLenum pname) {
 extern "C" {
 
 void glGetLightfv(GLenum light, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = light_answer(light, pname);
   if (answered(a, "glGetLightfv", pname)) write_floats(a, params);
 }
 void glGetLightiv(GLenum light, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = light_answer(light, pname);
   if (answered(a, "glGetLightiv", pname)) write_ints(a, params);
 }
 
 void glGetMaterialfv(GLenum face, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = material_answer(face, pname);
   if (answered(a, "glGetMaterialfv", pname)) write_floats(a, params);
 }
 void glGetMaterialiv(GLenum face, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = material_answer(face, pname);
   if (answered(a, "glGetMaterialiv", pname)) write_ints(a, params);
 }
 
 void glGetTexEnvfv(GLenum target, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_env_answer(target, pname);
   if (answered(a, "glGetTexEnvfv", pname)) write_floats(a, params);
 }
 void glGetTexEnviv(GLenum target, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_env_answer(target, pname);
   if (answered(a, "glGetTexEnviv", pname)) write_ints(a, params);
 }
 
 void glGetTexParameterfv(GLenum target, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_parameter_answer(target, pname);
   if (answered(a, "glGetTexParameterfv", pname)) write_floats(a, params);
 }
 void glGetTexParameteriv(GLenum target, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_parameter_answer(target, pname);
   if (answered(a, "glGetTexParameteriv", pname)) write_ints(a, params);
 }
 
 void glGetTexLevelParameterfv(GLenum target, GLint level, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_level_answer(target, level, pname);
   if (answered(a, "glGetTexLevelParameterfv", pname)) write_floats(a, params);
 }
 void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_level_answer(target, level, pname);
   if (answered(a, "glGetTexLevelParameteriv", pname)) write_ints(a, params);
 }
@@ -218,6 +229,7 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *p
 // unsigned bytes (alpha 255), rows packed: 256 texels of 3 or 4 bytes are
 // a multiple of every pack alignment.  Anything else writes nothing.
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid *pixels) {
+  if (mbc::no_context()) return;
   const GLTexture *t = gl_ctx.current_texture;
   if (!texture_target(target) || level != 0 || type != GL_UNSIGNED_BYTE || (format != GL_RGB && format != GL_RGBA) ||
       !t || t->images[0].xsize <= 0) {

@@ -152,6 +152,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   mbc::runtime.conventions = conventions;
   mbc::choose_fast_paths();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
+  mbc::runtime.open = true;  // some defaults below are set through entry points
   GLContext &c = gl_ctx;
 
   c.zb = static_cast<ZBuffer *>(zbuffer1);
@@ -247,7 +248,6 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
-  mbc::runtime.open = true;
 }
 
 }  // namespace

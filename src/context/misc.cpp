@@ -192,11 +192,13 @@ void glopPointSize(GLParam *p) {
 // Drawing always goes to the one frame buffer; the names are only recorded,
 // and only outside glBegin.
 void glDrawBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.drawbuffer = static_cast<int>(mode);
 }
 
 void glReadBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
 }

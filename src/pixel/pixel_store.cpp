@@ -11,6 +11,7 @@
 // their initial values.
 #include <cmath>
 
+#include "context/runtime.h"
 #include "pixel/unpack.h"
 
 namespace {
@@ -65,6 +66,7 @@ extern "C" {
 // client.  Values OpenGL refuses (a negative count, an alignment other than
 // 1, 2, 4 or 8) change nothing.
 void glPixelStorei(GLenum pname, GLint param) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   switch (pname) {
     case GL_UNPACK_ALIGNMENT:

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "pixel/raster_depth.h"
 #include "private.h"
 
@@ -143,6 +144,7 @@ void glopDrawPixels(GLParam *p) {
 }
 
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
+  if (mbc::no_context()) return;
   if (type != GL_UNSIGNED_INT && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc_warning(
         "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
