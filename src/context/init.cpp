@@ -254,6 +254,11 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
 
 extern "C" {
 
+void glSetResizeCallback(int (*callback)(int *width, int *height)) {
+  if (mbc::no_context()) return;
+  gl_ctx.gl_resize_viewport = callback;
+}
+
 void glClose(void) {
   if (mbc::no_context()) return;
   mbc::flush_vertices();

@@ -349,6 +349,7 @@
 // context (glInit, glInitOpenGL).
 #define MBC_FUNCTIONS(X) \
   X(void, glClose, (void)) \
+  X(void, glSetResizeCallback, (int (*)(int *, int *))) \
   X(void, glBlendEquation, (GLenum)) \
   X(void, glSetEnableSpecular, (GLint)) \
   X(void, glDeleteList, (GLuint)) \
