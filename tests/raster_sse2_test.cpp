@@ -7,7 +7,7 @@
 
 #include "context/runtime.h"
 #include "raster/span_sse2.h"
-#include "raster_frame.h"
+#include "support/raster_frame.h"
 
 namespace {
 

@@ -30,8 +30,10 @@ void warn_once(WarnOnce &site, const char *format, ...) {
 
 void rearm_warnings() { runtime.warning_round++; }
 
+// Outside a context there is nothing to hold an error for: a call there
+// has no effect, an error included.
 void set_error(GLenum code) {
-  if (runtime.error == GL_NO_ERROR) runtime.error = code;
+  if (runtime.open && runtime.error == GL_NO_ERROR) runtime.error = code;
 }
 
 }  // namespace mbc

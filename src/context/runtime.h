@@ -133,7 +133,8 @@ inline bool no_context() { return !runtime.open; }
 extern const char *const opengl_version_string;
 
 // Records an OpenGL error code.  The first one sticks until glGetError reads
-// it, as in OpenGL: later errors before that read are dropped.
+// it, as in OpenGL: later errors before that read are dropped.  Outside a
+// context nothing is recorded.
 void set_error(GLenum code);
 
 }  // namespace mbc
