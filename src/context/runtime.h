@@ -63,18 +63,12 @@ struct ListCompiler {
   int replay_depth = 0;                      // entries of replaying in use
 };
 
-// The frame buffer's settings that belong to attribute groups.
-struct FrameSettings {
-  float pointsize;
-  int blendeq, sfactor, dfactor, enable_blend, depth_test, depth_write;
-};
-
 // One entry of an attribute stack (attrib.cpp): a copy of the whole context
-// and of the frame buffer's settings, with the mask that was pushed.
+// and of the frame buffer's record, with the mask that was pushed.
 struct Saved {
   GLbitfield mask;
   GLContext c;
-  FrameSettings zb;
+  ZBuffer zb;   // read for the frame buffer's settings only
   int texture;  // by name: the object may be deleted before the pop
 };
 
