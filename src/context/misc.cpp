@@ -79,7 +79,7 @@ void glopEnableDisable(GLParam *p) {
     mbc::warn_once(capability_warned[k], "glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
     return;
   }
-  mbc::flag_unknown_capability();
+  mbc::set_error(GL_INVALID_ENUM);
   mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
 }
 
