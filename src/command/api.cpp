@@ -19,6 +19,12 @@ void gl_add_op(GLParam *p) {
     mbc::record_observer(p);
   const int op = mbc::opcode_of(p);
   if (c.exec_flag) {
+    if (c.in_begin && !mbc::allowed_in_begin(op)) [[unlikely]] {
+      // OpenGL ignores such a command; native contexts run it, as they
+      // always have, after drawing what is pending.
+      mbc::set_error(GL_INVALID_OPERATION);
+      if (mbc::opengl_conventions()) return;
+    }
     if (mbc::flushes_before(op)) mbc::flush_vertices_now();
     op_table_func[op](p);
   }
