@@ -228,3 +228,23 @@ class DrawScope {
 };
 
 }  // namespace mbc
+
+// --- Scan converters inside a rectangle (ztriangle.cpp, zline.cpp) -------------
+
+namespace mbc {
+
+enum class Source { kFlat, kSmooth, kTexture };
+
+// The triangle fillers and the line walk of the exported ZB_ routines, drawing
+// only the pixels inside clip (a rectangle within the frame), each exactly as
+// without it.  The scissor box is such a rectangle: no clip plane along it
+// could keep a box one pixel wide, whose triangles would all be degenerate.
+void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, ZBufferPoint *p0, ZBufferPoint *p1,
+                   ZBufferPoint *p2);
+// With the frame's depth rule when depth is set; without testing or writing
+// depth otherwise.
+void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);
+
+inline DrawRect frame_rect(const ZBuffer &zb) { return {0, 0, zb.xsize, zb.ysize}; }
+
+}  // namespace mbc

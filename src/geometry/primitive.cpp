@@ -58,24 +58,11 @@ void plot_point(ZBufferPoint *p) {
   zb.pointsize = size;
 }
 
-// The scissor box cuts a point's pixels, not the point: a point whose
-// centre lies in the view volume but outside a box narrower than the frame
-// (whose clip bits 6 to 9 then mark the box) still draws what of it falls
-// inside the box.
-bool point_drawn(const GLVertex &v) {
-  if (v.clip_code == 0) return true;
-  const GLContext &c = gl_ctx;
-  return (v.clip_code & kClipViewMask) == 0 && c.scissor_test && !mbc::covers_frame(mbc::drawing_rect(c), *c.zb);
-}
-
 }  // namespace
 
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
-  ZBuffer *zb = gl_ctx.zb;
-  if (zb->depth_test)
-    ZB_line_z(zb, a, b);
-  else
-    ZB_line(zb, a, b);
+  const ZBuffer &zb = *gl_ctx.zb;
+  mbc::draw_line(zb, mbc::drawing_rect(gl_ctx), zb.depth_test != 0, *a, *b);
 }
 
 extern "C" {
@@ -84,7 +71,7 @@ extern "C" {
 
 void gl_draw_point(GLVertex *p0) {
   const mbc::DrawScope scope;
-  if (scope.draws() && point_drawn(*p0)) plot_point(&p0->zp);
+  if (scope.draws() && p0->clip_code == 0) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
@@ -144,21 +131,11 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
       p1->zp.b = p0->zp.b = p2->zp.b;
     }
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
-    if (zb->enable_blend)
-      ZB_fillTriangleMappingPerspective(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else if (smooth) {
-    if (zb->enable_blend)
-      ZB_fillTriangleSmooth(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleSmoothNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else {
-    if (zb->enable_blend)
-      ZB_fillTriangleFlat(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleFlatNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
   }
+  const mbc::Source source = c.texture_2d_enabled ? mbc::Source::kTexture
+                             : smooth             ? mbc::Source::kSmooth
+                                                  : mbc::Source::kFlat;
+  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, &p0->zp, &p1->zp, &p2->zp);
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
