@@ -28,7 +28,7 @@ void gl_free_list(GLList *l);
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and
-// leaves v unchanged when it is too short to normalise.  (zmath.cpp)
+// leaves v unchanged when it is zero or not finite.  (zmath.cpp)
 int gl_V3_Norm_Fast(V3 *v);
 
 // Clip code of a clip-space point: six bits, 0 when inside the view volume.
@@ -161,6 +161,18 @@ inline float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * 
 
 // The approximate reciprocal length, from the fast inverse square root.
 inline float inv_length(const V3 &v) { return fast_inv_sqrt(dot3(v, v)); }
+
+// True when a squared length n is a normal finite float, the range in which
+// the fast inverse square root means something.
+inline bool normal_square(float n) {
+  return n >= std::numeric_limits<float>::min() && n <= std::numeric_limits<float>::max();
+}
+
+// The rare case of a vector whose squared length underflows or overflows:
+// v scaled, exactly, by the power of two that brings its largest component
+// into 0.5 .. 1 in magnitude, so that its squared length becomes a normal
+// float.  False, and v unchanged, when v is zero or not finite.  (zmath.cpp)
+bool rescale_to_unit_range(V3 &v);
 
 inline V3 scaled(const V3 &v, float k) { return V3{{v.v[0] * k, v.v[1] * k, v.v[2] * k}}; }
 
