@@ -16,7 +16,7 @@ constexpr GLint int_sentinel = 0x5A5A5A5A;
 constexpr float float_sentinel = -12345.5f;
 constexpr int room = 17;  // one more than the largest answer
 
-const std::string int_warning = "*WARNING* glGet: option not implemented";
+const std::string int_warning = "*WARNING* glGet: option not implemented\n";
 const std::string float_warning = "*WARNING* warning: unknown pname in glGetFloatv()\n";
 
 // Queries pname into a sentinel-filled array; returns the values written

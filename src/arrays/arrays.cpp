@@ -652,11 +652,11 @@ void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, 
   }
   const GLBuffer *b = buffer_of(buffer);
   if (!b || type != GL_FLOAT) {
-    mbc_warning("\ncheck_buffer failed on buffer, or incorrect type\n");
+    mbc_warning("check_buffer failed on buffer, or incorrect type\n");
     return;
   }
   if (!b->data || b->size == 0) {
-    mbc_warning("\nbuffer was null, buffer data was null, or buffer size was 0\n");
+    mbc_warning("buffer was null, buffer data was null, or buffer size was 0\n");
     return;
   }
   send_enable(*a);

@@ -561,7 +561,7 @@ const GLubyte *glGetString(GLenum name) {
 
 void glGetIntegerv(GLenum pname, GLint *params) {
   if (state_integer(pname, params) || constant_integer(pname, params)) return;
-  mbc_warning("glGet: option not implemented");
+  mbc_warning("glGet: option not implemented\n");
 }
 
 void glGetFloatv(GLenum pname, GLfloat *v) {

@@ -145,12 +145,12 @@ void glopDrawPixels(GLParam *p) {
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
   if (type != GL_UNSIGNED_INT && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc_warning(
-        "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
-        "A R G B!");
+        "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
+        "A R G B!\n");
     return;
   }
   if (format != GL_RGB) {
-    mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
+    mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
     return;
   }
   mbc::Record<OP_DrawPixels>().width(width).height(height).data(data).send();
