@@ -1,6 +1,7 @@
 // The depth function and the scissor box over every way of drawing:
 // triangles, lines, points (small and large), pixel rectangles, bitmaps,
 // plots and clears.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,31 @@ TEST_F(Scissor, OffByDefaultWithTheFrameAsItsBoxAndRecordedInLists) {
   glCallList(1);
   ways()[0].draw(0.0f, 1.0f, 0.0f);
   expect_only_the_box("triangles from a list", true);
+}
+
+// A viewport at the end of the int range puts window positions at INT_MAX,
+// where they saturate; the box must not be reached by adding to them (the
+// sanitizer build checks the arithmetic).
+TEST_F(Scissor, WindowPositionsAtIntMaxDrawNothing) {
+  glViewport(INT_MAX, 0, 100000, 64);
+  glScissor(kX, kY, kW, kH);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Way &w : ways()) w.draw(0.0f, 1.0f, 0.0f);
+  glBegin(GL_POINTS);
+  glVertex2f(0, 0);
+  glEnd();
+  EXPECT_EQ(count_not(0), 0) << grid();
+
+  // The point stage driven directly with such a position.
+  GLVertex v{};
+  v.zp.x = INT_MAX;
+  v.zp.y = INT_MAX;
+  for (float size : {1.0f, 10.0f}) {
+    glPointSize(size);
+    gl_draw_point(&v);
+  }
+  glPointSize(1);
+  EXPECT_EQ(count_not(0), 0) << grid();
 }
 
 // --- Narrow boxes ----------------------------------------------------------------------------

@@ -33,7 +33,8 @@ GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triang
 // A point larger than one pixel is a square that the scan converter clamps
 // to the frame only.  Inside a scissor box narrower than the frame, the
 // part of the point inside the box is plotted pixel by pixel instead, with
-// the point's one depth and colour, as one-pixel points.
+// the point's one depth and colour, as one-pixel points.  The square is held
+// in 64 bits: a window position may lie at INT_MAX, where it saturated.
 void plot_point(ZBufferPoint *p) {
   ZBuffer &zb = *gl_ctx.zb;
   const mbc::DrawRect box = mbc::drawing_rect(gl_ctx);
@@ -41,14 +42,17 @@ void plot_point(ZBufferPoint *p) {
     ZB_plot(&zb, p);
     return;
   }
-  mbc::DrawRect square{p->x, p->y, p->x + 1, p->y + 1};
+  int64_t sx0 = p->x, sy0 = p->y, sx1 = sx0 + 1, sy1 = sy0 + 1;
   if (zb.pointsize != 1.0f) {
     const float half = zb.pointsize * 0.5f;
     const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
-    square = {mbc::trunc_to(x - half), mbc::trunc_to(y - half), mbc::trunc_to(x + half), mbc::trunc_to(y + half)};
+    sx0 = mbc::trunc_to(x - half), sy0 = mbc::trunc_to(y - half);
+    sx1 = mbc::trunc_to(x + half), sy1 = mbc::trunc_to(y + half);
   }
-  const int x0 = std::max(box.x0, square.x0), x1 = std::min(box.x1, square.x1);
-  const int y0 = std::max(box.y0, square.y0), y1 = std::min(box.y1, square.y1);
+  const int x0 = static_cast<int>(std::max<int64_t>(box.x0, sx0)),
+            x1 = static_cast<int>(std::min<int64_t>(box.x1, sx1));
+  const int y0 = static_cast<int>(std::max<int64_t>(box.y0, sy0)),
+            y1 = static_cast<int>(std::min<int64_t>(box.y1, sy1));
   const float size = zb.pointsize;
   zb.pointsize = 1.0f;
   ZBufferPoint q = *p;
