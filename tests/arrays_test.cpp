@@ -1,5 +1,9 @@
 // Client vertex arrays: state bits, pointer commands and element reading.
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "arrays/client_array.h"
@@ -504,6 +508,460 @@ TEST_F(Elements, EdgeFlagsFromTheirArray) {
   EXPECT_EQ(gl_ctx.current_edge_flag, 1);
   glDisableClientState(GL_EDGE_FLAG_ARRAY);
   EXPECT_EQ(gl_ctx.client_states & MBC_EDGE_FLAG_ARRAY_BIT, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Arrays under OpenGL's conventions: every type, strides in bytes -----------------------
+
+class OpenGLArrays : public mbctest::GLTest {
+ protected:
+  OpenGLArrays() : GLTest(64, 64, mbc::Conventions::opengl) {}
+  std::vector<uint32_t> frame() const { return {zb()->pbuf, zb()->pbuf + 64 * 64}; }
+  void clear() { ZB_clear(zb(), 1, 0, 1, 0, 0, 0); }
+};
+
+// What an element component of each type becomes, written out here from
+// the rule OpenGL states: integer colours and normals are scaled so that the
+// largest value is 1 (and the most negative -1 for signed types); every
+// other component is its value.
+struct TypeInfo {
+  GLenum type;
+  int bytes;
+  bool is_signed, integer;
+  double largest;  // 2^b - 1 for integers
+};
+
+constexpr TypeInfo kTypes[] = {
+    {GL_BYTE, 1, true, true, 255.0},       {GL_UNSIGNED_BYTE, 1, false, true, 255.0},
+    {GL_SHORT, 2, true, true, 65535.0},    {GL_UNSIGNED_SHORT, 2, false, true, 65535.0},
+    {GL_INT, 4, true, true, 4294967295.0}, {GL_UNSIGNED_INT, 4, false, true, 4294967295.0},
+    {GL_FLOAT, 4, true, false, 0.0},       {GL_DOUBLE, 8, true, false, 0.0},
+};
+
+float expected_value(const TypeInfo &t, double raw, bool normalised) {
+  if (!normalised || !t.integer) return static_cast<float>(raw);
+  return static_cast<float>(t.is_signed ? (2.0 * raw + 1.0) / t.largest : raw / t.largest);
+}
+
+// Stores raw (a whole number where the type is an integer) as type t.
+void put(const TypeInfo &t, double raw, unsigned char *at) {
+  auto store = [at](auto v) { std::memcpy(at, &v, sizeof v); };
+  switch (t.type) {
+    case GL_BYTE:
+      return store(static_cast<int8_t>(raw));
+    case GL_UNSIGNED_BYTE:
+      return store(static_cast<uint8_t>(raw));
+    case GL_SHORT:
+      return store(static_cast<int16_t>(raw));
+    case GL_UNSIGNED_SHORT:
+      return store(static_cast<uint16_t>(raw));
+    case GL_INT:
+      return store(static_cast<int32_t>(raw));
+    case GL_UNSIGNED_INT:
+      return store(static_cast<uint32_t>(raw));
+    case GL_FLOAT:
+      return store(static_cast<float>(raw));
+    default:
+      return store(raw);
+  }
+}
+
+// Nine elements of `size` components of type t at `stride` bytes (0:
+// packed); the bytes between elements hold junk.
+std::vector<unsigned char> pack(const TypeInfo &t, const std::vector<std::array<double, 4>> &raw, int size,
+                                int stride) {
+  const int step = stride ? stride : size * t.bytes;
+  std::vector<unsigned char> out(static_cast<size_t>(step) * raw.size() + 8, 0xA5);
+  for (size_t e = 0; e < raw.size(); e++)
+    for (int k = 0; k < size; k++) put(t, raw[e][k], out.data() + e * step + k * t.bytes);
+  return out;
+}
+
+// Nine raw elements for an array: whole numbers that every type holds for
+// vertices and texture coordinates; for colours and normals a spread over
+// the type's range (fractions of its largest value, negative ones for
+// signed types).
+std::vector<std::array<double, 4>> raw_elements(GLenum array, const TypeInfo &t) {
+  static const double kVertices[9][4] = {{-30, -30, 0, 1}, {0, -30, 5, 2}, {-30, 0, -5, 1},
+                                         {2, 2, 0, 1},     {30, 2, 3, 1},  {2, 30, 0, 2},
+                                         {-28, 4, 1, 1},   {-4, 6, 0, 1},  {-16, 30, -2, 1}};
+  std::vector<std::array<double, 4>> out(9);
+  for (int e = 0; e < 9; e++) {
+    for (int k = 0; k < 4; k++) {
+      if (array == GL_VERTEX_ARRAY) {
+        out[e][k] = kVertices[e][k];
+      } else if (array == GL_TEXTURE_COORD_ARRAY) {
+        out[e][k] = (e * 3 + k * 5) % 5;  // 0 .. 4; the texture matrix scales by 1/4
+      } else {
+        const bool signed_values = t.is_signed && (array == GL_NORMAL_ARRAY || (e + k) % 3 == 0);
+        double f = ((e * 4 + k * 3) % 9) / 8.0;  // 0 .. 1
+        if (signed_values) f = 2.0 * f - 1.0;
+        const double top = t.integer ? (t.is_signed ? (t.largest - 1.0) / 2.0 : t.largest) : 1.0;
+        out[e][k] = t.integer ? std::floor(f * top) : f;
+      }
+    }
+  }
+  return out;
+}
+
+struct ArrayCase {
+  GLenum array;
+  int size;
+};
+
+// Every array of every type it takes, every size, with the stride 0, the
+// packed stride given, and a padded stride that leaves elements unaligned:
+// drawn through glDrawArrays, glDrawElements, glArrayElement and a list, the
+// frame equals the one drawn from float arrays of the converted values.
+TEST_F(OpenGLArrays, EveryTypeAndStrideDrawsAsTheFloatsItConvertsTo) {
+  static const unsigned char texels[4 * 4 * 3] = {
+      255, 0,  0,  0,  255, 0,  0,  0,  255, 255, 255, 0,   0, 255, 255, 255, 0, 255, 80,  80,  80, 200, 100, 0,
+      10,  20, 30, 40, 50,  60, 70, 80, 90,  250, 240, 230, 1, 128, 255, 128, 1, 255, 255, 128, 1,  0,   0,   0};
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+  glMatrixMode(GL_PROJECTION);
+  glOrtho(-32, 32, -32, 32, -64, 64);
+  glMatrixMode(GL_TEXTURE);
+  glScalef(0.25f, 0.25f, 1.0f);
+  glMatrixMode(GL_MODELVIEW);
+  static const float light[4] = {0.3f, 0.5f, 1.0f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, light);
+  glEnable(GL_LIGHT0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const std::vector<std::array<double, 4>> float_vertices = raw_elements(GL_VERTEX_ARRAY, kTypes[6]);
+  const std::vector<unsigned char> plain_vertices = pack(kTypes[6], float_vertices, 3, 0);
+
+  const ArrayCase cases[] = {{GL_VERTEX_ARRAY, 2},        {GL_VERTEX_ARRAY, 3},        {GL_VERTEX_ARRAY, 4},
+                             {GL_COLOR_ARRAY, 3},         {GL_COLOR_ARRAY, 4},         {GL_NORMAL_ARRAY, 3},
+                             {GL_TEXTURE_COORD_ARRAY, 1}, {GL_TEXTURE_COORD_ARRAY, 2}, {GL_TEXTURE_COORD_ARRAY, 3},
+                             {GL_TEXTURE_COORD_ARRAY, 4}};
+  const uint16_t indices[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  for (const ArrayCase &k : cases) {
+    const mbc::ClientArray &row = *mbc::client_array(k.array);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    if (k.array == GL_NORMAL_ARRAY) glEnable(GL_LIGHTING);
+    if (k.array == GL_TEXTURE_COORD_ARRAY) glEnable(GL_TEXTURE_2D);
+    if (k.array == GL_COLOR_ARRAY) glEnable(GL_BLEND);
+    glColor4f(0.9f, 0.6f, 0.3f, 1.0f);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
+    auto set = [&](GLenum type, int stride, const void *data) {
+      glEnableClientState(k.array);
+      if (k.array == GL_VERTEX_ARRAY) glVertexPointer(k.size, type, stride, data);
+      if (k.array == GL_COLOR_ARRAY) glColorPointer(k.size, type, stride, data);
+      if (k.array == GL_NORMAL_ARRAY) glNormalPointer(type, stride, data);
+      if (k.array == GL_TEXTURE_COORD_ARRAY) glTexCoordPointer(k.size, type, stride, data);
+      if (k.array != GL_VERTEX_ARRAY) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, plain_vertices.data());
+      }
+    };
+    for (const TypeInfo &t : kTypes) {
+      if (!(row.types & mbc::type_bit(t.type))) continue;
+      const std::vector<std::array<double, 4>> raw = raw_elements(k.array, t);
+      // The reference: the converted values as packed floats.
+      std::vector<std::array<double, 4>> converted = raw;
+      for (auto &e : converted)
+        for (double &v : e) v = expected_value(t, v, row.normalised);
+      const std::vector<unsigned char> floats = pack(kTypes[6], converted, k.size, 0);
+      clear();
+      set(GL_FLOAT, 0, floats.data());
+      glDrawArrays(GL_TRIANGLES, 0, 9);
+      const std::vector<uint32_t> want = frame();
+      ASSERT_GT(count_not(), 0);
+      const V4 want_colour = gl_ctx.current_color, want_normal = gl_ctx.current_normal;
+      const V4 want_tex = gl_ctx.current_tex_coord;
+
+      for (const int stride : {0, k.size * t.bytes, k.size * t.bytes + 3}) {
+        const std::vector<unsigned char> data = pack(t, raw, k.size, stride);
+        const std::string what = std::to_string(k.array) + " size " + std::to_string(k.size) + " type " +
+                                 std::to_string(t.type) + " stride " + std::to_string(stride);
+        const std::function<void()> paths[] = {[] { glDrawArrays(GL_TRIANGLES, 0, 9); },
+                                               [&] { glDrawElements(GL_TRIANGLES, 9, GL_UNSIGNED_SHORT, indices); },
+                                               [] {
+                                                 glBegin(GL_TRIANGLES);
+                                                 for (int e = 0; e < 9; e++) glArrayElement(e);
+                                                 glEnd();
+                                               },
+                                               [] {
+                                                 glNewList(1, GL_COMPILE);
+                                                 glDrawArrays(GL_TRIANGLES, 0, 9);
+                                                 glEndList();
+                                                 glCallList(1);
+                                               }};
+        for (size_t p = 0; p < std::size(paths); p++) {
+          clear();
+          glDisableClientState(k.array);
+          set(t.type, stride, data.data());
+          ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+          paths[p]();
+          EXPECT_EQ(frame(), want) << what << " path " << p << grid();
+          EXPECT_EQ(std::memcmp(&gl_ctx.current_color, &want_colour, sizeof(V4)), 0) << what << " path " << p;
+          EXPECT_EQ(std::memcmp(&gl_ctx.current_normal, &want_normal, sizeof(V4)), 0) << what << " path " << p;
+          EXPECT_EQ(std::memcmp(&gl_ctx.current_tex_coord, &want_tex, sizeof(V4)), 0) << what << " path " << p;
+        }
+      }
+      glDisableClientState(k.array);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using OpenGLArrayState = OpenGLArrays;
+
+// The ends of each integer type: the largest value is 1, the most negative
+// -1, and a signed 0 or -1 is the small step either side of 0.
+TEST_F(OpenGLArrayState, IntegerColoursAndNormalsAreScaledOntoTheirRange) {
+  struct Case {
+    GLenum type;
+    int64_t value;
+    float want;
+  };
+  const Case cases[] = {
+      {GL_UNSIGNED_BYTE, 0, 0.0f},
+      {GL_UNSIGNED_BYTE, 255, 1.0f},
+      {GL_UNSIGNED_BYTE, 51, 0.2f},
+      {GL_BYTE, 127, 1.0f},
+      {GL_BYTE, -128, -1.0f},
+      {GL_BYTE, 0, 1.0f / 255},
+      {GL_BYTE, -1, -1.0f / 255},
+      {GL_UNSIGNED_SHORT, 65535, 1.0f},
+      {GL_SHORT, -32768, -1.0f},
+      {GL_SHORT, 32767, 1.0f},
+      {GL_UNSIGNED_INT, 4294967295, 1.0f},
+      {GL_UNSIGNED_INT, 0, 0.0f},
+      {GL_INT, INT32_MIN, -1.0f},
+      {GL_INT, INT32_MAX, 1.0f},
+  };
+  glEnableClientState(GL_COLOR_ARRAY);
+  for (const Case &k : cases) {
+    const TypeInfo &t =
+        *std::find_if(std::begin(kTypes), std::end(kTypes), [&](const TypeInfo &i) { return i.type == k.type; });
+    std::vector<unsigned char> colour(4 * t.bytes);
+    for (int c = 0; c < 4; c++) put(t, static_cast<double>(k.value), colour.data() + c * t.bytes);
+    glColorPointer(4, k.type, 0, colour.data());
+    glArrayElement(0);
+    expect_v4(gl_ctx.current_color, k.want, k.want, k.want, k.want);
+    if (mbc::client_array(GL_NORMAL_ARRAY)->types & mbc::type_bit(k.type)) {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(k.type, 0, colour.data());
+      glArrayElement(0);
+      expect_v4(gl_ctx.current_normal, k.want, k.want, k.want, 0.0f);
+      glDisableClientState(GL_NORMAL_ARRAY);
+    }
+  }
+}
+
+// A type an array does not take is GL_INVALID_ENUM, a size it does not take
+// or a negative stride GL_INVALID_VALUE; neither changes the array.  The
+// queries answer size, type and stride as given.
+TEST_F(OpenGLArrayState, PointerErrorsChangeNothingAndQueriesAnswerWhatWasGiven) {
+  for (const mbc::ClientArray &a : mbc::client_arrays) {  // OpenGL's initial arrays
+    GLint size = 0, type = 0, stride = -1;
+    if (a.size_query) glGetIntegerv(a.size_query, &size);
+    glGetIntegerv(a.type_query, &type);
+    glGetIntegerv(a.stride_query, &stride);
+    EXPECT_EQ(size, a.size_query ? 4 : 0) << a.name;
+    EXPECT_EQ(type, GL_FLOAT) << a.name;
+    EXPECT_EQ(stride, 0) << a.name;
+  }
+  const short kept[8] = {};
+  glVertexPointer(3, GL_SHORT, 10, kept);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 5, kept);
+  glNormalPointer(GL_BYTE, 7, kept);
+  glTexCoordPointer(1, GL_DOUBLE, 0, kept);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  struct Query {
+    GLenum pname;
+    GLint want;
+  };
+  const Query answers[] = {{GL_VERTEX_ARRAY_SIZE, 3},
+                           {GL_VERTEX_ARRAY_TYPE, GL_SHORT},
+                           {GL_VERTEX_ARRAY_STRIDE, 10},
+                           {GL_COLOR_ARRAY_SIZE, 4},
+                           {GL_COLOR_ARRAY_TYPE, GL_UNSIGNED_BYTE},
+                           {GL_COLOR_ARRAY_STRIDE, 5},
+                           {GL_NORMAL_ARRAY_TYPE, GL_BYTE},
+                           {GL_NORMAL_ARRAY_STRIDE, 7},
+                           {GL_TEXTURE_COORD_ARRAY_SIZE, 1},
+                           {GL_TEXTURE_COORD_ARRAY_TYPE, GL_DOUBLE},
+                           {GL_TEXTURE_COORD_ARRAY_STRIDE, 0}};
+  auto check = [&](const char *after) {
+    for (const Query &q : answers) {
+      GLint v = -1;
+      glGetIntegerv(q.pname, &v);
+      EXPECT_EQ(v, q.want) << std::hex << q.pname << " after " << after;
+    }
+    void *p = nullptr;
+    glGetPointerv(GL_COLOR_ARRAY_POINTER, &p);
+    EXPECT_EQ(p, kept) << after;
+  };
+  check("the pointers");
+
+  const float other[4] = {};
+  struct Bad {
+    const char *call;
+    std::function<void()> f;
+    GLenum error;
+  };
+  const Bad bad[] = {
+      {"vertex bytes", [&] { glVertexPointer(3, GL_BYTE, 0, other); }, GL_INVALID_ENUM},
+      {"vertex unsigned", [&] { glVertexPointer(3, GL_UNSIGNED_SHORT, 0, other); }, GL_INVALID_ENUM},
+      {"normal unsigned", [&] { glNormalPointer(GL_UNSIGNED_BYTE, 0, other); }, GL_INVALID_ENUM},
+      {"texture bytes", [&] { glTexCoordPointer(2, GL_BYTE, 0, other); }, GL_INVALID_ENUM},
+      {"colour 2 bytes", [&] { glColorPointer(4, GL_2_BYTES, 0, other); }, GL_INVALID_ENUM},
+      {"vertex size 1", [&] { glVertexPointer(1, GL_FLOAT, 0, other); }, GL_INVALID_VALUE},
+      {"vertex size 5", [&] { glVertexPointer(5, GL_FLOAT, 0, other); }, GL_INVALID_VALUE},
+      {"colour size 2", [&] { glColorPointer(2, GL_FLOAT, 0, other); }, GL_INVALID_VALUE},
+      {"texture size 0", [&] { glTexCoordPointer(0, GL_FLOAT, 0, other); }, GL_INVALID_VALUE},
+      {"colour stride", [&] { glColorPointer(4, GL_FLOAT, -4, other); }, GL_INVALID_VALUE},
+      {"normal stride", [&] { glNormalPointer(GL_FLOAT, -1, other); }, GL_INVALID_VALUE},
+  };
+  for (const Bad &b : bad) {
+    EXPECT_EQ(mbctest::stderr_of(b.f), "") << b.call;
+    EXPECT_EQ(glGetError(), b.error) << b.call;
+    check(b.call);
+  }
+}
+
+// Client state is not held by lists: the pointers and switches set while a
+// list is compiled act at once, and an element compiled into a list is the
+// data the arrays held then, replayed whatever the arrays hold later.
+TEST_F(OpenGLArrayState, ListsHoldTheElementsTheArraysHeldWhenCompiled) {
+  const short vertices[6] = {1, 2, 3, 4, 5, 6};
+  uint8_t colours[6] = {255, 0, 51, 0, 255, 102};
+  const V4 before = gl_ctx.current_color;
+  glNewList(1, GL_COMPILE);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_SHORT, 0, vertices);
+  glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+  glArrayElement(1);
+  glEndList();
+  EXPECT_EQ(gl_ctx.client_states, MBC_VERTEX_ARRAY_BIT | MBC_COLOR_ARRAY_BIT);
+  EXPECT_EQ(gl_ctx.vertex_array_type, GL_SHORT);
+  EXPECT_EQ(std::memcmp(&gl_ctx.current_color, &before, sizeof before), 0);  // compiled, not executed
+  const std::string text = mbctest::list_text(1);
+  EXPECT_EQ(text.find("Pointer"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ClientState"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ArrayElement"), std::string::npos) << text;
+
+  colours[3] = 102;
+  glDisableClientState(GL_COLOR_ARRAY);
+  glCallList(1);
+  expect_v4(gl_ctx.current_color, 0, 1, 0.4f, 1);
+  EXPECT_EQ(mbctest::list_words(1)[0].op, OP_Color) << text;
+}
+
+// Under native conventions a type other than float is still refused with a
+// warning; one OpenGL would not take at all also raises GL_INVALID_ENUM.
+TEST_F(Arrays, NativePointersOfTypesOpenGLRefusesRaiseInvalidEnum) {
+  const float data[4] = {};
+  mbctest::stderr_of([&] { glVertexPointer(3, GL_SHORT, 0, data); });
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbctest::stderr_of([&] { glVertexPointer(3, GL_UNSIGNED_BYTE, 0, data); });
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+  EXPECT_EQ(gl_ctx.vertex_array, nullptr);
+  GLint type = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_TYPE, &type);
+  EXPECT_EQ(type, GL_FLOAT);
+}
+
+}  // namespace
+
+namespace {
+
+// glInterleavedArrays hands the pointers a byte stride under OpenGL's
+// conventions, and takes the byte-colour formats: interleaved colours and
+// positions draw as the same data in two packed float arrays.
+TEST_F(OpenGLArrays, InterleavedArraysGiveThePointersByteStrides) {
+  std::vector<unsigned char> float_colours, byte_colours;  // C3F_V3F and C4UB_V3F vertices
+  std::vector<float> colours, positions;
+  auto append = [](std::vector<unsigned char> &out, const auto &v) {
+    const auto *b = reinterpret_cast<const unsigned char *>(&v);
+    out.insert(out.end(), b, b + sizeof v);
+  };
+  for (const Vert &v : kMesh) {
+    const uint8_t ub[4] = {static_cast<uint8_t>(v.r * 255), static_cast<uint8_t>(v.g * 255),
+                           static_cast<uint8_t>(v.b * 255), static_cast<uint8_t>(v.a * 255)};
+    const float rgb[3] = {v.r, v.g, v.b}, xyz[3] = {v.x, v.y, v.z};
+    append(float_colours, rgb);
+    append(float_colours, xyz);
+    append(byte_colours, ub);
+    append(byte_colours, xyz);
+    for (int k = 0; k < 4; k++) colours.push_back(static_cast<float>(ub[k] / 255.0));
+    positions.insert(positions.end(), {v.x, v.y, v.z});
+  }
+  struct Case {
+    GLenum format;
+    const std::vector<unsigned char> &data;
+    int stride, colour_size;
+    std::vector<float> colours;
+  };
+  std::vector<float> rgb_colours;
+  for (const Vert &v : kMesh) rgb_colours.insert(rgb_colours.end(), {v.r, v.g, v.b, 1.0f});
+  const Case cases[] = {{GL_C3F_V3F, float_colours, 0, 3, rgb_colours},
+                        {GL_C3F_V3F, float_colours, 24, 3, rgb_colours},
+                        {GL_C4UB_V3F, byte_colours, 0, 4, colours},
+                        {GL_C4UB_V3F, byte_colours, 16, 4, colours}};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Case &k : cases) {
+    clear();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glColorPointer(4, GL_FLOAT, 0, k.colours.data());
+    glDrawArrays(GL_TRIANGLES, 0, 9);
+    const std::vector<uint32_t> want = frame();
+    ASSERT_GT(count_not(), 0);
+    clear();
+    glInterleavedArrays(k.format, k.stride, k.data.data());
+    GLint given = -1, size = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &given);
+    glGetIntegerv(GL_COLOR_ARRAY_SIZE, &size);
+    EXPECT_EQ(given, k.data.size() / 9);
+    EXPECT_EQ(size, k.colour_size);
+    glDrawArrays(GL_TRIANGLES, 0, 9);
+    EXPECT_EQ(frame(), want) << std::hex << k.format << std::dec << " stride " << k.stride << grid();
+  }
+  mbctest::stderr_of([&] { glInterleavedArrays(0x1234, 0, positions.data()); });
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+  glInterleavedArrays(GL_V3F, -4, positions.data());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
+}
+
+}  // namespace
+
+namespace {
+
+// A buffer bound as an array takes a stride in bytes under OpenGL's
+// conventions and is still read only inside its block: of seven floats
+// with elements of three at 16 bytes, elements 0 and 1 are read, 2 is not.
+TEST_F(OpenGLArrays, BufferArraysTakeByteStridesAndStayInsideTheirBlock) {
+  const float data[7] = {0.1f, 0.2f, 0.3f, 9.0f, 0.4f, 0.5f, 0.6f};
+  GLuint b = 0;
+  glGenBuffers(1, &b);
+  glBindBuffer(GL_ARRAY_BUFFER, b);
+  glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  glNewList(1, GL_COMPILE);
+  glBindBufferAsArray(GL_COLOR_ARRAY, b, GL_FLOAT, 3, 16);
+  glEndList();
+  EXPECT_EQ(mbctest::list_words(1)[0].op, OP_EndList) << mbctest::list_text(1);
+  EXPECT_EQ(gl_ctx.client_states, MBC_COLOR_ARRAY_BIT);
+  glArrayElement(1);
+  expect_v4(gl_ctx.current_color, 0.4f, 0.5f, 0.6f, 1.0f);
+  glArrayElement(2);
+  expect_v4(gl_ctx.current_color, 0.4f, 0.5f, 0.6f, 1.0f);
+  glArrayElement(0);
+  expect_v4(gl_ctx.current_color, 0.1f, 0.2f, 0.3f, 1.0f);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
       {"glLogicOp", [] { glLogicOp(GL_XOR); }},
       {"glPolygonStipple", [b] { glPolygonStipple(b); }},
-      {"glReadPixels", [b] { glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
+      {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
   };
 }
 

@@ -251,8 +251,8 @@ TEST_F(Lists, DeletingTheOpenListClosesItFirst) {
 
 TEST_F(Lists, ReachingTheEndAndNextBufferHandlersEndsTheProcess) {
   GLParam p[2] = {};
-  EXPECT_EXIT(glopEndList(p), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(glopNextBuffer(p), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(glopEndList(p), ::testing::ExitedWithCode(1), "end record was executed outside its list");
+  EXPECT_EXIT(glopNextBuffer(p), ::testing::ExitedWithCode(1), "link record was executed outside its list");
 }
 
 TEST_F(Lists, NoMemoryForANewListIsFatal) {

@@ -159,7 +159,7 @@ TEST_F(ObjectQueries, TexturesDescribeTheOneStoredImage) {
   EXPECT_EQ(rgba[4 * 300 + 2], rgb[3 * 300 + 2]);
   EXPECT_EQ(rgba[4 * 300 + 3], 0xFF);
   back.assign(back.size(), 0xAB);
-  EXPECT_NE(stderr_of([&] { glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, back.data()); }), "");
+  EXPECT_NE(stderr_of([&] { glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_DOUBLE, back.data()); }), "");
   EXPECT_EQ(back[0], 0xAB);
 }
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "raster_frame.h"
+#include "support/raster_frame.h"
 
 namespace {
 
@@ -14,15 +14,8 @@ using rastertest::Frame;
 using rastertest::pt;
 using rastertest::same_image;
 
-using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet drawn_set(Frame &f) {
-  PixelSet s;
-  for (int y = 0; y < f.h(); y++)
-    for (int x = 0; x < f.w(); x++)
-      if (f.pixel(x, y) != 0) s.insert({x, y});
-  return s;
-}
+using rastertest::drawn_set;
+using rastertest::PixelSet;
 
 PixelSet rect(int x0, int x1, int y0, int y1) {  // inclusive
   PixelSet s;

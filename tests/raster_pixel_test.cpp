@@ -3,7 +3,7 @@
 #include <random>
 
 #include "raster/pixel.h"
-#include "raster_frame.h"
+#include "support/raster_frame.h"
 
 namespace {
 

@@ -173,8 +173,8 @@ TEST_F(Pixels, WrongTypeOrFormatWarnsAndRecordsNothing) {
   const uint32_t p[1] = {1};
   place(10, 10);
   glNewList(1, GL_COMPILE_AND_EXECUTE);
-  const std::string type_msg = mbctest::stderr_of([&] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p); });
-  const std::string format_msg = mbctest::stderr_of([&] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_INT, p); });
+  const std::string type_msg = mbctest::stderr_of([&] { glDrawPixels(1, 1, GL_RGBA, GL_DOUBLE, p); });
+  const std::string format_msg = mbctest::stderr_of([&] { glDrawPixels(1, 1, 0x1234, GL_UNSIGNED_INT, p); });
   glEndList();
   EXPECT_EQ(type_msg,
             "*WARNING* ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or "

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "raster/span_sse2.h"
-#include "raster_frame.h"
+#include "support/raster_frame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "raster_frame.h"
+#include "support/raster_frame.h"
 
 namespace {
 
@@ -265,15 +265,8 @@ void ref_fill(Fill f, RefImage &im, const ZBuffer &zb, ZBufferPoint a, ZBufferPo
   return ::testing::AssertionSuccess();
 }
 
-using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet drawn_set(Frame &f) {
-  PixelSet s;
-  for (int y = 0; y < f.h(); y++)
-    for (int x = 0; x < f.w(); x++)
-      if (f.pixel(x, y) != 0) s.insert({x, y});
-  return s;
-}
+using rastertest::drawn_set;
+using rastertest::PixelSet;
 
 ZBufferPoint lit(int x, int y, int z, int s, int t) { return pt(x, y, z, 0xFEFFFF, 0xFEFFFF, 0xFEFFFF, s, t); }
 

@@ -271,7 +271,6 @@ TEST_F(StateTest, StubsChangeNothing) {
   glLoadName(8);
   glPopName();
   glPolygonStipple(reinterpret_cast<const GLubyte *>(out));
-  glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, out);
   glFinish();
   glFlush();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -284,7 +283,7 @@ TEST_F(StateTest, StubsChangeNothing) {
 
   EXPECT_EQ(std::memcmp(ctx.data(), &gl_ctx, sizeof(GLContext)), 0);
   EXPECT_EQ(std::vector<uint32_t>(zb()->pbuf, zb()->pbuf + width_ * height_), pixels);
-  for (uint32_t w : out) EXPECT_EQ(w, 0xABABABABu) << "glReadPixels writes nothing";
+  for (uint32_t w : out) EXPECT_EQ(w, 0xABABABABu);
   EXPECT_EQ(names[0], 0u);
 }
 

@@ -52,7 +52,7 @@ typedef void (*GLOpFunc)(GLParam *p);
 /* One light.  Positions and directions are in eye coordinates, transformed
  * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient; /* colours, unclamped */
+  V4 ambient; /* colours, clamped to 0..1 by glLight */
   V4 diffuse;
   V4 specular;
   V4 position;            /* w = 0: a direction (light at infinity) */
@@ -68,7 +68,7 @@ typedef struct GLLight {
   unsigned char enabled; /* 1 while on the enabled list */
 } GLLight;
 
-/* One material (front or back); colours unclamped. */
+/* One material (front or back); colours clamped to 0..1 by glMaterial and colour material. */
 typedef struct {
   V4 emission;
   V4 ambient;
@@ -168,7 +168,7 @@ typedef struct {
   GLTriangleFunc draw_triangle_front; /* fill, line or point routine, chosen at glBegin */
   GLTriangleFunc draw_triangle_back;
   GLResizeViewportFunc gl_resize_viewport; /* set by the application; asked at glViewport */
-  /* Client arrays (arrays.cpp); sizes and strides count floats */
+  /* Client arrays (arrays.cpp); strides as the pointer command took them (see below) */
   float *texcoord_array;
   float *vertex_array;
   float *normal_array;
@@ -206,7 +206,7 @@ typedef struct {
   int vertex_n;            /* slots of vertex[] in use, 0 .. 3 */
   int vertex_cnt;          /* vertices since glBegin (parity and "three or more" kept past INT_MAX) */
   int vertex_array_size;   /* components per element, 2 .. 4 */
-  int vertex_array_stride; /* floats after each element */
+  int vertex_array_stride; /* floats after each element; under OpenGL's conventions bytes between starts */
   int normal_array_stride;
   int color_array_size;
   int color_array_stride;
@@ -241,6 +241,14 @@ typedef struct {
   int client_attrib_stack_depth;        /* entries on the glPushClientAttrib stack */
   const unsigned char *edge_flag_array; /* glEdgeFlagPointer: one byte per element, non-zero for an edge */
   int edge_flag_array_stride;           /* bytes from one element's start to the next; 0: packed */
+  int pack_alignment;                   /* row alignment of images handed back (glReadPixels, glGetTexImage) */
+  int pack_row_length;                  /* pixels per destination row; 0: the image's own width */
+  int pack_skip_rows;                   /* destination rows skipped before the image */
+  int pack_skip_pixels;                 /* destination pixels skipped at the start of each row */
+  int vertex_array_type;                /* element type of each client array: GL_FLOAT, or under OpenGL's */
+  int normal_array_type;                /* conventions any type the pointer command takes */
+  int color_array_type;
+  int texcoord_array_type;
 } GLContext;
 
 MBC_BEGIN_C

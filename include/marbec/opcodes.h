@@ -10,6 +10,12 @@
  *   F(type, name)                one operand word
  *   A(type, name, count)         count consecutive words of one type
  *
+ * Color's fixed_r, fixed_g and fixed_b words hold r, g and b in the 8.16
+ * fixed-point form of the frame buffer's colour channels.  No handler reads
+ * them (the vertex stage converts the float words itself); the front ends
+ * still fill them because recorded lists and programs that read records see
+ * them, and their values are part of the record layout.
+ *
  * The type is the GLParam member that holds the word: f (float), i (signed
  * 32-bit), ui (unsigned 32-bit) or p (pointer).  The opcode enum, the length
  * table, the handler table and declarations, the record builders and views
@@ -90,7 +96,8 @@
   OP(Bitmap, 8, F(i, width) F(i, height) F(f, xorig) F(f, yorig) F(f, xmove) F(f, ymove)   \
                 F(p, bitmap))                                                              \
   OP(PushAttrib, 2, F(ui, mask))                                                           \
-  OP(PopAttrib, 1, )
+  OP(PopAttrib, 1, )                                                                       \
+  OP(DrawPixelsFormat, 6, F(i, width) F(i, height) F(i, format) F(i, type) F(p, data))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

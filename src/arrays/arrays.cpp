@@ -3,8 +3,14 @@
 // Four client arrays (vertex, colour, normal, texture coordinate) are read
 // element by element and fed to the same handlers as the immediate-mode
 // commands.  Buffer objects are numbered blocks of library memory that can be
-// attached as such arrays.  Sizes and strides count floats, and the stride is
-// the gap after each element, so element i starts at float i * (size + stride).
+// attached as such arrays.
+//
+// What a stride means follows the context's conventions.  Native: the arrays
+// hold floats and the stride counts the floats after each element, so
+// element i starts at float i * (size + stride).  OpenGL's: an array holds
+// any type its pointer command takes, and the stride counts the bytes from
+// one element's start to the next, 0 for packed elements.  A draw call turns
+// either into one step in bytes, and the element readers know only that.
 //
 // An array that starts at the block of the buffer bound to it is read only
 // inside that block; an element that would reach past it (or before it) is
@@ -13,7 +19,9 @@
 
 #include "arrays/client_array.h"
 #include "arrays/draw_elements.h"
+#include "command/convert.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -24,116 +32,147 @@ using mbc::ClientArray;
 using mbc::Record;
 using mbc::View;
 
-// One client array as the element reader sees it.
-struct ArrayRef {
-  const float *base;
-  int64_t element_floats;  // size + stride, in floats
-  int64_t limit_floats;    // floats readable from base, or -1 when unbounded (caller memory)
-};
-
 GLBuffer *buffer_of(uint32_t name) {
   const GLContext &c = gl_ctx;
   if (name < 1 || name > MAX_BUFFERS) return nullptr;
   return c.shared_state.buffers[name - 1];
 }
 
-// The readable extent of an array: bounded by the block when the array
-// starts at the block of the buffer bound to it.
-ArrayRef array_ref(const float *base, int size, int stride, int bound) {
-  int64_t limit = -1;
-  const GLBuffer *b = bound > 0 ? buffer_of(static_cast<uint32_t>(bound)) : nullptr;
-  if (b && b->data && b->data == base) limit = static_cast<int64_t>(b->size / sizeof(float));
-  return {base, static_cast<int64_t>(size) + stride, limit};
+// --- Element types -------------------------------------------------------------
+
+// Component k of an element, read bytewise: with strides in bytes an element
+// need not be aligned for its type.
+template <typename T>
+T component(const unsigned char *e, int k) {
+  T v;
+  std::memcpy(&v, e + static_cast<ptrdiff_t>(k) * static_cast<ptrdiff_t>(sizeof(T)), sizeof v);
+  return v;
 }
 
-// Start of element i when `count` floats of it can be read, else null.
-// i is never negative here; i * element_floats fits in 64 bits.
-const float *element(const ArrayRef &a, int32_t i, int count) {
-  if (!a.base) return nullptr;
-  const int64_t start = static_cast<int64_t>(i) * a.element_floats;
-  if (a.limit_floats >= 0 && (start < 0 || start + count > a.limit_floats)) return nullptr;
-  return a.base + static_cast<ptrdiff_t>(start);
+// The n components of an element, converted and widened to four.
+using Convert = V4 (*)(const unsigned char *e, int n);
+
+template <typename T, bool Normalised>
+V4 convert(const unsigned char *e, int n) {
+  return mbc::widen<1>(n, [e](int k) {
+    if constexpr (Normalised) {
+      return mbc::normalised(component<T>(e, k));
+    } else {
+      return mbc::coordinate(component<T>(e, k));
+    }
+  });
 }
 
-// Floats read from an element of an array whose elements have `size`
-// components, never fewer than `least`.
-int read_count(int size, int least) { return size > 3 ? 4 : (size > least ? size : least); }
-
-// The data of a client array at element i, or a reason to skip the element.
-struct Fetch {
-  const float *p = nullptr;
-  bool ok = true;
+struct ElementType {
+  GLenum type;
+  int bytes;
+  Convert plain, normalised;  // for coordinates; for colours and normals
 };
 
-Fetch fetch(const ClientArray &a, int32_t i) {
-  const GLContext &c = gl_ctx;
-  Fetch f;
-  if (!(c.client_states & a.bit)) return f;
-  const int size = mbc::array_size(c, a);
-  f.p = element(array_ref(c.*a.pointer, size, c.*a.stride, c.*a.bound), i, read_count(size, a.least));
-  f.ok = f.p != nullptr;
-  return f;
+template <GLenum Type, typename T>
+constexpr ElementType element_type_of = {Type, sizeof(T), convert<T, false>, convert<T, true>};
+
+constexpr ElementType element_types[] = {
+    element_type_of<GL_FLOAT, float>,   element_type_of<GL_DOUBLE, double>,
+    element_type_of<GL_BYTE, int8_t>,   element_type_of<GL_UNSIGNED_BYTE, uint8_t>,
+    element_type_of<GL_SHORT, int16_t>, element_type_of<GL_UNSIGNED_SHORT, uint16_t>,
+    element_type_of<GL_INT, int32_t>,   element_type_of<GL_UNSIGNED_INT, uint32_t>,
+};
+
+// A type the table does not hold (only a caller writing the context can set
+// one) reads as floats.
+const ElementType &element_type(GLenum type) {
+  for (const ElementType &t : element_types)
+    if (t.type == type) return t;
+  return element_types[0];
 }
 
-void apply_colour(const float *e, int size) {
-  Record<OP_Color> r;
-  r.r(e[0]).g(e[1]).b(e[2]).a(size > 3 ? e[3] : 1.0f);
-  glopColor(r.words());
-}
+// --- The arrays as a call reads them ---------------------------------------------
 
-void apply_vertex(const float *e, int size) {
-  Record<OP_Vertex> r;
-  r.x(e[0]).y(e[1]).z(size > 2 ? e[2] : 0.0f).w(size > 3 ? e[3] : 1.0f);
-  glopVertex(r.words());
-}
-
-// --- Elements straight into the vertex stage ------------------------------------
-
-// One enabled client array, checked once per draw call.
+// One client array, checked once per call.
 struct ArrayReader {
   bool on = false;
-  ArrayRef ref{};
-  int size = 0;
-  int count = 0;  // floats read from each element
+  bool floats = true;  // its elements are floats of at least `least` components
+  const unsigned char *base = nullptr;
+  int64_t step = 0;    // bytes from one element's start to the next
+  int64_t limit = -1;  // bytes readable from base, or -1 when unbounded (caller memory)
+  int n = 0;           // components read from each element, 1 .. 4
+  int bytes = 0;       // bytes read from each element
+  Convert convert = nullptr;
 };
 
-ArrayReader reader(const ClientArray &a) {
-  const GLContext &c = gl_ctx;
+// The readable extent is bounded by the block when the array starts at the
+// block of the buffer bound to it.  The native stride counts floats after
+// each element, never fewer than `least` components are read, and a native
+// size 1 texture coordinate still reads two; OpenGL's stride counts bytes
+// from start to start (0: packed) and exactly `size` components are read.
+ArrayReader reader(const GLContext &c, const ClientArray &a) {
   ArrayReader r;
   r.on = (c.client_states & a.bit) != 0;
   if (!r.on) return r;
-  r.size = mbc::array_size(c, a);
-  r.count = read_count(r.size, a.least);
-  r.ref = array_ref(c.*a.pointer, r.size, c.*a.stride, c.*a.bound);
+  const int size = mbc::array_size(c, a);
+  const int64_t stride = c.*a.stride;
+  const bool opengl = mbc::opengl_conventions();
+  const ElementType &t = element_type(opengl ? static_cast<GLenum>(c.*a.type) : GL_FLOAT);
+  r.n = std::clamp(size, opengl ? a.fewest : a.least, 4);
+  r.step = opengl ? (stride != 0 ? stride : int64_t{r.n} * t.bytes) : (int64_t{size} + stride) * t.bytes;
+  r.bytes = r.n * t.bytes;
+  r.floats = t.type == GL_FLOAT && r.n >= a.least;
+  r.convert = a.normalised ? t.normalised : t.plain;
+  r.base = reinterpret_cast<const unsigned char *>(c.*a.pointer);
+  const int bound = c.*a.bound;
+  const GLBuffer *b = bound > 0 ? buffer_of(static_cast<uint32_t>(bound)) : nullptr;
+  if (b && b->data && b->data == c.*a.pointer) r.limit = b->size;
   return r;
 }
 
 // The largest element number an enabled array supplies, or -1 for none:
 // the elements it can supply are always 0 up to some number, since start
-// and end of element i grow with i (a gap that makes elements overlap
-// backwards leaves element 0 alone).
+// and end of element i grow with i (a step that makes elements overlap
+// backwards leaves element 0 alone).  Over caller memory, every element
+// whose offset fits in 62 bits.
 int64_t last_element(const ArrayReader &r) {
   if (!r.on) return INT32_MAX;
-  const ArrayRef &a = r.ref;
-  if (!a.base) return -1;
-  if (a.limit_floats < 0) return INT32_MAX;
-  if (r.count > a.limit_floats) return -1;
-  if (a.element_floats <= 0) return a.element_floats == 0 ? INT32_MAX : 0;
-  return std::min<int64_t>((a.limit_floats - r.count) / a.element_floats, INT32_MAX);
+  if (!r.base) return -1;
+  const int64_t step = r.step < 0 ? -r.step : r.step;  // below 2^35
+  if (r.limit < 0) return step == 0 ? INT32_MAX : std::min<int64_t>(INT32_MAX, (int64_t{1} << 62) / step);
+  if (r.bytes > r.limit) return -1;
+  if (r.step <= 0) return r.step == 0 ? INT32_MAX : 0;
+  return std::min<int64_t>((r.limit - r.bytes) / r.step, INT32_MAX);
 }
 
-// One enabled array as the element loops read it.
-struct Stream {
-  const float *base = nullptr;
-  int64_t step = 0;  // floats from one element to the next
-  int size = 0;
-  bool on = false;
+// The arrays of one call, and the largest element number all of them supply.
+struct CallArrays {
+  ArrayReader a[mbc::CLIENT_ARRAY_COUNT];
+  int64_t last = INT32_MAX;
+  bool floats = true;  // every enabled array holds floats
 
-  // Element i (0 <= i <= last_element).
-  const float *at(int64_t i) const { return base + static_cast<ptrdiff_t>(i * step); }
+  explicit CallArrays(const GLContext &c) {
+    for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
+      a[k] = reader(c, client_arrays[k]);
+      last = std::min(last, last_element(a[k]));
+      floats = floats && (!a[k].on || a[k].floats);
+    }
+  }
+  bool on(int row) const { return a[row].on; }
 };
 
-Stream stream(const ArrayReader &r) { return {r.ref.base, r.ref.element_floats, r.size, r.on}; }
+// --- Reading elements ---------------------------------------------------------------
+
+// How the element reader takes an attribute: the current one (its array is
+// off), floats in place, or through the array's conversion.
+enum class Take { current, floats, any };
+
+// One array as the element loops read it.
+struct Stream {
+  const unsigned char *base = nullptr;
+  int64_t step = 0;
+  int n = 0;
+  Convert convert = nullptr;
+
+  // Element i (0 <= i <= last_element).
+  const unsigned char *at(int64_t i) const { return base + static_cast<ptrdiff_t>(i * step); }
+};
 
 // The attributes of an element: the array's when it is enabled, else the
 // current one.  Held by value, so that the loops keep it in registers
@@ -142,40 +181,107 @@ struct ElementReader {
   Stream arrays[mbc::CLIENT_ARRAY_COUNT];
   mbc::VertexIn current;
 
-  template <bool Colour, bool Normal, bool Tex>
+  // Attribute `row` of element i into `out`.  Least is the fewest
+  // components an array of the row read as floats in place has (the
+  // `least` of its row, see ArrayReader::floats): those are read without a
+  // test each.
+  template <Take How, int Least>
+  void take(int row, int64_t i, const V4 &held, V4 &out) const {
+    const Stream &a = arrays[row];
+    if constexpr (How == Take::current) {
+      out = held;
+    } else if constexpr (How == Take::floats) {
+      const unsigned char *e = a.at(i);
+      out = mbc::widen<Least>(a.n, [e](int k) { return component<float>(e, k); });
+    } else {
+      out = a.convert(a.at(i), a.n);
+    }
+  }
+
+  template <Take Colour, Take Normal, Take Tex, Take Vertex>
   void read(int64_t i, mbc::VertexIn &v) const {
-    if constexpr (Colour) {
-      const float *col = arrays[mbc::COLOUR_ARRAY].at(i);
-      v.colour = V4{{col[0], col[1], col[2], arrays[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
-    } else {
-      v.colour = current.colour;
-    }
-    if constexpr (Normal) {
-      const float *nor = arrays[mbc::NORMAL_ARRAY].at(i);
-      v.normal = V4{{nor[0], nor[1], nor[2], current.normal.v[3]}};
-    } else {
-      v.normal = current.normal;
-    }
-    if constexpr (Tex) {
-      const float *t = arrays[mbc::TEXCOORD_ARRAY].at(i);
-      const int size = arrays[mbc::TEXCOORD_ARRAY].size;
-      v.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
-    } else {
-      v.tex = current.tex;
-    }
-    const float *ver = arrays[mbc::VERTEX_ARRAY].at(i);
-    const int size = arrays[mbc::VERTEX_ARRAY].size;
-    v.coord = V4{{ver[0], ver[1], size > 2 ? ver[2] : 0.0f, size > 3 ? ver[3] : 1.0f}};
+    take<Colour, 3>(mbc::COLOUR_ARRAY, i, current.colour, v.colour);
+    take<Normal, 3>(mbc::NORMAL_ARRAY, i, current.normal, v.normal);
+    if constexpr (Normal != Take::current) v.normal.v[3] = current.normal.v[3];
+    take<Tex, 2>(mbc::TEXCOORD_ARRAY, i, current.tex, v.tex);
+    take<Vertex, 2>(mbc::VERTEX_ARRAY, i, current.coord, v.coord);
     v.edge_flag = current.edge_flag;
   }
 };
+
+// The context's current attributes, and a vertex (0, 0, 0, 1) where no
+// vertex array is enabled.
+mbc::VertexIn current_attributes(const GLContext &c) {
+  mbc::VertexIn v{};
+  v.coord = V4{{0.0f, 0.0f, 0.0f, 1.0f}};
+  v.colour = c.current_color;
+  v.normal = c.current_normal;
+  v.tex = c.current_tex_coord;
+  v.edge_flag = c.current_edge_flag;
+  return v;
+}
+
+// A reader of every array.  With Take::any each array is read through its
+// stream, so an array that is off is a stream of one element held in
+// `held` (which must outlive the reader and its copies) repeating the
+// current attribute.
+ElementReader element_reader(const CallArrays &arrays, const mbc::VertexIn &current,
+                             V4 (&held)[mbc::CLIENT_ARRAY_COUNT]) {
+  ElementReader r{};
+  r.current = current;
+  held[mbc::COLOUR_ARRAY] = current.colour;
+  held[mbc::NORMAL_ARRAY] = current.normal;
+  held[mbc::TEXCOORD_ARRAY] = current.tex;
+  held[mbc::VERTEX_ARRAY] = current.coord;
+  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
+    const ArrayReader &a = arrays.a[k];
+    if (a.on) {
+      r.arrays[k] = {a.base, a.step, a.n, a.convert};
+    } else {
+      r.arrays[k] = {reinterpret_cast<const unsigned char *>(held[k].v), 0, 4, convert<float, false>};
+    }
+  }
+  return r;
+}
+
+// Element i as glArrayElement reads it, or false when i is negative or an
+// enabled array cannot supply it.
+bool read_element(int64_t i, const CallArrays &arrays, mbc::VertexIn &v) {
+  if (i < 0 || i > arrays.last) return false;
+  V4 held[mbc::CLIENT_ARRAY_COUNT];
+  const ElementReader r = element_reader(arrays, current_attributes(gl_ctx), held);
+  r.read<Take::any, Take::any, Take::any, Take::any>(i, v);
+  return true;
+}
+
+// The edge flag of element i from the edge-flag array, or -1 when that
+// array is off.
+int edge_flag_of(const GLContext &c, int64_t i) {
+  if (!(c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) || !c.edge_flag_array) return -1;
+  const size_t step = c.edge_flag_array_stride > 0 ? static_cast<size_t>(c.edge_flag_array_stride) : 1;
+  return c.edge_flag_array[static_cast<size_t>(i) * step] != 0;
+}
+
+void apply_colour(const V4 &v) {
+  Record<OP_Color> r;
+  r.r(v.v[0]).g(v.v[1]).b(v.v[2]).a(v.v[3]);
+  glopColor(r.words());
+}
+
+void apply_vertex(const V4 &v) {
+  Record<OP_Vertex> r;
+  r.x(v.v[0]).y(v.v[1]).z(v.v[2]).w(v.v[3]);
+  glopVertex(r.words());
+}
+
+// --- Elements straight into the vertex stage ------------------------------------
 
 // Reads the elements up to `last` straight into the batches of the vertex
 // stage, a batch's room at a time; returns whether any element was read and
 // leaves the last one's vertex in `final`.  The vertex array is enabled.
 // Range is true for the run first, first + 1, ... of glDrawArrays, whose
 // elements need neither a look-up nor a check each.
-template <bool Range, bool Colour, bool Normal, bool Tex>
+template <bool Range, Take Colour, Take Normal, Take Tex, Take Vertex>
 bool read_elements(const mbc::ElementSource &source, const ElementReader &reader, int64_t last, bool colour_material,
                    mbc::VertexIn &final) {
   const mbc::ElementSource e = source;
@@ -193,13 +299,13 @@ bool read_elements(const mbc::ElementSource &source, const ElementReader &reader
     int n = 0;
     if constexpr (Range) {
       n = static_cast<int>(std::min<int64_t>(room, end - k));
-      for (int j = 0; j < n; j++) r.read<Colour, Normal, Tex>(e.first + k + j, out[j]);
+      for (int j = 0; j < n; j++) r.read<Colour, Normal, Tex, Vertex>(e.first + k + j, out[j]);
       k += n;
     } else {
       for (; k < end && n < room; k++) {
         const int64_t i = e.element(k);
         if (i < 0 || i > last) continue;
-        r.read<Colour, Normal, Tex>(i, out[n++]);
+        r.read<Colour, Normal, Tex, Vertex>(i, out[n++]);
       }
     }
     if (n > 0) {
@@ -213,13 +319,17 @@ bool read_elements(const mbc::ElementSource &source, const ElementReader &reader
 
 using ReadElements = bool (*)(const mbc::ElementSource &, const ElementReader &, int64_t, bool, mbc::VertexIn &);
 
-// Bit 3 of the variant: a range; bits 0, 1, 2: colour, normal and texture
-// coordinate arrays enabled.
+// Variants 0 .. 15, arrays of floats: bit 3 a range; bits 0, 1, 2: colour,
+// normal and texture coordinate arrays enabled.  Variants 16 and 17, arrays
+// of other types: every array through its stream; bit 0 a range.
+constexpr Take floats_if(bool on) { return on ? Take::floats : Take::current; }
 template <int V>
-constexpr ReadElements reader_for = read_elements<(V & 8) != 0, (V & 1) != 0, (V & 2) != 0, (V & 4) != 0>;
+constexpr ReadElements reader_for =
+    V < 16 ? read_elements<(V & 8) != 0, floats_if(V & 1), floats_if(V & 2), floats_if(V & 4), Take::floats>
+           : read_elements<(V & 1) != 0, Take::any, Take::any, Take::any, Take::any>;
 template <int... V>
 constexpr ReadElements element_readers[] = {reader_for<V>...};
-constexpr const ReadElements *readers = element_readers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>;
+constexpr const ReadElements *readers = element_readers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17>;
 
 // Elements without a vertex array draw nothing: only the attributes of the
 // last element the arrays supply remain.
@@ -232,23 +342,8 @@ bool last_attributes(const mbc::ElementSource &e, int64_t last, const ElementRea
     found = i;
     read = true;
   }
-  if (!read) return false;
-  final = r.current;
-  const Stream *a = r.arrays;
-  if (a[mbc::COLOUR_ARRAY].on) {
-    const float *col = a[mbc::COLOUR_ARRAY].at(found);
-    final.colour = V4{{col[0], col[1], col[2], a[mbc::COLOUR_ARRAY].size > 3 ? col[3] : 1.0f}};
-  }
-  if (a[mbc::NORMAL_ARRAY].on) {
-    const float *nor = a[mbc::NORMAL_ARRAY].at(found);
-    for (int k = 0; k < 3; k++) final.normal.v[k] = nor[k];
-  }
-  if (a[mbc::TEXCOORD_ARRAY].on) {
-    const float *t = a[mbc::TEXCOORD_ARRAY].at(found);
-    const int size = a[mbc::TEXCOORD_ARRAY].size;
-    final.tex = V4{{t[0], t[1], size > 2 ? t[2] : 0.0f, size > 3 ? t[3] : 1.0f}};
-  }
-  return true;
+  if (read) r.read<Take::any, Take::any, Take::any, Take::any>(found, final);
+  return read;
 }
 
 // What glopArrayElement does for each element, without a record per element
@@ -257,40 +352,34 @@ bool last_attributes(const mbc::ElementSource &e, int64_t last, const ElementRea
 // into the vertex stage's batches, and the context's current attributes
 // become those of the last element read, as the element commands would have
 // left them.  Colour material takes each vertex's colour inside the stage
-// and the last colour here, once.
+// and the last colour here, once.  The element type is looked at here, once
+// per call: arrays of floats take readers that read them in place.
 void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   GLContext &c = gl_ctx;
   glBegin(mode);
-  ArrayReader arrays[mbc::CLIENT_ARRAY_COUNT];
-  int64_t last = INT32_MAX;
-  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
-    arrays[k] = reader(client_arrays[k]);
-    last = std::min(last, last_element(arrays[k]));
-  }
-  const ArrayReader &colour = arrays[mbc::COLOUR_ARRAY], &normal = arrays[mbc::NORMAL_ARRAY];
-  const ArrayReader &tex = arrays[mbc::TEXCOORD_ARRAY];
-  const bool colour_material = colour.on ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
+  const CallArrays arrays(c);
+  const bool colour = arrays.on(mbc::COLOUR_ARRAY), normal = arrays.on(mbc::NORMAL_ARRAY);
+  const bool tex = arrays.on(mbc::TEXCOORD_ARRAY);
+  const bool colour_material = colour ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
 
-  ElementReader r{};
-  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) r.arrays[k] = stream(arrays[k]);
-  r.current.colour = c.current_color;
-  r.current.normal = c.current_normal;
-  r.current.tex = c.current_tex_coord;
-  r.current.edge_flag = c.current_edge_flag;
+  V4 held[mbc::CLIENT_ARRAY_COUNT];
+  const ElementReader r = element_reader(arrays, current_attributes(c), held);
   mbc::VertexIn final;
   bool read = false;
-  if (arrays[mbc::VERTEX_ARRAY].on) {
-    const int which = (colour.on ? 1 : 0) | (normal.on ? 2 : 0) | (tex.on ? 4 : 0) | (e.index_bytes == 0 ? 8 : 0);
-    read = readers[which](e, r, last, colour_material, final);
+  if (arrays.on(mbc::VERTEX_ARRAY)) {
+    const bool range = e.index_bytes == 0;
+    const int which =
+        arrays.floats ? (colour ? 1 : 0) | (normal ? 2 : 0) | (tex ? 4 : 0) | (range ? 8 : 0) : 16 + (range ? 1 : 0);
+    read = readers[which](e, r, arrays.last, colour_material, final);
   } else {
-    read = last_attributes(e, last, r, final);
+    read = last_attributes(e, arrays.last, r, final);
   }
   if (read) {
-    if (colour.on) apply_colour(final.colour.v, 4);
-    if (normal.on) {
+    if (colour) apply_colour(final.colour);
+    if (normal) {
       for (int k = 0; k < 3; k++) c.current_normal.v[k] = final.normal.v[k];
     }
-    if (tex.on) c.current_tex_coord = final.tex;
+    if (tex) c.current_tex_coord = final.tex;
   }
   glEnd();
 }
@@ -300,11 +389,13 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
 mbc::WarnOnce draw_elements_warned;
 mbc::WarnOnce interleaved_warned;
 
-// Floats of texture coordinate, colour, normal and vertex per vertex, in
-// that order in memory.
+// Components of texture coordinate, colour, normal and vertex per vertex,
+// in that order in memory: floats, but for a byte colour, four unsigned
+// bytes in the room of one float.
 struct Interleaved {
   GLenum format;
   int t, c, n, v;
+  bool byte_colour = false;
 };
 
 constexpr Interleaved interleaved_formats[] = {
@@ -319,6 +410,9 @@ constexpr Interleaved interleaved_formats[] = {
     {GL_T2F_N3F_V3F, 2, 0, 3, 3},
     {GL_T2F_C4F_N3F_V3F, 2, 4, 3, 3},
     {GL_T4F_C4F_N3F_V4F, 4, 4, 3, 4},
+    {GL_C4UB_V2F, 0, 4, 0, 2, true},
+    {GL_C4UB_V3F, 0, 4, 0, 3, true},
+    {GL_T2F_C4UB_V3F, 2, 4, 0, 3, true},
 };
 
 const Interleaved *interleaved(GLenum format) {
@@ -329,8 +423,8 @@ const Interleaved *interleaved(GLenum format) {
 
 // --- Commands issued by glBindBufferAsArray ----------------------------------
 
-void send_enable(const ClientArray &a) { Record<OP_EnableClientState>().bit(a.bit).send(); }
-void send_disable(const ClientArray &a) { Record<OP_DisableClientState>().mask(~a.bit).send(); }
+void send_enable(const ClientArray &a) { mbc::client_command(Record<OP_EnableClientState>().bit(a.bit).words()); }
+void send_disable(const ClientArray &a) { mbc::client_command(Record<OP_DisableClientState>().mask(~a.bit).words()); }
 
 // The word after the pointer carries the buffer name when the pointer is a
 // buffer's block (0 for caller memory): a replayed list can then tell whether
@@ -339,7 +433,7 @@ template <int Op>
 void send_pointer(int size, int stride, const void *pointer, uint32_t buffer) {
   Record<Op> r;
   if constexpr (Op != OP_NormalPointer) r.size(size);
-  r.stride(stride).pointer(pointer).buffer(buffer).send();
+  mbc::client_command(r.stride(stride).pointer(pointer).buffer(buffer).words());
 }
 
 void send_pointer(const ClientArray &a, int size, int stride, const void *pointer, uint32_t buffer) {
@@ -409,12 +503,15 @@ void store_pointer(const ClientArray &a, const void *pointer, uint32_t buffer) {
   c.*a.pointer = static_cast<float *>(const_cast<void *>(pointer));
 }
 
+// The pointer records hold floats: the native pointer commands and
+// glBindBufferAsArray take no other type.
 template <int Op>
 void set_array(const ClientArray &a, const GLParam *p) {
   GLContext &c = gl_ctx;
   const View<Op> r{p};
   if constexpr (Op != OP_NormalPointer) c.*a.size = r.size();
   c.*a.stride = r.stride();
+  c.*a.type = GL_FLOAT;
   store_pointer(a, r.pointer(), r.buffer());
 }
 
@@ -432,37 +529,24 @@ void glopColorPointer(GLParam *p) { set_array<OP_ColorPointer>(client_arrays[mbc
 void glopNormalPointer(GLParam *p) { set_array<OP_NormalPointer>(client_arrays[mbc::NORMAL_ARRAY], p); }
 void glopTexCoordPointer(GLParam *p) { set_array<OP_TexCoordPointer>(client_arrays[mbc::TEXCOORD_ARRAY], p); }
 
-// Reads colour, normal and texture coordinate before the vertex, so that the
-// vertex, emitted last, carries the attributes of its own element.  Every
-// enabled array is checked first: an element that one of them cannot supply
-// changes nothing.
+// Applies colour, normal and texture coordinate before the vertex, so that
+// the vertex, emitted last, carries the attributes of its own element.
+// Every enabled array is checked first: an element that one of them cannot
+// supply changes nothing.
 void glopArrayElement(GLParam *p) {
   GLContext &c = gl_ctx;
   const int32_t i = View<OP_ArrayElement>(p).index();
-  if (i < 0) return;
-  Fetch f[mbc::CLIENT_ARRAY_COUNT];
-  for (int k = 0; k < mbc::CLIENT_ARRAY_COUNT; k++) {
-    f[k] = fetch(client_arrays[k], i);
-    if (!f[k].ok) return;
+  const CallArrays arrays(c);
+  mbc::VertexIn v;
+  if (!read_element(i, arrays, v)) return;
+  if (arrays.on(mbc::COLOUR_ARRAY)) apply_colour(v.colour);
+  if (arrays.on(mbc::NORMAL_ARRAY)) {
+    for (int k = 0; k < 3; k++) c.current_normal.v[k] = v.normal.v[k];
   }
-  if (const float *col = f[mbc::COLOUR_ARRAY].p) apply_colour(col, c.color_array_size);
-  if (const float *nor = f[mbc::NORMAL_ARRAY].p) {
-    c.current_normal.v[0] = nor[0];
-    c.current_normal.v[1] = nor[1];
-    c.current_normal.v[2] = nor[2];
-  }
-  if (const float *tex = f[mbc::TEXCOORD_ARRAY].p) {
-    const int s = c.texcoord_array_size;
-    c.current_tex_coord.v[0] = tex[0];
-    c.current_tex_coord.v[1] = tex[1];
-    c.current_tex_coord.v[2] = s > 2 ? tex[2] : 0.0f;
-    c.current_tex_coord.v[3] = s > 3 ? tex[3] : 1.0f;
-  }
-  if ((c.client_states & MBC_EDGE_FLAG_ARRAY_BIT) && c.edge_flag_array) {
-    const size_t step = c.edge_flag_array_stride > 0 ? static_cast<size_t>(c.edge_flag_array_stride) : 1;
-    c.current_edge_flag = c.edge_flag_array[static_cast<size_t>(i) * step] != 0;
-  }
-  if (const float *ver = f[mbc::VERTEX_ARRAY].p) apply_vertex(ver, c.vertex_array_size);
+  if (arrays.on(mbc::TEXCOORD_ARRAY)) c.current_tex_coord = v.tex;
+  const int edge = edge_flag_of(c, i);
+  if (edge >= 0) c.current_edge_flag = edge;
+  if (arrays.on(mbc::VERTEX_ARRAY)) apply_vertex(v.coord);
 }
 
 // Indices run in 64 bits so that first + count cannot overflow; indices past
@@ -476,8 +560,44 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 }  // extern "C"
 
+void mbc::client_command(GLParam *p) {
+  if (opengl_conventions()) {
+    op_table_func[opcode_of(p)](p);
+  } else {
+    gl_add_op(p);
+  }
+}
+
+void mbc::opengl_array_pointer(const ClientArray &a, GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (!(a.types & type_bit(type))) return set_error(GL_INVALID_ENUM);
+  if ((a.size && (size < a.fewest || size > 4)) || stride < 0) return set_error(GL_INVALID_VALUE);
+  GLContext &c = gl_ctx;
+  if (a.size) c.*a.size = size;
+  c.*a.stride = stride;
+  c.*a.type = static_cast<int>(type);
+  store_pointer(a, pointer, 0);
+}
+
+// The attribute commands go through the router, so that the list holds the
+// same records the immediate-mode calls would make (and a list compiled and
+// executed also runs them).
+void mbc::compile_array_element(GLint i) {
+  const GLContext &c = gl_ctx;
+  const CallArrays arrays(c);
+  VertexIn v;
+  if (!read_element(i, arrays, v)) return;
+  if (arrays.on(COLOUR_ARRAY)) glColor4fv(v.colour.v);
+  if (arrays.on(NORMAL_ARRAY)) glNormal3fv(v.normal.v);
+  if (arrays.on(TEXCOORD_ARRAY)) glTexCoord4fv(v.tex.v);
+  const int edge = edge_flag_of(c, i);
+  if (edge >= 0) glEdgeFlag(static_cast<GLboolean>(edge));
+  if (arrays.on(VERTEX_ARRAY)) glVertex4fv(v.coord.v);
+}
+
 // While a list is compiled (or edge flags come from an array), each element
-// becomes its own record, executed or replayed through glopArrayElement.
+// becomes its own record, executed or replayed through glopArrayElement (or
+// under OpenGL's conventions, while a list is compiled, the attribute and
+// vertex records of the element).
 // Indices past the largest element number a record can carry are not issued.
 void mbc::draw_elements(GLenum mode, const ElementSource &e) {
   const GLContext &c = gl_ctx;
@@ -529,51 +649,58 @@ void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
   c.edge_flag_array_stride = stride;
 }
 
-// The float formats only: their stride, as OpenGL's, is bytes from one
-// vertex's start to the next (0 for packed vertices) and becomes the gap in
-// floats after each array's element that the array pointers take.  A stride
-// shorter than a vertex or not a whole number of floats is refused, as are
-// the formats with byte colours, which the colour array cannot read.
+// The stride, as OpenGL's, is bytes from one vertex's start to the next (0
+// for packed vertices).  Under native conventions it becomes the gap in
+// floats after each array's element that the array pointers take, so only
+// the float formats are taken, and a stride shorter than a vertex or not a
+// whole number of floats is refused; under OpenGL's the pointers take the
+// stride as it is, and the byte-colour formats too.
 void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
+  const bool opengl = mbc::opengl_conventions();
   const Interleaved *f = interleaved(format);
-  if (!f) {
+  if (!f || (f->byte_colour && !opengl)) {
+    if (!f) mbc::set_error(GL_INVALID_ENUM);
     mbc::warn_once(interleaved_warned, "glInterleavedArrays: format 0x%X is not one of the float formats\n",
                    static_cast<unsigned>(format));
     return;
   }
-  const int floats = f->t + f->c + f->n + f->v;
-  if (stride < 0 || stride % static_cast<GLsizei>(sizeof(float)) != 0) return;
-  const int vertex_floats = stride == 0 ? floats : stride / static_cast<int>(sizeof(float));
-  if (vertex_floats < floats) return;
-  const auto *base = static_cast<const float *>(pointer);
+  if (stride < 0) return mbc::set_error(GL_INVALID_VALUE);
+  const int colour_floats = f->byte_colour ? 1 : f->c;
+  const int floats = f->t + colour_floats + f->n + f->v;
+  constexpr int float_bytes = sizeof(float);
+  if (!opengl && stride % float_bytes != 0) return;
+  const int vertex_floats = stride == 0 ? floats : stride / float_bytes;
+  if (!opengl && vertex_floats < floats) return;
+  const int vertex_bytes = stride == 0 ? floats * float_bytes : stride;
+  const auto *base = static_cast<const unsigned char *>(pointer);
   glDisableClientState(GL_EDGE_FLAG_ARRAY);
   const struct {
     GLenum array;
-    int size, offset;
+    int size, offset;  // offset in floats
   } parts[] = {{GL_TEXTURE_COORD_ARRAY, f->t, 0},
                {GL_COLOR_ARRAY, f->c, f->t},
-               {GL_NORMAL_ARRAY, f->n, f->t + f->c},
-               {GL_VERTEX_ARRAY, f->v, f->t + f->c + f->n}};
+               {GL_NORMAL_ARRAY, f->n, f->t + colour_floats},
+               {GL_VERTEX_ARRAY, f->v, f->t + colour_floats + f->n}};
   for (const auto &part : parts) {
     if (part.size == 0) {
       glDisableClientState(part.array);
       continue;
     }
     glEnableClientState(part.array);
-    const int gap = vertex_floats - part.size;
-    const float *start = base + part.offset;
+    const int given = opengl ? vertex_bytes : vertex_floats - part.size;
+    const void *start = base + part.offset * float_bytes;
     switch (part.array) {
       case GL_TEXTURE_COORD_ARRAY:
-        glTexCoordPointer(part.size, GL_FLOAT, gap, start);
+        glTexCoordPointer(part.size, GL_FLOAT, given, start);
         break;
       case GL_COLOR_ARRAY:
-        glColorPointer(part.size, GL_FLOAT, gap, start);
+        glColorPointer(part.size, f->byte_colour ? GL_UNSIGNED_BYTE : GL_FLOAT, given, start);
         break;
       case GL_NORMAL_ARRAY:
-        glNormalPointer(GL_FLOAT, gap, start);
+        glNormalPointer(GL_FLOAT, given, start);
         break;
       default:
-        glVertexPointer(part.size, GL_FLOAT, gap, start);
+        glVertexPointer(part.size, GL_FLOAT, given, start);
         break;
     }
   }
@@ -652,7 +779,7 @@ void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, 
   }
   const GLBuffer *b = buffer_of(buffer);
   if (!b || type != GL_FLOAT) {
-    mbc_warning("check_buffer failed on buffer, or incorrect type\n");
+    mbc_warning("glBindBufferAsArray: no such buffer, or a type other than GL_FLOAT\n");
     return;
   }
   if (!b->data || b->size == 0) {

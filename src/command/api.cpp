@@ -37,10 +37,12 @@ int client_state_bit(GLenum array) {
 
 int32_t as_int(GLenum e) { return static_cast<int32_t>(e); }
 
-// True for GL_FLOAT, the one element type the client arrays read; warns
-// once per entry point about any other.
-bool reads_floats(mbc::WarnOnce &site, const char *entry_point, GLenum type) {
+// True for GL_FLOAT, the one element type native client arrays read; warns
+// once per entry point about any other, and raises GL_INVALID_ENUM for a
+// type that the array would not take under OpenGL's conventions either.
+bool reads_floats(mbc::WarnOnce &site, const char *entry_point, const mbc::ClientArray &a, GLenum type) {
   if (type == GL_FLOAT) return true;
+  if (!(a.types & mbc::type_bit(type))) mbc::set_error(GL_INVALID_ENUM);
   mbc::warn_once(site, "%s: element type 0x%X is not read (arrays hold floats); the call is ignored\n", entry_point,
                  static_cast<unsigned>(type));
   return false;
@@ -228,37 +230,51 @@ void glCallList(GLuint list) { Record<OP_CallList>().list(list).send(); }
 // --- Client arrays ---------------------------------------------------------------------------------
 
 // A name other than the five arrays has no bit; such a call records nothing.
+// Under OpenGL's conventions client state acts at once, also while a list
+// is compiled.
 void glEnableClientState(GLenum array) {
   const int bit = client_state_bit(array);
-  if (bit) Record<OP_EnableClientState>().bit(bit).send();
+  if (bit) mbc::client_command(Record<OP_EnableClientState>().bit(bit).words());
 }
 void glDisableClientState(GLenum array) {
   const int bit = client_state_bit(array);
-  if (bit) Record<OP_DisableClientState>().mask(~bit).send();
+  if (bit) mbc::client_command(Record<OP_DisableClientState>().mask(~bit).words());
 }
-// The arrays are read as floats only: a pointer of any other type is refused
-// (the array stays as it was) rather than read past the caller's data.
+// Native arrays are read as floats only: a pointer of any other type is
+// refused (the array stays as it was) rather than read past the caller's
+// data.  OpenGL's conventions take every type OpenGL does.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
   static mbc::WarnOnce site;
-  if (!reads_floats(site, "glVertexPointer", type)) return;
+  const mbc::ClientArray &a = mbc::client_arrays[mbc::VERTEX_ARRAY];
+  if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
+  if (!reads_floats(site, "glVertexPointer", a, type)) return;
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
   static mbc::WarnOnce site;
-  if (!reads_floats(site, "glColorPointer", type)) return;
+  const mbc::ClientArray &a = mbc::client_arrays[mbc::COLOUR_ARRAY];
+  if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
+  if (!reads_floats(site, "glColorPointer", a, type)) return;
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
   static mbc::WarnOnce site;
-  if (!reads_floats(site, "glNormalPointer", type)) return;
+  const mbc::ClientArray &a = mbc::client_arrays[mbc::NORMAL_ARRAY];
+  if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, 3, type, stride, pointer);
+  if (!reads_floats(site, "glNormalPointer", a, type)) return;
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
   static mbc::WarnOnce site;
-  if (!reads_floats(site, "glTexCoordPointer", type)) return;
+  const mbc::ClientArray &a = mbc::client_arrays[mbc::TEXCOORD_ARRAY];
+  if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
+  if (!reads_floats(site, "glTexCoordPointer", a, type)) return;
   Record<OP_TexCoordPointer>().size(size).stride(stride).pointer(pointer).send();
 }
-void glArrayElement(GLint i) { Record<OP_ArrayElement>().index(i).send(); }
+void glArrayElement(GLint i) {
+  if (mbc::opengl_conventions() && gl_ctx.compile_flag) return mbc::compile_array_element(i);
+  Record<OP_ArrayElement>().index(i).send();
+}
 
 // --- Pixels, text ---------------------------------------------------------------------
 

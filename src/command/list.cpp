@@ -258,7 +258,7 @@ void glopCallList(GLParam *p) {
 
 // Replay handles both opcodes itself; reaching these handlers means a record
 // was dispatched that no front end produces.
-void glopEndList(GLParam *) { std::exit(1); }
-void glopNextBuffer(GLParam *) { std::exit(1); }
+void glopEndList(GLParam *) { gl_fatal_error("glopEndList: a list's end record was executed outside its list"); }
+void glopNextBuffer(GLParam *) { gl_fatal_error("glopNextBuffer: a list's link record was executed outside its list"); }
 
 }  // extern "C"

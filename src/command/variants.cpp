@@ -5,47 +5,19 @@
 // record its float form builds, so a display list holds the same words
 // whichever form a program called.  The conversions:
 //
-//   coordinates (vertex, texture coordinate, raster position, rectangle,
-//   light positions and directions, shininess, exponents):  the value itself,
-//   rounded to the nearest float;
-//   colours and normals given as integers:  unsigned c becomes c / (2^b - 1),
-//   signed c becomes (2c + 1) / (2^b - 1), for a b-bit type, so the largest
-//   value is 1.0 (and the most negative -1.0 for signed types).  Reals are
-//   not rescaled.
-#include <type_traits>
-
+//   coordinates and colours as command/convert.h says: the value itself for
+//   coordinates, integer colours and normals scaled onto -1 .. 1 or 0 .. 1.
+#include "command/convert.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
 
 using mbc::Record;
 
-// --- Conversions --------------------------------------------------------------
-
-template <typename T>
-float coordinate(T v) {
-  if constexpr (std::is_same_v<T, double>) {
-    return mbc::narrow(v);
-  } else {
-    return static_cast<float>(v);
-  }
-}
-
-template <typename T>
-float normalised(T v) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return coordinate(v);
-  } else {
-    // 2^b - 1 and 2c + 1 are exact in double for every integer type here.
-    constexpr double largest = static_cast<double>(std::numeric_limits<std::make_unsigned_t<T>>::max());
-    if constexpr (std::is_unsigned_v<T>) {
-      return static_cast<float>(static_cast<double>(v) / largest);
-    } else {
-      return static_cast<float>((2.0 * static_cast<double>(v) + 1.0) / largest);
-    }
-  }
-}
+using mbc::coordinate;
+using mbc::normalised;
 
 // --- Records ------------------------------------------------------------------
 
@@ -73,13 +45,11 @@ void send_colour(float r, float g, float b, float a) {
       .send();
 }
 
-// N components from v; the rest take the defaults (0, 0, 1) of the fourth
-// and later places: z = 0 and w = 1 for points, r = 0 and q = 1 for
-// texture coordinates.
+// N components from v, the rest filled in as mbc::widen does.
 template <int Op, int N, typename T>
 void send_point(const T *v) {
-  float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  for (int k = 0; k < N; k++) c[k] = coordinate(v[k]);
+  const V4 p = mbc::widen<N>(N, [v](int k) { return coordinate(v[k]); });
+  const float *c = p.v;
   if constexpr (Op == OP_TexCoord) {
     Record<OP_TexCoord>().s(c[0]).t(c[1]).r(c[2]).q(c[3]).send();
   } else {
@@ -225,9 +195,13 @@ void glEdgeFlagv(const GLboolean *flag) { glEdgeFlag(*flag); }
 
 // The orthographic projection, computed in double and multiplied onto the
 // current matrix as glMultMatrixf would (a list records that product).  An
-// empty volume (left = right, bottom = top or near = far) changes nothing.
+// empty volume (left = right, bottom = top or near = far) changes nothing and
+// is GL_INVALID_VALUE.
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
-  if (left == right || bottom == top || zNear == zFar) return;
+  if (left == right || bottom == top || zNear == zFar) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return;
+  }
   GLdouble m[16] = {};  // column order
   m[0] = 2.0 / (right - left);
   m[5] = 2.0 / (top - bottom);

@@ -173,6 +173,10 @@ void restore_pixel_store(GLContext &c, ZBuffer &, const Saved &s) {
   c.unpack_skip_rows = s.c.unpack_skip_rows;
   c.unpack_skip_pixels = s.c.unpack_skip_pixels;
   c.unpack_lsb_first = s.c.unpack_lsb_first;
+  c.pack_alignment = s.c.pack_alignment;
+  c.pack_row_length = s.c.pack_row_length;
+  c.pack_skip_rows = s.c.pack_skip_rows;
+  c.pack_skip_pixels = s.c.pack_skip_pixels;
 }
 
 // An array over a buffer's block is restored only while that block is
@@ -183,6 +187,7 @@ void restore_arrays(GLContext &c, ZBuffer &, const Saved &s) {
   for (const mbc::ClientArray &a : mbc::client_arrays) {
     if (a.size) c.*a.size = s.c.*a.size;
     c.*a.stride = s.c.*a.stride;
+    c.*a.type = s.c.*a.type;
     c.*a.bound = s.c.*a.bound;
     c.*a.pointer = s.c.*a.pointer;
     const int name = s.c.*a.bound;

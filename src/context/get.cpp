@@ -40,7 +40,7 @@ GLint list_mode(const GLContext &c) {
   return c.exec_flag ? GL_COMPILE_AND_EXECUTE : GL_COMPILE;
 }
 
-// The switch, size and stride of each client array.
+// The switch, size, stride and type of each client array.
 bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
   for (const mbc::ClientArray &a : mbc::client_arrays) {
     if (pname == a.name) {
@@ -49,6 +49,8 @@ bool client_array_integer(const GLContext &c, GLenum pname, GLint *params) {
       params[0] = c.*a.size;
     } else if (pname == a.stride_query) {
       params[0] = c.*a.stride;
+    } else if (pname == a.type_query) {
+      params[0] = c.*a.type;
     } else {
       continue;
     }
@@ -85,6 +87,18 @@ bool fragment_and_store_integer(const GLContext &c, GLenum pname, GLint *params)
       return true;
     case GL_UNPACK_LSB_FIRST:
       params[0] = c.unpack_lsb_first;
+      return true;
+    case GL_PACK_ALIGNMENT:
+      params[0] = c.pack_alignment;
+      return true;
+    case GL_PACK_ROW_LENGTH:
+      params[0] = c.pack_row_length;
+      return true;
+    case GL_PACK_SKIP_ROWS:
+      params[0] = c.pack_skip_rows;
+      return true;
+    case GL_PACK_SKIP_PIXELS:
+      params[0] = c.pack_skip_pixels;
       return true;
     case GL_ATTRIB_STACK_DEPTH:
       params[0] = c.attrib_stack_depth;
@@ -239,9 +253,6 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                GL_UNPACK_SWAP_BYTES,
                                GL_PACK_SWAP_BYTES,
                                GL_PACK_LSB_FIRST,
-                               GL_PACK_ROW_LENGTH,
-                               GL_PACK_SKIP_ROWS,
-                               GL_PACK_SKIP_PIXELS,
                                GL_MAP_COLOR,
                                GL_MAP_STENCIL,
                                GL_INDEX_SHIFT,
@@ -265,7 +276,7 @@ constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                own_pname_0b};
 constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
                                GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_pname_1};
-constexpr GLenum answer_4[] = {GL_PACK_ALIGNMENT, own_pname_4};
+constexpr GLenum answer_4[] = {own_pname_4};
 constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
 constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS, GL_GREEN_BITS,
                                GL_BLUE_BITS};
@@ -283,8 +294,6 @@ constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DE
 constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                      GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
-constexpr GLenum answer_float[] = {GL_VERTEX_ARRAY_TYPE, GL_NORMAL_ARRAY_TYPE, GL_COLOR_ARRAY_TYPE,
-                                   GL_TEXTURE_COORD_ARRAY_TYPE};
 
 struct ConstantGroup {
   GLint value;
@@ -307,8 +316,7 @@ constexpr ConstantGroup constant_integers[] = {{0, answer_0},
                                                {GL_ALWAYS, answer_always},
                                                {GL_KEEP, answer_keep},
                                                {GL_RENDER, answer_render},
-                                               {GL_FASTEST, answer_fastest},
-                                               {GL_FLOAT, answer_float}};
+                                               {GL_FASTEST, answer_fastest}};
 
 // Constant integer answers; false when pname is not one of them.
 bool constant_integer(GLenum pname, GLint *params) {
@@ -335,9 +343,10 @@ bool float_answer(GLenum pname, GLfloat *v) {
     case GL_CURRENT_TEXTURE_COORDS:
       copy4(v, c.current_tex_coord);
       return true;
-    // Clip coordinates of the last valid raster position, not window coordinates.
+    // Under the library's own conventions the clip coordinates of the last
+    // valid raster position; under OpenGL's its window coordinates.
     case GL_CURRENT_RASTER_POSITION:
-      copy4(v, c.rastervertex.pc);
+      copy4(v, mbc::opengl_conventions() ? c.rasterpos : c.rastervertex.pc);
       return true;
     case GL_CURRENT_RASTER_DISTANCE:
       v[0] = c.rastervertex.ec.v[2];

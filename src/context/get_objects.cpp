@@ -7,6 +7,8 @@
 // integer.  Texture answers describe what every texture is here: one
 // 256 x 256 RGB image at level 0, sampled nearest, repeating, modulating the
 // fragment colour.  A name without an answer writes nothing and warns.
+#include "context/runtime.h"
+#include "pixel/pixel_format.h"
 #include "private.h"
 
 namespace {
@@ -214,28 +216,33 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *p
   if (answered(a, "glGetTexLevelParameteriv", pname)) write_ints(a, params);
 }
 
-// The stored image of the current texture, level 0, as GL_RGB or GL_RGBA
-// unsigned bytes (alpha 255), rows packed: 256 texels of 3 or 4 bytes are
-// a multiple of every pack alignment.  Anything else writes nothing.
+// The stored image of the current texture as wide and tall as the level
+// queries say (one row for GL_TEXTURE_1D, nothing at other levels or before
+// an image is loaded), texture row 0 first under both conventions.  Any
+// colour format and component type glReadPixels writes, placed by the pack
+// parameters; alpha is the largest value and luminance the red channel.
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid *pixels) {
-  const GLTexture *t = gl_ctx.current_texture;
-  if (!texture_target(target) || level != 0 || type != GL_UNSIGNED_BYTE || (format != GL_RGB && format != GL_RGBA) ||
-      !t || t->images[0].xsize <= 0) {
-    mbc_warning("glGetTexImage: only level 0 of a loaded texture, as GL_RGB or GL_RGBA unsigned bytes\n");
+  const mbc::PixelFormat *f = mbc::pixel_format(format);
+  const int bytes = mbc::component_bytes(type);
+  if (!texture_target(target) || !f || f->channel[0] == mbc::Channel::depth || bytes == 0) {
+    mbc::set_error(GL_INVALID_ENUM);
+    mbc_warning("glGetTexImage: the target, format or type is not one of a colour texture image\n");
     return;
   }
-  const GLTextureImage &im = t->images[0];
-  const int bytes = format == GL_RGBA ? 4 : 3;
-  auto *out = static_cast<unsigned char *>(pixels);
-  const size_t texels = static_cast<size_t>(im.xsize) * static_cast<size_t>(im.ysize);
-  for (size_t k = 0; k < texels; k++) {
-    const uint32_t texel = im.pixmap[k];  // 0x00RRGGBB
-    out[0] = static_cast<unsigned char>(texel >> 16);
-    out[1] = static_cast<unsigned char>(texel >> 8);
-    out[2] = static_cast<unsigned char>(texel);
-    if (bytes == 4) out[3] = 0xFF;
-    out += bytes;
+  if (level < 0) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return;
   }
+  const int width = mbc::trunc_to(tex_level_answer(target, level, GL_TEXTURE_WIDTH).v[0]);
+  const int height = mbc::trunc_to(tex_level_answer(target, level, GL_TEXTURE_HEIGHT).v[0]);
+  if (!pixels || width <= 0 || height <= 0) return;
+  const mbc::ImageLayout l = mbc::pack_layout(gl_ctx, width, height, f->count * bytes);
+  if (!l.addressable) return;
+  const GLTextureImage &im = gl_ctx.current_texture->images[0];
+  const auto texel = [&im](int64_t i, int64_t j) {
+    return im.pixmap[static_cast<size_t>(j) * static_cast<size_t>(im.xsize) + static_cast<size_t>(i)];
+  };
+  mbc::pack_pixels(*f, type, mbc::Luminance::red, l, {0, width, 0, height}, texel, pixels);
 }
 
 }  // extern "C"

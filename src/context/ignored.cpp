@@ -80,7 +80,6 @@ namespace {
   X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
   X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
   X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
-  X(glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid *), "reading pixels back (use ZB_copyFrameBuffer)") \
   X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
   X(glStencilMask, (GLuint), "stencil buffer") \
   X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \

@@ -1,6 +1,7 @@
 // The context: creation with every default, release, identification strings.
 #include <cstddef>
 
+#include "arrays/client_array.h"
 #include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
@@ -175,6 +176,12 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
   c.boundcolorbuffer = c.boundtexcoordbuffer = 0;
+  // Arrays hold floats until a pointer command says otherwise; OpenGL's
+  // arrays start with four components.
+  for (const mbc::ClientArray &a : mbc::client_arrays) {
+    c.*a.type = GL_FLOAT;
+    if (a.size && conventions == mbc::Conventions::opengl) c.*a.size = 4;
+  }
   c.exec_flag = 1;
   c.compile_flag = 0;
   c.print_flag = 0;
@@ -246,9 +253,17 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.pzoomy = 1.0f;
   c.rasterposvalid = 0;
   c.unpack_alignment = 1;
+  c.pack_alignment = 4;
   c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
+  if (conventions == mbc::Conventions::opengl) {
+    // OpenGL starts with a valid raster position at the window origin, a
+    // white raster colour and rows unpacked at multiples of 4 bytes.
+    c.rasterposvalid = 1;
+    c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
+    c.unpack_alignment = 4;
+  }
   mbc::runtime.open = true;
 }
 

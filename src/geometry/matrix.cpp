@@ -7,6 +7,7 @@
 // test only when the flag is raised, and clearing it would drop a pending
 // model-view or projection update.
 #include "command/record.h"
+#include "context/runtime.h"
 #include "private.h"
 
 using mbc::View;
@@ -74,6 +75,7 @@ void glopMatrixMode(GLParam *p) {
       c.matrix_mode = 2;
       break;
     default:
+      mbc::set_error(GL_INVALID_ENUM);
       break;
   }
 }
@@ -98,7 +100,10 @@ void glopMultMatrix(GLParam *p) {
 void glopPushMatrix(GLParam *) {
   GLContext &c = gl_ctx;
   const int mode = c.matrix_mode;
-  if (depth_of(c) + 1 >= c.matrix_stack_depth_max[mode]) return;
+  if (depth_of(c) + 1 >= c.matrix_stack_depth_max[mode]) {
+    mbc::set_error(GL_STACK_OVERFLOW);
+    return;
+  }
   M4 *old = c.matrix_stack_ptr[mode];
   c.matrix_stack_ptr[mode] = old + 1;
   gl_M4_Move(old + 1, old);
@@ -108,7 +113,10 @@ void glopPushMatrix(GLParam *) {
 // A pop on a stack holding one matrix is ignored: the base stays the top.
 void glopPopMatrix(GLParam *) {
   GLContext &c = gl_ctx;
-  if (depth_of(c) == 0) return;
+  if (depth_of(c) == 0) {
+    mbc::set_error(GL_STACK_UNDERFLOW);
+    return;
+  }
   c.matrix_stack_ptr[c.matrix_mode]--;
   changed();
 }
@@ -171,9 +179,16 @@ void glopTranslate(GLParam *p) {
   changed();
 }
 
+// A frustum OpenGL calls invalid (a near or far distance not positive, or
+// an empty extent) is an error; native contexts still multiply by the
+// matrix it gives, OpenGL's leave the matrix alone.
 void glopFrustum(GLParam *p) {
   const View<OP_Frustum> rec{p};
   const float l = rec.left(), r = rec.right(), b = rec.bottom(), t = rec.top(), n = rec.near_val(), f = rec.far_val();
+  if (!(n > 0.0f) || !(f > 0.0f) || l == r || b == t || n == f) {
+    mbc::set_error(GL_INVALID_VALUE);
+    if (mbc::opengl_conventions()) return;
+  }
   M4 m;
   std::memset(&m, 0, sizeof m);
   m.m[0][0] = 2.0f * n / (r - l);

@@ -2,8 +2,10 @@
 //
 // Bit (i, j) of a width x height bitmap, j counted from the bottom row,
 // lands on column floor(x - xorig) + i and row ceil(y + yorig) - j of the
-// frame, where (x, y) is the raster position (rows count down from the top,
-// so up is toward smaller rows).  Set bits take the raster colour and the
+// frame under the library's own conventions, where (x, y) is the raster
+// position (rows count down from the top, so up is toward smaller rows);
+// under OpenGL's, (x, y) is in window coordinates and the bit lands on
+// window row floor(y - yorig) + j.  Set bits take the raster colour and the
 // raster depth, with the depth test and write as for pixel rectangles;
 // clear bits leave the frame alone.  Then the raster position moves by
 // (xmove, ymove), up for a positive ymove.  An invalid raster position
@@ -18,6 +20,7 @@
 #include "command/record.h"
 #include "pixel/raster_depth.h"
 #include "pixel/unpack.h"
+#include "pixel/window_rows.h"
 #include "raster/pixel.h"
 
 using mbc::View;
@@ -37,7 +40,7 @@ struct Placement {
   int64_t bottom;  // frame row of bit row 0
 };
 
-bool bit_set(const unsigned char *bitmap, const mbc::UnpackLayout &l, int64_t skip, bool lsb_first, int64_t i,
+bool bit_set(const unsigned char *bitmap, const mbc::ImageLayout &l, int64_t skip, bool lsb_first, int64_t i,
              int64_t j) {
   const uint64_t bit = static_cast<uint64_t>(skip + i);
   const unsigned char byte = bitmap[static_cast<size_t>(l.first + static_cast<uint64_t>(j) * l.stride + bit / 8)];
@@ -49,8 +52,8 @@ bool bit_set(const unsigned char *bitmap, const mbc::UnpackLayout &l, int64_t sk
 void draw_bitmap(const unsigned char *bitmap, int width, int height, Placement at) {
   GLContext &c = gl_ctx;
   const mbc::DrawScope scope;
-  const mbc::UnpackLayout l = mbc::bitmap_layout(c, width, height);
-  if (!scope.draws() || !l.readable) return;
+  const mbc::ImageLayout l = mbc::bitmap_layout(c, width, height);
+  if (!scope.draws() || !l.addressable) return;
   ZBuffer &zb = *c.zb;
   const mbc::DrawRect box = mbc::drawing_rect(c);
   const int64_t i0 = std::max<int64_t>(0, box.x0 - at.left), i1 = std::min<int64_t>(width, box.x1 - at.left);
@@ -98,12 +101,16 @@ void glopBitmap(GLParam *p) {
   if (!c.rasterposvalid || r.width() < 0 || r.height() < 0) return;
   const auto *bitmap = static_cast<const unsigned char *>(r.bitmap());
   const double x = c.rasterpos.v[0], y = c.rasterpos.v[1];
+  const bool opengl = mbc::opengl_conventions();
   if (bitmap && r.width() > 0 && r.height() > 0) {
-    const Placement at{frame_coordinate(std::floor(x - r.xorig())), frame_coordinate(std::ceil(y + r.yorig()))};
+    const int64_t left = frame_coordinate(std::floor(x - r.xorig()));
+    const Placement at = opengl
+                             ? Placement{left, mbc::frame_row(frame_coordinate(std::floor(y - r.yorig())), c.zb->ysize)}
+                             : Placement{left, frame_coordinate(std::ceil(y + r.yorig()))};
     draw_bitmap(bitmap, r.width(), r.height(), at);
   }
   c.rasterpos.v[0] = mbc::narrow(x + r.xmove());
-  c.rasterpos.v[1] = mbc::narrow(y - r.ymove());
+  c.rasterpos.v[1] = mbc::narrow(opengl ? y + r.ymove() : y - r.ymove());
 }
 
 }  // extern "C"

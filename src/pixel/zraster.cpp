@@ -1,14 +1,21 @@
 // The raster position and pixel rectangles.
 //
 // The raster position runs a point through the model-view-projection product
-// and the viewport like a vertex; glDrawPixels copies 32-bit caller pixels,
-// unchanged, into the frame rows just above it, each source pixel a block of
-// pzoomx by pzoomy frame pixels, with the raster depth for the depth test and
-// the depth write.
+// and the viewport like a vertex.  glDrawPixels converts each caller pixel
+// to a frame pixel (the library's own 32-bit words are copied unchanged) and
+// draws it as a block of pzoomx by pzoomy frame pixels, with the raster
+// depth for the depth test and the depth write.  Where the blocks go depends
+// on the conventions, chosen once per rectangle: under the library's own the
+// image lies in the frame rows just above the raster position, its first
+// row farthest from it; under OpenGL's the raster position is the image's
+// lower-left corner and its first row the bottom one.
 #include <algorithm>
 
 #include "command/record.h"
+#include "context/runtime.h"
+#include "pixel/pixel_format.h"
 #include "pixel/raster_depth.h"
+#include "pixel/window_rows.h"
 #include "private.h"
 
 using mbc::View;
@@ -57,6 +64,139 @@ void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t 
   }
 }
 
+// The library's own image: 0x00RRGGBB words, rows packed, first row first.
+struct WordImage {
+  const uint32_t *data;
+  int32_t width;
+  uint32_t pixel(int32_t i, int32_t r) const {
+    return data[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(i)];
+  }
+};
+
+// An image in one of OpenGL's formats, components of type T, its rows where
+// the unpack parameters put them.
+template <class T>
+struct FormatImage {
+  const unsigned char *data;
+  mbc::ImageLayout layout;
+  const mbc::PixelFormat *format;
+  uint32_t pixel(int32_t i, int32_t r) const {
+    const uint64_t at = layout.first + static_cast<uint64_t>(r) * layout.stride +
+                        static_cast<uint64_t>(i) * static_cast<uint64_t>(format->count) * sizeof(T);
+    return mbc::frame_pixel<T>(*format, data + static_cast<size_t>(at));
+  }
+};
+
+struct Target {
+  ZBuffer &zb;
+  mbc::DrawRect box;
+  int zz;  // raster depth
+};
+
+// The library's own placement: source row r (of h) ends n = h - r zoomed
+// rows above the raster position, so the last row lies next to it and the
+// raster row itself stays untouched.  Each block is clipped to the frame
+// before its loops, so huge positions or zoom factors cost no more than the
+// pixels actually written.
+template <class Image>
+void draw_above(const Image &image, int32_t w, int32_t h, const GLContext &c, const Target &to) {
+  const float rx = c.rasterpos.v[0], ry = c.rasterpos.v[1];
+  const float zx = c.pzoomx, zy = c.pzoomy;
+  for (int32_t r = 0; r < h; r++) {
+    const float ys = ry - static_cast<float>(h - r) * zy;
+    const float ye = ys - zy;
+    const RowSpan rows = block_rows(mbc::trunc_to<int32_t>(ys), ye, to.box);
+    if (rows.first > rows.last) continue;
+    for (int32_t i = 0; i < w; i++) {
+      const float xs = rx + static_cast<float>(i) * zx;
+      const ColSpan cols = block_cols(mbc::trunc_to<int32_t>(xs), xs + zx, to.box);
+      // With a positive zoom the blocks move right: once one starts past
+      // the rectangle, so do all the rest of the row.
+      if (zx > 0.0f && cols.first >= to.box.x1) break;
+      if (cols.first < cols.end) fill_block(to.zb, rows, cols, image.pixel(i, r), to.zz);
+    }
+  }
+}
+
+// Beyond these no block reaches any frame; clamping keeps conversions defined.
+int64_t whole(double v) { return mbc::trunc_to<int64_t>(std::clamp(v, -1e12, 1e12)); }
+
+// The half-open range of pixels k whose centre k + 0.5 lies between the
+// block edges a and b (the lower edge included, the upper one not), within
+// lo .. hi - 1.  A NaN edge gives an empty range.
+struct Centres {
+  int64_t first, end;
+};
+
+Centres centres(double a, double b, int64_t lo, int64_t hi) {
+  const double low = std::min(a, b), high = std::max(a, b);
+  return {std::max(lo, whole(std::ceil(low - 0.5))), std::min(hi, whole(std::ceil(high - 0.5)))};
+}
+
+// The source indices 0 .. n - 1 whose blocks origin + k z .. origin + (k + 1) z
+// can reach lo .. hi, one more on each side; centres() decides exactly.
+Centres reachable(double origin, double z, int64_t lo, int64_t hi, int64_t n) {
+  if (!(z != 0.0)) return {0, 0};
+  double a = (static_cast<double>(lo) - origin) / z, b = (static_cast<double>(hi) - origin) / z;
+  if (a > b) std::swap(a, b);
+  return {std::max<int64_t>(0, whole(std::floor(a)) - 1), std::min(n, whole(std::ceil(b)) + 1)};
+}
+
+// OpenGL's placement: source pixel (i, r) covers the pixels whose centres lie
+// in the window rectangle from (x + i zx, y + r zy) to (x + (i + 1) zx,
+// y + (r + 1) zy), (x, y) the raster position in window coordinates; a
+// negative zoom mirrors the image about the raster position.
+template <class Image>
+void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext &c, const Target &to) {
+  const double x = c.rasterpos.v[0], y = c.rasterpos.v[1];
+  const double zx = c.pzoomx, zy = c.pzoomy;
+  const int height = to.zb.ysize;
+  // The drawing rectangle's rows as window rows: frame rows y0 .. y1 - 1
+  // are window rows frame_row(y1 - 1) .. frame_row(y0), in either order.
+  const int64_t a = mbc::frame_row(to.box.y0, height), b = mbc::frame_row(int64_t{to.box.y1} - 1, height);
+  const int64_t row_lo = std::min(a, b), row_hi = std::max(a, b) + 1;
+  const Centres rs = reachable(y, zy, row_lo, row_hi, h), is = reachable(x, zx, to.box.x0, to.box.x1, w);
+  for (int64_t r = rs.first; r < rs.end; r++) {
+    const Centres win = centres(y + static_cast<double>(r) * zy, y + static_cast<double>(r + 1) * zy, row_lo, row_hi);
+    if (win.first >= win.end) continue;
+    const int64_t f0 = mbc::frame_row(win.first, height), f1 = mbc::frame_row(win.end - 1, height);
+    const RowSpan rows{static_cast<int>(std::min(f0, f1)), static_cast<int>(std::max(f0, f1))};
+    for (int64_t i = is.first; i < is.end; i++) {
+      const Centres k =
+          centres(x + static_cast<double>(i) * zx, x + static_cast<double>(i + 1) * zx, to.box.x0, to.box.x1);
+      if (k.first < k.end) {
+        const ColSpan cols{static_cast<int>(k.first), static_cast<int>(k.end)};
+        fill_block(to.zb, rows, cols, image.pixel(static_cast<int32_t>(i), static_cast<int32_t>(r)), to.zz);
+      }
+    }
+  }
+}
+
+template <class Image>
+void draw_image(const Image &image, int32_t w, int32_t h) {
+  const GLContext &c = gl_ctx;
+  if (!c.rasterposvalid || h <= 0 || w <= 0) return;
+  const mbc::DrawScope scope;
+  if (!scope.draws()) return;
+  const Target to{*c.zb, mbc::drawing_rect(c), c.rasterpos_zz};
+  if (mbc::opengl_conventions()) {
+    draw_from_corner(image, w, h, c, to);
+  } else {
+    draw_above(image, w, h, c, to);
+  }
+}
+
+// The library's own words: GL_UNSIGNED_INT_8_8_8_8 has this interface's own
+// number, so with GL_RGB it names them under both conventions;
+// GL_UNSIGNED_INT names them only under the library's own, as OpenGL reads
+// three 32-bit components there.
+bool word_image(GLenum format, GLenum type) {
+  return format == GL_RGB &&
+         (type == GL_UNSIGNED_INT_8_8_8_8 || (type == GL_UNSIGNED_INT && !mbc::opengl_conventions()));
+}
+
+bool drawable(const mbc::PixelFormat *f) { return f && f->channel[0] != mbc::Channel::depth; }
+
 }  // namespace
 
 extern "C" {
@@ -86,11 +226,17 @@ void glopRasterPos(GLParam *p) {
 
   const float inv_w = 1.0f / W;
   const GLViewport &vp = c.viewport;
-  const int32_t xw = mbc::trunc_to<int32_t>(X * inv_w * vp.scale.v[0] + vp.trans.v[0]);
-  const int32_t yw = mbc::trunc_to<int32_t>(Y * inv_w * vp.scale.v[1] + vp.trans.v[1]);
+  const float fx = X * inv_w * vp.scale.v[0] + vp.trans.v[0];
+  const float fy = Y * inv_w * vp.scale.v[1] + vp.trans.v[1];
   const int32_t zw = mbc::trunc_to<int32_t>(Z * inv_w * vp.scale.v[2] + vp.trans.v[2]);
-  c.rasterpos.v[0] = static_cast<float>(xw);
-  c.rasterpos.v[1] = static_cast<float>(yw);
+  if (mbc::opengl_conventions()) {
+    // Window coordinates as OpenGL keeps them: not rounded, y from the
+    // bottom, depth 0 .. 1 and the clip w.
+    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), Z * inv_w * 0.5f + 0.5f, W}};
+  } else {
+    c.rasterpos.v[0] = static_cast<float>(mbc::trunc_to<int32_t>(fx));
+    c.rasterpos.v[1] = static_cast<float>(mbc::trunc_to<int32_t>(fy));
+  }
   c.rasterpos_zz = zw >> 14;  // z carries 14 fraction bits
   c.rastervertex.pc = V4{{X, Y, Z, W}};
   c.rastervertex.color = c.current_color;  // the raster colour, for bitmaps
@@ -107,53 +253,59 @@ void glopPixelZoom(GLParam *p) {
   c.pzoomy = r.y();
 }
 
-// Source row r (of h) ends n = h - r zoomed rows above the raster position,
-// so the last row lies next to it and the raster row itself stays untouched.
-// Each block is clipped to the frame before its loops, so huge positions or
-// zoom factors cost no more than the pixels actually written.
 void glopDrawPixels(GLParam *p) {
   const View<OP_DrawPixels> r{p};
-  GLContext &c = gl_ctx;
-  const int32_t w = r.width(), h = r.height();
-  const uint32_t *data = static_cast<const uint32_t *>(r.data());
-  if (!c.rasterposvalid || h <= 0 || w <= 0 || !data) return;
-  const mbc::DrawScope scope;
-  if (!scope.draws()) return;
-  ZBuffer &zb = *c.zb;
-  const mbc::DrawRect box = mbc::drawing_rect(c);
-  const float rx = c.rasterpos.v[0], ry = c.rasterpos.v[1];
-  const float zx = c.pzoomx, zy = c.pzoomy;
-  const int zz = c.rasterpos_zz;
-
-  for (int32_t r = 0; r < h; r++) {
-    const float ys = ry - static_cast<float>(h - r) * zy;
-    const float ye = ys - zy;
-    const RowSpan rows = block_rows(mbc::trunc_to<int32_t>(ys), ye, box);
-    if (rows.first > rows.last) continue;
-    const uint32_t *src = data + static_cast<size_t>(r) * static_cast<size_t>(w);
-    for (int32_t i = 0; i < w; i++) {
-      const float xs = rx + static_cast<float>(i) * zx;
-      const ColSpan cols = block_cols(mbc::trunc_to<int32_t>(xs), xs + zx, box);
-      // With a positive zoom the blocks move right: once one starts past
-      // the rectangle, so do all the rest of the row.
-      if (zx > 0.0f && cols.first >= box.x1) break;
-      if (cols.first < cols.end) fill_block(zb, rows, cols, src[i], zz);
-    }
-  }
+  const auto *data = static_cast<const uint32_t *>(r.data());
+  if (data) draw_image(WordImage{data, r.width()}, r.width(), r.height());
 }
 
+// Only the pixels that land in the frame are read.
+void glopDrawPixelsFormat(GLParam *p) {
+  const View<OP_DrawPixelsFormat> r{p};
+  const mbc::PixelFormat *f = mbc::pixel_format(static_cast<GLenum>(r.format()));
+  const int bytes = mbc::component_bytes(static_cast<GLenum>(r.type()));
+  const auto *data = static_cast<const unsigned char *>(r.data());
+  if (!drawable(f) || bytes == 0 || !data || r.width() <= 0 || r.height() <= 0) return;
+  const mbc::ImageLayout l = mbc::image_layout(gl_ctx, r.width(), r.height(), f->count * bytes);
+  if (!l.addressable) return;
+  mbc::with_component_type(static_cast<GLenum>(r.type()), [&](auto component) {
+    draw_image(FormatImage<decltype(component)>{data, l, f}, r.width(), r.height());
+  });
+}
+
+// A negative size raises GL_INVALID_VALUE and records nothing.  Formats
+// without colour the frame could take (colour indices, depths, stencil
+// values) and unknown names warn and draw nothing.
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
-  if (type != GL_UNSIGNED_INT && type != GL_UNSIGNED_INT_8_8_8_8) {
+  if (width < 0 || height < 0) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return;
+  }
+  if (word_image(format, type)) {
+    mbc::Record<OP_DrawPixels>().width(width).height(height).data(data).send();
+    return;
+  }
+  const mbc::PixelFormat *f = mbc::pixel_format(format);
+  const bool typed = mbc::component_bytes(type) != 0;
+  if (drawable(f) && typed) {
+    mbc::Record<OP_DrawPixelsFormat>().width(width).height(height).format(format).type(type).data(data).send();
+    return;
+  }
+  if (!typed && type != GL_UNSIGNED_INT_8_8_8_8) {
+    mbc::set_error(GL_INVALID_ENUM);
     mbc_warning(
         "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
         "A R G B!\n");
     return;
   }
-  if (format != GL_RGB) {
-    mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
-    return;
+  // There is no stencil buffer; colour indices and depths are valid names
+  // the library does not draw.
+  if (format == GL_STENCIL_INDEX) {
+    mbc::set_error(GL_INVALID_OPERATION);
+  } else if (!f && format != GL_COLOR_INDEX) {
+    mbc::set_error(GL_INVALID_ENUM);
   }
-  mbc::Record<OP_DrawPixels>().width(width).height(height).data(data).send();
+  mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
 }
 
 }  // extern "C"

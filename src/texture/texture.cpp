@@ -107,8 +107,8 @@ const SourceFormat *accepted_format(int target, int wanted_target, int level, in
 // so an image of 256 x 256 is copied pixel for pixel.  Only the pixels the
 // scaling reads are read.
 void store_image(const unsigned char *pixels, int width, int height, const SourceFormat &f) {
-  const mbc::UnpackLayout l = mbc::image_layout(gl_ctx, width, height, f.bytes);
-  if (!l.readable) return;
+  const mbc::ImageLayout l = mbc::image_layout(gl_ctx, width, height, f.bytes);
+  if (!l.addressable) return;
   GLTextureImage &im = gl_ctx.current_texture->images[0];
   im.xsize = tex_size;
   im.ysize = tex_size;

@@ -199,7 +199,9 @@ constexpr int max_client_size = 4, max_client_stride = 8;
 // The pool also backs glBufferData copies of up to 4096 bytes.
 constexpr int pool_floats = std::max(pool_elements * (max_client_size + max_client_stride) + 16, 4096 / 4);
 float pool[pool_floats];
-uint32_t pixels[64 * 64];
+// Pixel rectangle source: up to 16 x 16 pixels of four 4-byte components in
+// rows of up to 72 pixels, after up to 8 skipped rows and pixels.
+uint32_t pixels[64 * 64 * 2];
 // Texture and bitmap sources: room for 64 x 64 four-byte pixels in rows of up
 // to 72 pixels aligned to 8, after up to 3 skipped rows.
 unsigned char rgb[67 * 72 * 4 + 64];

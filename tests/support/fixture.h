@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "context/runtime.h"
 #include "private.h"
+
+namespace mbc {
+
+// GoogleTest prints a convention by its name in parameterised test names.
+inline void PrintTo(Conventions c, std::ostream *os) { *os << (c == Conventions::opengl ? "OpenGL" : "native"); }
+
+}  // namespace mbc
 
 namespace mbctest {
 

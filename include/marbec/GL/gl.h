@@ -483,6 +483,8 @@ typedef double GLclampd;
 #define GL_LUMINANCE 0x1909
 #define GL_LUMINANCE_ALPHA 0x190A
 #define GL_BITMAP 0x1A00
+#define GL_BGR 0x80E0
+#define GL_BGRA 0x80E1
 
 /* Polygon modes, render modes, shading */
 #define GL_POINT 0x1B00

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "private.h"
@@ -72,6 +74,17 @@ inline std::string drawn(const Frame &f, uint32_t bg = 0) {
     for (int x = 0; x < f.w(); x++) s += f.zb->pbuf[y * f.w() + x] == bg ? '.' : '#';
     s += '\n';
   }
+  return s;
+}
+
+// The pixels that differ from 0, as a set of (x, y).
+using PixelSet = std::set<std::pair<int, int>>;
+
+inline PixelSet drawn_set(const Frame &f) {
+  PixelSet s;
+  for (int y = 0; y < f.h(); y++)
+    for (int x = 0; x < f.w(); x++)
+      if (f.zb->pbuf[y * f.w() + x] != 0) s.insert({x, y});
   return s;
 }
 

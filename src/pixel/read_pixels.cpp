@@ -1,0 +1,74 @@
+// Reading the frame back: glReadPixels.
+//
+// The rectangle's first row is window row y, and rows go on from there as
+// the conventions count them: down the frame from the top under the
+// library's own, up from the bottom under OpenGL's, so the first row in
+// memory is the top one or the bottom one.  Colours come from the frame's
+// channels (alpha reads as the largest value), depths through window_depth
+// (0 nearest, 1 farthest under both conventions).  Pixels of the rectangle
+// outside the frame are not written: the caller's memory keeps its bytes
+// there.  The read acts at once; display lists do not record it.
+#include "context/runtime.h"
+#include "geometry/vertex_stage.h"
+#include "pixel/pixel_format.h"
+#include "pixel/window_rows.h"
+
+namespace {
+
+// The columns or rows k of 0 .. n - 1 for which origin + k lies in 0 .. size - 1.
+struct Range {
+  int64_t first, end;
+};
+
+Range inside(int64_t origin, int64_t n, int64_t size) {
+  return {std::max<int64_t>(0, -origin), std::min(n, size - origin)};
+}
+
+// The errors OpenGL raises for this request, or GL_NO_ERROR.
+GLenum refusal(const GLContext &c, GLsizei width, GLsizei height, GLenum format, GLenum type) {
+  const mbc::PixelFormat *f = mbc::pixel_format(format);
+  const bool index = format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
+  if (!f && !index) return GL_INVALID_ENUM;
+  if (mbc::component_bytes(type) == 0 && !(index && type == GL_BITMAP)) return GL_INVALID_ENUM;
+  if (width < 0 || height < 0) return GL_INVALID_VALUE;
+  // Colours are RGB and there is no stencil buffer.
+  if (index) return GL_INVALID_OPERATION;
+  if (f->channel[0] != mbc::Channel::depth && c.readbuffer == GL_NONE) return GL_INVALID_OPERATION;
+  return GL_NO_ERROR;
+}
+
+}  // namespace
+
+extern "C" {
+
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels) {
+  const GLContext &c = gl_ctx;
+  if (const GLenum e = refusal(c, width, height, format, type); e != GL_NO_ERROR) {
+    mbc::set_error(e);
+    return;
+  }
+  const mbc::PixelFormat &f = *mbc::pixel_format(format);
+  const mbc::ImageLayout l = mbc::pack_layout(c, width, height, f.count * mbc::component_bytes(type));
+  if (!pixels || !l.addressable) return;
+  mbc::flush_vertices();  // what is pending is drawn before it is read
+
+  const ZBuffer &zb = *c.zb;
+  const Range cols = inside(x, width, zb.xsize), rows = inside(y, height, zb.ysize);
+  if (cols.first >= cols.end || rows.first >= rows.end) return;
+  // Image row j is frame row row0 + step * j: the direction is chosen here,
+  // once, not per pixel.
+  const int64_t row0 = mbc::frame_row(y, zb.ysize);
+  const int64_t step = mbc::frame_row(int64_t{y} + 1, zb.ysize) - row0;
+  const auto at = [&](int64_t i, int64_t j) { return static_cast<size_t>((row0 + step * j) * zb.xsize + x + i); };
+  const mbc::PackWindow w{cols.first, cols.end, rows.first, rows.end};
+  if (f.channel[0] == mbc::Channel::depth) {
+    mbc::pack_pixels(
+        f, type, mbc::Luminance::sum, l, w, [&](int64_t i, int64_t j) { return mbc::window_depth(zb.zbuf[at(i, j)]); },
+        pixels);
+  } else {
+    mbc::pack_pixels(
+        f, type, mbc::Luminance::sum, l, w, [&](int64_t i, int64_t j) { return zb.pbuf[at(i, j)]; }, pixels);
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,59 @@
+// OpenGL error codes: which calls raise which error, under both conventions,
+// and that the first error sticks until glGetError reads it.
+#include <functional>
+
+#include "support/fixture.h"
+
+namespace {
+
+struct ErrorCase {
+  const char *what;
+  std::function<void()> call;
+  GLenum error;
+};
+
+class Errors : public mbctest::GLTest, public ::testing::WithParamInterface<mbc::Conventions> {
+ protected:
+  Errors() : GLTest(16, 16, GetParam()) {}
+
+  // Runs each case on a context with no unread error and checks what it leaves.
+  void expect_errors(const std::vector<ErrorCase> &cases) {
+    for (const ErrorCase &k : cases) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      k.call();
+      EXPECT_EQ(glGetError(), k.error) << k.what;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << k.what << ": read once, the error is gone";
+    }
+  }
+};
+
+TEST_P(Errors, MatrixCommands) {
+  expect_errors({
+      {"glMatrixMode of an unknown mode", [] { glMatrixMode(GL_FOG); }, GL_INVALID_ENUM},
+      {"glPopMatrix on the base matrix", [] { glPopMatrix(); }, GL_STACK_UNDERFLOW},
+      {"glPushMatrix on a full stack",
+       [] {
+         for (int k = 0; k < 64; k++) glPushMatrix();
+       },
+       GL_STACK_OVERFLOW},
+      {"glFrustum with near 0", [] { glFrustum(-1, 1, -1, 1, 0, 10); }, GL_INVALID_VALUE},
+      {"glFrustum with left = right", [] { glFrustum(1, 1, -1, 1, 1, 10); }, GL_INVALID_VALUE},
+      {"glOrtho with near = far", [] { glOrtho(-1, 1, -1, 1, 2, 2); }, GL_INVALID_VALUE},
+      {"a valid frustum", [] { glFrustum(-1, 1, -1, 1, 1, 10); }, GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, InvalidFrustumKeepsTheMatrixOnlyUnderOpenGLConventions) {
+  glMatrixMode(GL_PROJECTION);
+  glFrustum(-1, 1, -1, 1, 0, 10);
+  GLfloat m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  const bool identity = m[0] == 1 && m[5] == 1 && m[10] == 1 && m[15] == 1 && m[11] == 0;
+  EXPECT_EQ(identity, GetParam() == mbc::Conventions::opengl);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothConventions, Errors, ::testing::Values(mbc::Conventions::native, mbc::Conventions::opengl),
+                         [](const auto &info) { return info.param == mbc::Conventions::opengl ? "OpenGL" : "Native"; });
+
+}  // namespace
