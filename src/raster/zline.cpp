@@ -137,11 +137,12 @@ void run_line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &
 
   const int straight_x = xmajor ? sx : 0, straight_y = xmajor ? 0 : 1;
   const int64_t a_straight = 2 * minor, a_diagonal = 2 * minor - 2 * n;
-  // Unsigned differences: one comparison per axis, and no overflow.
-  const uint32_t xs = static_cast<uint32_t>(clip.x1 - clip.x0), ys = static_cast<uint32_t>(clip.y1 - clip.y0);
-  const uint32_t cx = static_cast<uint32_t>(clip.x0), cy = static_cast<uint32_t>(clip.y0);
+  // Steps k0 .. k1 keep the major coordinate inside the rectangle; the minor
+  // one is tested, as an unsigned difference: one comparison, no overflow.
+  const uint32_t minor_lo = static_cast<uint32_t>(xmajor ? clip.y0 : clip.x0);
+  const uint32_t minor_size = static_cast<uint32_t>(xmajor ? clip.y1 - clip.y0 : clip.x1 - clip.x0);
   for (int64_t left = k1 - k0;; left--) {
-    if (static_cast<uint32_t>(x) - cx < xs && static_cast<uint32_t>(y) - cy < ys) {
+    if (static_cast<uint32_t>(xmajor ? y : x) - minor_lo < minor_size) {
       const int at = y * zb.xsize + x;
       const uint32_t dv = mbc::depth_value(z);
       if (Depth::passes(dv, zb.zbuf[at])) {
