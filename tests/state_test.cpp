@@ -287,10 +287,12 @@ TEST_F(StateTest, StubsChangeNothing) {
   EXPECT_EQ(names[0], 0u);
 }
 
-TEST_F(StateTest, GetErrorIsAlwaysZero) {
-  glEnable(0x1234);  // even after a warning
+TEST_F(StateTest, GetErrorReportsTheFirstErrorOnce) {
   glViewport(1, 1, 5, 5);
-  glLightf(GL_LIGHT0 + 40, GL_SPOT_CUTOFF, 3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbctest::stderr_of([] { glEnable(0x1234); });
+  glViewport(1, 1, 5, 5);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -126,7 +126,8 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
-  if (c.texture_2d_enabled) {
+  const bool textured = mbc::texturing(c);
+  if (textured) {
     // The textured fillers always interpolate the colour; flat shading gives
     // them the last vertex's colour at every corner.
     if (!smooth) {
@@ -136,9 +137,7 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     }
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
   }
-  const mbc::Source source = c.texture_2d_enabled ? mbc::Source::kTexture
-                             : smooth             ? mbc::Source::kSmooth
-                                                  : mbc::Source::kFlat;
+  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
   mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, &p0->zp, &p1->zp, &p2->zp);
 }
 
