@@ -78,9 +78,8 @@ class Evaluators : public mbctest::GLTest, public ::testing::WithParamInterface<
   static std::vector<VertexIn> vertices_of(const std::function<void()> &f) {
     glBegin(GL_POINTS);
     f();
-    int room;
-    const VertexIn *next = mbc::batch_space(mbc::colour_sets_material, room);
-    std::vector<VertexIn> v(next - mbc::pending_vertices, next);
+    const mbc::Batch &b = mbc::runtime.batch;
+    std::vector<VertexIn> v(b.in, b.in + b.pending);
     glEnd();
     return v;
   }

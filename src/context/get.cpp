@@ -140,6 +140,7 @@ extern "C" {
 // is enabled, and a name they do not know is a capability the library does
 // not have; under OpenGL's only capabilities may be asked.
 GLboolean glIsEnabled(GLenum cap) {
+  if (mbc::no_context()) return GL_FALSE;
   if (mbc::opengl_conventions() && !mbc::capability_row(cap) && !mbc::eval_capability(cap) && !mbc::client_array(cap) &&
       cap != GL_EDGE_FLAG_ARRAY) {
     if (!listed(mbc::silent_capabilities, cap) && !listed(mbc::unsupported_capabilities, cap))
@@ -155,12 +156,14 @@ GLboolean glIsEnabled(GLenum cap) {
 }
 
 void glGetBooleanv(GLenum pname, GLboolean *params) {
+  if (mbc::no_context()) return;
   Answer a;
   if (!find_answer(pname, a)) return unknown_name("glGetBooleanv", pname);
   for (int k = 0; k < a.count; k++) params[k] = a.v[k] != 0.0 ? GL_TRUE : GL_FALSE;
 }
 
 void glGetDoublev(GLenum pname, GLdouble *params) {
+  if (mbc::no_context()) return;
   Answer a;
   if (!find_answer(pname, a)) return unknown_name("glGetDoublev", pname);
   for (int k = 0; k < a.count; k++) params[k] = a.v[k];
@@ -168,6 +171,7 @@ void glGetDoublev(GLenum pname, GLdouble *params) {
 
 // The library's conventions keep the two old warnings, now ending their line.
 void glGetIntegerv(GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   Answer a;
   if (find_answer(pname, a)) {
     for (int k = 0; k < a.count; k++) params[k] = as_integer(a.kind, a.v[k]);
@@ -180,6 +184,7 @@ void glGetIntegerv(GLenum pname, GLint *params) {
 }
 
 void glGetFloatv(GLenum pname, GLfloat *v) {
+  if (mbc::no_context()) return;
   Answer a;
   if (find_answer(pname, a)) {
     for (int k = 0; k < a.count; k++) v[k] = static_cast<GLfloat>(a.v[k]);
@@ -192,6 +197,7 @@ void glGetFloatv(GLenum pname, GLfloat *v) {
 }
 
 void glGetPointerv(GLenum pname, GLvoid **params) {
+  if (mbc::no_context()) return;
   for (const PointerQuery &q : pointer_queries) {
     if (q.pname != pname) continue;
     params[0] = pointer_of(q.pname, q.array);
@@ -201,6 +207,7 @@ void glGetPointerv(GLenum pname, GLvoid **params) {
 }
 
 const GLubyte *glGetString(GLenum name) {
+  if (mbc::no_context()) return nullptr;
   const char *s = nullptr;
   switch (name) {
     case GL_VENDOR:

@@ -153,11 +153,13 @@ void glopPointSize(GLParam *p) {
 // Drawing always goes to the one frame buffer; the names are only recorded,
 // and only outside glBegin.
 void glDrawBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.drawbuffer = static_cast<int>(mode);
 }
 
 void glReadBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
 }
@@ -170,8 +172,12 @@ GLenum glGetError(void) {
 }
 void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum, GLint) {}
-void glTexParameteri(GLenum, GLenum, GLint) {}
+void glTexEnvi(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
+void glTexParameteri(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

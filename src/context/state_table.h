@@ -247,7 +247,7 @@ bool matrix(const GLContext &c, const ZBuffer &, int, double *out) {
 // Lighting decides which derived matrices the next primitive computes.
 inline void lighting_changed(GLContext &c) { c.matrix_model_projection_updated = 1; }
 // The current colour no longer sets the material it followed.
-inline void colour_material_changed(GLContext &) { colour_sets_material = false; }
+inline void colour_material_changed(GLContext &) { runtime.batch.colour_sets_material = false; }
 
 }  // namespace state
 

@@ -381,6 +381,7 @@ T converted(float v) {
 
 template <typename T>
 void get_map(GLenum target, GLenum query, T *v) {
+  if (mbc::no_context()) return;
   int dims;
   Attribute a;
   if (!map_target(target, dims, a)) {

@@ -277,6 +277,7 @@ void glopDrawPixelsFormat(GLParam *p) {
 // without colour the frame could take (colour indices, depths, stencil
 // values) and unknown names warn and draw nothing.
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
+  if (mbc::no_context()) return;
   if (width < 0 || height < 0) {
     mbc::set_error(GL_INVALID_VALUE);
     return;
@@ -294,8 +295,8 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   if (!typed && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc::set_error(GL_INVALID_ENUM);
     mbc_warning(
-        "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
-        "A R G B!");
+        "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
+        "A R G B!\n");
     return;
   }
   // There is no stencil buffer; colour indices and depths are valid names
@@ -305,7 +306,7 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   } else if (!f && format != GL_COLOR_INDEX) {
     mbc::set_error(GL_INVALID_ENUM);
   }
-  mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
+  mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
 }
 
 }  // extern "C"
