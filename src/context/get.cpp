@@ -8,6 +8,7 @@
 
 #include "arrays/client_array.h"
 #include "context/runtime.h"
+#include "context/select.h"
 #include "private.h"
 
 namespace {
@@ -125,6 +126,7 @@ bool state_integer(GLenum pname, GLint *params) {
     return true;
   }
   if (client_array_integer(c, pname, params)) return true;
+  if (mbc::render_mode_integer(pname, params)) return true;
   switch (pname) {
     case GL_CURRENT_RASTER_POSITION_VALID:
       params[0] = c.rasterposvalid;
@@ -499,9 +501,7 @@ constexpr PointerQuery pointer_queries[] = {{GL_VERTEX_ARRAY_POINTER, GL_VERTEX_
                                             {GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY},
                                             {GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY},
                                             {GL_INDEX_ARRAY_POINTER, 0},
-                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0},
-                                            {GL_FEEDBACK_BUFFER_POINTER, 0},
-                                            {GL_SELECTION_BUFFER_POINTER, 0}};
+                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0}};
 
 }  // namespace
 
@@ -535,6 +535,7 @@ void glGetDoublev(GLenum pname, GLdouble *params) {
 }
 
 void glGetPointerv(GLenum pname, GLvoid **params) {
+  if (mbc::render_mode_pointer(pname, params)) return;
   for (const PointerQuery &q : pointer_queries) {
     if (q.pname != pname) continue;
     const mbc::ClientArray *a = q.array ? mbc::client_array(q.array) : nullptr;

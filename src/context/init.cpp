@@ -3,6 +3,7 @@
 
 #include "arrays/client_array.h"
 #include "context/runtime.h"
+#include "context/select.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -154,6 +155,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   mbc::pending_vertices = 0;
   mbc::colour_sets_material = false;
   mbc::colour_material_deferred = false;
+  mbc::reset_render_mode();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   GLContext &c = gl_ctx;
 
@@ -274,6 +276,7 @@ extern "C" {
 void glClose(void) {
   mbc::flush_vertices();
   mbc::colour_sets_material = false;
+  mbc::reset_render_mode();
   GLContext &c = gl_ctx;
   for (M4 *stack : c.matrix_stack) mbc::release(stack);
 
