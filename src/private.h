@@ -46,6 +46,15 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 // command or a lighting switch marked them out of date.
 void gl_update_derived_matrices();
 
+namespace mbc {
+
+// Either texture switch textures with the bound object's image: both
+// targets of an object share its one image, so with both on the 2D switch
+// wins without a choice to make.
+inline bool texturing(const GLContext &c) { return c.texture_2d_enabled || c.texture_1d_enabled; }
+
+}  // namespace mbc
+
 // --- Lighting parameters -------------------------------------------------------
 
 namespace mbc {

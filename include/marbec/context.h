@@ -179,7 +179,7 @@ typedef struct {
   int color_material_enabled;                 /* GL_COLOR_MATERIAL */
   int current_color_material_mode;            /* glColorMaterial face: GL_FRONT, GL_BACK, GL_FRONT_AND_BACK */
   int current_color_material_type;            /* glColorMaterial parameter: GL_DIFFUSE, ... */
-  int texture_2d_enabled;                     /* GL_TEXTURE_2D (a query of GL_TEXTURE_1D answers it too) */
+  int texture_2d_enabled;                     /* GL_TEXTURE_2D; wins over GL_TEXTURE_1D when both are on */
   int current_op_buffer_index;                /* next free word of current_op_buffer */
   int exec_flag;                              /* 1: records are executed (immediate mode, compile and execute) */
   int compile_flag;                           /* 1: records are appended to the open list */
@@ -249,6 +249,7 @@ typedef struct {
   int normal_array_type;                /* conventions any type the pointer command takes */
   int color_array_type;
   int texcoord_array_type;
+  int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
 } GLContext;
 
 MBC_BEGIN_C

@@ -3,8 +3,10 @@
 // pixel-store and vertex-array state.
 //
 // A push saves a copy of the whole context and of the frame buffer's
-// settings with the mask; a pop restores the groups of that mask, group by
-// group.  State the library does not keep (fog, stencil, line width, hints,
+// record with the mask; a pop restores every row of the state table that
+// belongs to a group of that mask, then the state outside the table (light
+// parameters, materials, the raster position, the texture binding, the
+// client arrays).  State the library does not keep (fog, stencil, line width, hints,
 // evaluators, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
 // pop from an empty one change nothing (OpenGL reports a stack error there;
@@ -12,73 +14,48 @@
 // recorded in display lists; the client ones act at once, as OpenGL has it.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "context/state_table.h"
 #include "private.h"
 
 using mbc::View;
 
 namespace {
 
-// The frame buffer's settings that belong to attribute groups.
-struct FrameSettings {
-  float pointsize;
-  int blendeq, sfactor, dfactor, enable_blend, depth_test, depth_write;
-};
-
-FrameSettings settings_of(const ZBuffer &zb) {
-  return {zb.pointsize, zb.blendeq, zb.sfactor, zb.dfactor, zb.enable_blend, zb.depth_test, zb.depth_write};
-}
-
 struct Saved {
   GLbitfield mask;
   GLContext c;
-  FrameSettings zb;
+  ZBuffer zb;   // read for the frame buffer's settings only
   int texture;  // by name: the object may be deleted before the pop
 };
 
 Saved server_stack[MAX_ATTRIB_STACK_DEPTH];
 Saved client_stack[MAX_CLIENT_ATTRIB_STACK_DEPTH];
 
-// --- Server groups ------------------------------------------------------------
+// One row of the state table back as it was saved.  State behind functions
+// is read from the saved copy and stored through the function: the light
+// switches keep the chain of enabled lights of this context.
+void restore_row(const mbc::StateRow &r, GLContext &c, ZBuffer &zb, const Saved &s) {
+  for (int k = 0; k < r.span; k++) {
+    double v[16] = {};
+    if (!r.at.write)
+      mbc::read_place(r.at, s.c, s.zb, v);
+    else if (!r.read(s.c, s.zb, k, v))
+      continue;
+    mbc::write_place(r.at, c, zb, k, v);
+  }
+  if (r.changed) r.changed(c);
+}
 
-void restore_current(GLContext &c, ZBuffer &, const Saved &s) {
-  c.current_color = s.c.current_color;
-  c.current_normal = s.c.current_normal;
-  c.current_tex_coord = s.c.current_tex_coord;
-  c.current_edge_flag = s.c.current_edge_flag;
+// --- What the state table does not hold -------------------------------------------
+
+void restore_raster_position(GLContext &c, const Saved &s) {
   c.rasterpos = s.c.rasterpos;
   c.rasterpos_zz = s.c.rasterpos_zz;
   c.rastervertex = s.c.rastervertex;
-  c.rasterposvalid = s.c.rasterposvalid;
 }
 
-void restore_point(GLContext &, ZBuffer &zb, const Saved &s) { zb.pointsize = s.zb.pointsize; }
-
-void restore_polygon(GLContext &c, ZBuffer &, const Saved &s) {
-  c.cull_face_enabled = s.c.cull_face_enabled;
-  c.current_cull_face = s.c.current_cull_face;
-  c.current_front_face = s.c.current_front_face;
-  c.polygon_mode_front = s.c.polygon_mode_front;
-  c.polygon_mode_back = s.c.polygon_mode_back;
-  c.offset_factor = s.c.offset_factor;
-  c.offset_units = s.c.offset_units;
-  c.offset_states = s.c.offset_states;
-}
-
-void restore_pixel_mode(GLContext &c, ZBuffer &, const Saved &s) {
-  c.pzoomx = s.c.pzoomx;
-  c.pzoomy = s.c.pzoomy;
-  c.readbuffer = s.c.readbuffer;
-}
-
-// The chain of enabled lights links lights of this context: the switches go
-// through the routine that keeps the chain.
-void restore_light_switches(GLContext &c, const Saved &s) {
-  for (int k = 0; k < MAX_LIGHTS; k++) gl_enable_disable_light(k, s.c.lights[k].enabled);
-  c.lighting_enabled = s.c.lighting_enabled;
-  c.matrix_model_projection_updated = 1;  // lighting chooses the derived matrices
-}
-
-void restore_lighting(GLContext &c, ZBuffer &, const Saved &s) {
+// The parameters of each light and the materials; the switches are rows.
+void restore_light_parameters(GLContext &c, const Saved &s) {
   for (int k = 0; k < MAX_LIGHTS; k++) {
     GLLight &l = c.lights[k];
     GLLight *next = l.next, *prev = l.prev;
@@ -88,101 +65,32 @@ void restore_lighting(GLContext &c, ZBuffer &, const Saved &s) {
     l.prev = prev;
     l.enabled = enabled;
   }
-  restore_light_switches(c, s);
   for (int k = 0; k < 2; k++) c.materials[k] = s.c.materials[k];
-  c.ambient_light_model = s.c.ambient_light_model;
-  c.local_light_model = s.c.local_light_model;
-  c.light_model_two_side = s.c.light_model_two_side;
-  c.color_material_enabled = s.c.color_material_enabled;
-  c.current_color_material_mode = s.c.current_color_material_mode;
-  c.current_color_material_type = s.c.current_color_material_type;
-  c.current_shade_model = s.c.current_shade_model;
-  c.zEnableSpecular = s.c.zEnableSpecular;
 }
 
-void restore_depth(GLContext &c, ZBuffer &zb, const Saved &s) {
-  zb.depth_test = s.zb.depth_test;
-  zb.depth_write = s.zb.depth_write;
-  c.depth_func = s.c.depth_func;
-  c.clear_depth = s.c.clear_depth;
-}
-
-void restore_colour(GLContext &c, ZBuffer &zb, const Saved &s) {
-  zb.enable_blend = s.zb.enable_blend;
-  zb.sfactor = s.zb.sfactor;
-  zb.dfactor = s.zb.dfactor;
-  zb.blendeq = s.zb.blendeq;
-  c.clear_color = s.c.clear_color;
-  c.drawbuffer = s.c.drawbuffer;
-}
-
-void restore_enables(GLContext &c, ZBuffer &zb, const Saved &s) {
-  c.cull_face_enabled = s.c.cull_face_enabled;
-  restore_light_switches(c, s);
-  c.color_material_enabled = s.c.color_material_enabled;
-  zb.depth_test = s.zb.depth_test;
-  c.normalize_enabled = s.c.normalize_enabled;
-  zb.enable_blend = s.zb.enable_blend;
-  c.texture_2d_enabled = s.c.texture_2d_enabled;
-  c.offset_states = s.c.offset_states;
-  c.scissor_test = s.c.scissor_test;
-}
-
-void restore_texture(GLContext &c, ZBuffer &, const Saved &s) {
-  c.texture_2d_enabled = s.c.texture_2d_enabled;
+void restore_texture_binding(GLContext &, const Saved &s) {
   mbc::Record<OP_BindTexture> bind;
   bind.target(GL_TEXTURE_2D).texture(s.texture);
   glopBindTexture(bind.words());
 }
 
-void restore_viewport(GLContext &c, ZBuffer &, const Saved &s) { c.viewport = s.c.viewport; }
-
-void restore_scissor(GLContext &c, ZBuffer &, const Saved &s) {
-  c.scissor_test = s.c.scissor_test;
-  for (int k = 0; k < 4; k++) c.scissor_box[k] = s.c.scissor_box[k];
-}
-
-void restore_transform(GLContext &c, ZBuffer &, const Saved &s) {
-  c.matrix_mode = s.c.matrix_mode;
-  c.normalize_enabled = s.c.normalize_enabled;
-}
-
-void restore_list(GLContext &c, ZBuffer &, const Saved &s) { c.listbase = s.c.listbase; }
-
 struct Group {
   GLbitfield bit;
-  void (*restore)(GLContext &, ZBuffer &, const Saved &);
+  void (*restore)(GLContext &, const Saved &);
 };
 
-// The groups the context keeps, in the order a pop restores them.
 constexpr Group server_groups[] = {
-    {GL_CURRENT_BIT, restore_current},     {GL_POINT_BIT, restore_point},
-    {GL_POLYGON_BIT, restore_polygon},     {GL_PIXEL_MODE_BIT, restore_pixel_mode},
-    {GL_LIGHTING_BIT, restore_lighting},   {GL_DEPTH_BUFFER_BIT, restore_depth},
-    {GL_COLOR_BUFFER_BIT, restore_colour}, {GL_ENABLE_BIT, restore_enables},
-    {GL_TEXTURE_BIT, restore_texture},     {GL_VIEWPORT_BIT, restore_viewport},
-    {GL_SCISSOR_BIT, restore_scissor},     {GL_TRANSFORM_BIT, restore_transform},
-    {GL_LIST_BIT, restore_list},
+    {GL_CURRENT_BIT, restore_raster_position},
+    {GL_LIGHTING_BIT, restore_light_parameters},
+    {GL_TEXTURE_BIT, restore_texture_binding},
 };
 
 // --- Client groups --------------------------------------------------------------
 
-void restore_pixel_store(GLContext &c, ZBuffer &, const Saved &s) {
-  c.unpack_alignment = s.c.unpack_alignment;
-  c.unpack_row_length = s.c.unpack_row_length;
-  c.unpack_skip_rows = s.c.unpack_skip_rows;
-  c.unpack_skip_pixels = s.c.unpack_skip_pixels;
-  c.unpack_lsb_first = s.c.unpack_lsb_first;
-  c.pack_alignment = s.c.pack_alignment;
-  c.pack_row_length = s.c.pack_row_length;
-  c.pack_skip_rows = s.c.pack_skip_rows;
-  c.pack_skip_pixels = s.c.pack_skip_pixels;
-}
-
 // An array over a buffer's block is restored only while that block is
 // still the buffer's: one freed or replaced since the push is left disabled
 // and unset, as deleting the buffer leaves it.
-void restore_arrays(GLContext &c, ZBuffer &, const Saved &s) {
+void restore_arrays(GLContext &c, const Saved &s) {
   c.client_states = s.c.client_states;
   for (const mbc::ClientArray &a : mbc::client_arrays) {
     if (a.size) c.*a.size = s.c.*a.size;
@@ -204,7 +112,6 @@ void restore_arrays(GLContext &c, ZBuffer &, const Saved &s) {
 }
 
 constexpr Group client_groups[] = {
-    {GL_CLIENT_PIXEL_STORE_BIT, restore_pixel_store},
     {GL_CLIENT_VERTEX_ARRAY_BIT, restore_arrays},
 };
 
@@ -216,18 +123,23 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   Saved &s = stack[depth];
   s.mask = mask;
   s.c = c;
-  s.zb = settings_of(*c.zb);
+  s.zb = *c.zb;
   s.texture = c.current_texture ? c.current_texture->handle : 0;
   depth++;
 }
 
+// The rows of the saved groups first, then what the table does not hold.
+// groups_of picks a row's server or client groups.
 template <size_t N>
-void pop(const Saved *stack, int &depth, int max, const Group (&groups)[N]) {
+void pop(const Saved *stack, int &depth, int max, GLbitfield mbc::StateRow::*groups_of, const Group (&groups)[N]) {
   GLContext &c = gl_ctx;
   if (depth <= 0 || depth > max) return;
   const Saved &s = stack[--depth];
+  for (const mbc::StateRow &r : mbc::state_rows) {
+    if (s.mask & r.*groups_of) restore_row(r, c, *c.zb, s);
+  }
   for (const Group &g : groups) {
-    if (s.mask & g.bit) g.restore(c, *c.zb, s);
+    if (s.mask & g.bit) g.restore(c, s);
   }
 }
 
@@ -243,14 +155,17 @@ void glopPushAttrib(GLParam *p) {
   push(server_stack, c.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, View<OP_PushAttrib>(p).mask());
 }
 
-void glopPopAttrib(GLParam *) { pop(server_stack, gl_ctx.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, server_groups); }
+void glopPopAttrib(GLParam *) {
+  pop(server_stack, gl_ctx.attrib_stack_depth, MAX_ATTRIB_STACK_DEPTH, &mbc::StateRow::groups, server_groups);
+}
 
 void glPushClientAttrib(GLbitfield mask) {
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
 void glPopClientAttrib(void) {
-  pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, client_groups);
+  pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, &mbc::StateRow::client_groups,
+      client_groups);
 }
 
 }  // extern "C"

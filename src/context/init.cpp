@@ -4,6 +4,7 @@
 #include "arrays/client_array.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "context/state_table.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -113,6 +114,17 @@ void default_materials(GLContext &c) {
   }
 }
 
+// Every row of the state table gets its default for the conventions the
+// context follows; what depends on the frame is set after.
+void state_defaults(GLContext &c) {
+  const bool opengl = mbc::opengl_conventions();
+  for (const mbc::StateRow &r : mbc::state_rows) {
+    if (!mbc::has_place(r.at)) continue;
+    const double *init = opengl && r.opengl_init ? r.opengl_init : r.init;
+    for (int k = 0; k < r.span; k++) mbc::write_place(r.at, c, *c.zb, k, init);
+  }
+}
+
 }  // namespace
 
 namespace mbc {
@@ -160,14 +172,12 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   GLContext &c = gl_ctx;
 
   c.zb = static_cast<ZBuffer *>(zbuffer1);
+  state_defaults(c);
   c.viewport.xmin = 0;
   c.viewport.ymin = 0;
   c.viewport.xsize = c.zb->xsize;
   c.viewport.ysize = c.zb->ysize;
   gl_set_viewport_transform(&c.viewport);
-
-  c.drawbuffer = GL_FRONT;
-  c.readbuffer = GL_FRONT;
 
   c.shared_state.lists = alloc_table<GLList>(MAX_DISPLAY_LISTS);
   c.shared_state.texture_hash_table = alloc_table<GLTexture>(TEXTURE_HASH_TABLE_SIZE);
@@ -187,44 +197,18 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.exec_flag = 1;
   c.compile_flag = 0;
   c.print_flag = 0;
-  c.listbase = 0;
   c.in_begin = 0;
 
   default_lights(c);
   c.first_light = nullptr;
-  c.ambient_light_model = gl_V4_New(0.2f, 0.2f, 0.2f, 1.0f);
-  c.local_light_model = 0;
-  c.lighting_enabled = 0;
-  c.light_model_two_side = 0;
 
   default_materials(c);
-  c.current_color_material_mode = GL_FRONT_AND_BACK;
-  c.current_color_material_type = GL_AMBIENT_AND_DIFFUSE;
-  c.color_material_enabled = 0;
 
   glInitTextures();
 
-  c.zb->enable_blend = 0;
-  c.zb->sfactor = GL_ONE;
-  c.zb->dfactor = GL_ZERO;
-  c.zb->blendeq = GL_FUNC_ADD;
-
-  c.current_color = gl_V4_New(1, 1, 1, 0);
-  c.current_normal = gl_V4_New(1, 0, 0, 0);
-  c.current_tex_coord = gl_V4_New(0, 0, 0, 1);
-  c.clear_color = gl_V4_New(0, 0, 0, 0);
-  c.current_edge_flag = 1;
-  c.polygon_mode_front = GL_FILL;
-  c.polygon_mode_back = GL_FILL;
-  c.current_front_face = 0;
-  c.current_cull_face = GL_BACK;
-  c.current_shade_model = GL_SMOOTH;
-  c.cull_face_enabled = 0;
-  c.matrix_mode = 0;
   c.matrix_stack_depth_max[0] = MAX_MODELVIEW_STACK_DEPTH;
   c.matrix_stack_depth_max[1] = MAX_PROJECTION_STACK_DEPTH;
   c.matrix_stack_depth_max[2] = MAX_TEXTURE_STACK_DEPTH;
-  c.clear_depth = 0;
 
   for (int k = 0; k < 3; k++) {
     c.matrix_stack[k] = static_cast<M4 *>(mbc::zalloc(sizeof(M4) * static_cast<size_t>(c.matrix_stack_depth_max[k])));
@@ -241,31 +225,15 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
 
   c.matrix_model_projection_updated = 1;
   c.client_states = 0;
-  c.offset_states = 0;
   c.gl_resize_viewport = nullptr;
-  c.zEnableSpecular = 0;
-
-  c.zb->pointsize = 1.0f;
-  c.zb->depth_test = 0;
-  c.zb->depth_write = 1;
 
   c.rasterpos = gl_V4_New(0, 0, 0, 1);
   c.rastervertex.pc = gl_V4_New(0, 0, 0, 1);
-  c.pzoomx = 1.0f;
-  c.pzoomy = 1.0f;
-  c.rasterposvalid = 0;
-  c.unpack_alignment = 1;
-  c.pack_alignment = 4;
-  c.depth_func = GL_LESS;
   c.scissor_box[2] = c.zb->xsize;
   c.scissor_box[3] = c.zb->ysize;
-  if (conventions == mbc::Conventions::opengl) {
-    // OpenGL starts with a valid raster position at the window origin, a
-    // white raster colour and rows unpacked at multiples of 4 bytes.
-    c.rasterposvalid = 1;
-    c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
-    c.unpack_alignment = 4;
-  }
+  // OpenGL starts with a white raster colour (its valid raster position at
+  // the window origin is a row's default).
+  if (conventions == mbc::Conventions::opengl) c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
   mbc::runtime.open = true;
 }
 

@@ -3,6 +3,7 @@
 // the entry points that accept a call and do nothing.
 #include "command/record.h"
 #include "context/runtime.h"
+#include "context/state_table.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -30,20 +31,7 @@ int extent(int origin, int size) {
   return static_cast<int>(static_cast<uint32_t>(origin) + static_cast<uint32_t>(size));
 }
 
-void set_bit(int &bits, int bit, int on) {
-  if (on)
-    bits |= bit;
-  else
-    bits &= ~bit;
-}
-
-// Lighting decides which derived matrix the next primitive start computes,
-// so switching it must make that start recompute instead of using a stale
-// product or inverse.
-void set_lighting(GLContext &c, int on) {
-  c.lighting_enabled = on;
-  c.matrix_model_projection_updated = 1;
-}
+mbc::WarnOnce capability_warned[std::size(mbc::unsupported_capabilities)];
 
 }  // namespace
 
@@ -72,56 +60,27 @@ void glopViewport(GLParam *p) {
   gl_set_viewport_transform(&v);
 }
 
+// A capability the library has is a row of the state table; one it lacks
+// warns once, so that a program enabling it every frame hears of it once.
 void glopEnableDisable(GLParam *p) {
   const View<OP_EnableDisable> r{p};
   GLContext &c = gl_ctx;
-  const int cap = r.cap();
-  const int on = r.enable();
-  switch (cap) {
-    case GL_CULL_FACE:
-      c.cull_face_enabled = on;
-      break;
-    case GL_LIGHTING:
-      set_lighting(c, on);
-      break;
-    case GL_COLOR_MATERIAL:
-      c.color_material_enabled = on;
-      mbc::colour_sets_material = false;
-      break;
-    case GL_DEPTH_TEST:
-      c.zb->depth_test = on;
-      break;
-    case GL_NORMALIZE:
-      c.normalize_enabled = on;
-      break;
-    case GL_BLEND:
-      c.zb->enable_blend = on;
-      break;
-    case GL_TEXTURE_2D:
-      c.texture_2d_enabled = on;
-      break;
-    case GL_POLYGON_OFFSET_FILL:
-      set_bit(c.offset_states, MBC_OFFSET_FILL, on);
-      break;
-    case GL_POLYGON_OFFSET_LINE:
-      set_bit(c.offset_states, MBC_OFFSET_LINE, on);
-      break;
-    case GL_POLYGON_OFFSET_POINT:
-      set_bit(c.offset_states, MBC_OFFSET_POINT, on);
-      break;
-    case GL_SCISSOR_TEST:
-      c.scissor_test = on;
-      break;
-    case GL_POLYGON_STIPPLE:
-      break;
-    default:
-      if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + MAX_LIGHTS) {
-        gl_enable_disable_light(cap - GL_LIGHT0, on);
-      } else {
-        mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
-      }
-      break;
+  const auto cap = static_cast<GLenum>(r.cap());
+  const double on[4] = {static_cast<double>(r.enable())};
+  if (const mbc::StateRow *row = mbc::capability_row(cap)) {
+    mbc::write_place(row->at, c, *c.zb, static_cast<int>(cap - row->name), on);
+    if (row->changed) row->changed(c);
+    return;
   }
+  for (GLenum known : mbc::silent_capabilities)
+    if (known == cap) return;
+  for (size_t k = 0; k < std::size(mbc::unsupported_capabilities); k++) {
+    if (mbc::unsupported_capabilities[k] != cap) continue;
+    mbc::warn_once(capability_warned[k], "glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
+    return;
+  }
+  mbc::flag_unknown_capability();
+  mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
 }
 
 void glopShadeModel(GLParam *p) {

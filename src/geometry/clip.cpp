@@ -307,7 +307,7 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
   zp.r = mbc::trunc_to(mbc::clamp01(v->color.v[0]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
   zp.g = mbc::trunc_to(mbc::clamp01(v->color.v[1]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
   zp.b = mbc::trunc_to(mbc::clamp01(v->color.v[2]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
-  if (c.texture_2d_enabled) {
+  if (mbc::texturing(c)) {
     zp.s = mbc::trunc_to(v->tex_coord.v[0] * 522240.0f + 1024.0f);
     zp.t = mbc::trunc_to(v->tex_coord.v[1] * 133693440.0f + 262144.0f);
   }

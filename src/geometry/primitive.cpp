@@ -141,7 +141,7 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
-  if (c.texture_2d_enabled) {
+  if (mbc::texturing(c)) {
     // The textured fillers always interpolate the colour; flat shading gives
     // them the last vertex's colour at every corner.
     if (!smooth) {

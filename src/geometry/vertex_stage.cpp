@@ -80,7 +80,7 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   s.c = &c;
   s.lit = c.lighting_enabled != 0;
   s.texture_matrix = c.apply_texture_matrix != 0;
-  s.texture_2d = c.texture_2d_enabled != 0;
+  s.texture_2d = mbc::texturing(c);
   s.colour_material = colour_material;
   s.material_type = c.current_color_material_type;
   return s;

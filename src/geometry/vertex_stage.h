@@ -35,7 +35,7 @@ struct StageSetup {
   const GLContext *c;
   bool lit;
   bool texture_matrix;
-  bool texture_2d;
+  bool texture_2d;  // texturing is on, by either switch (mbc::texturing)
   bool colour_material;
   int material_type;  // the parameter the colour sets, when colour_material
 };
