@@ -228,7 +228,7 @@ TEST_P(Select, NeitherModeDraws) {
   glFeedbackBuffer(4096, GL_4D_COLOR_TEXTURE, values);
   glEnable(GL_DEPTH_TEST);
   const GLubyte pixels[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  const GLubyte bits[2] = {0xC0, 0xC0};
+  const GLubyte bits[8] = {0xC0, 0, 0, 0, 0xC0, 0, 0, 0};  // rows aligned to 4 bytes
   const auto draw = [&] {
     glColor3f(1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
