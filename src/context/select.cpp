@@ -33,29 +33,10 @@ using mbc::View;
 
 namespace {
 
-// OpenGL asks for a name stack at least 64 deep; the library's own
-// conventions have always answered 16.
-constexpr int kMaxNames = 64;
-int max_names() { return mbc::opengl_conventions() ? kMaxNames : 16; }
+// The library's own conventions have always answered 16 names.
+int name_stack_limit() { return mbc::opengl_conventions() ? mbc::max_names : 16; }
 
-struct RenderModeState {
-  GLenum mode = GL_RENDER;
-  GLuint *select_buffer = nullptr;
-  GLsizei select_size = 0;
-  GLfloat *feedback_buffer = nullptr;
-  GLsizei feedback_size = 0;
-  GLenum feedback_type = GL_2D;
-  GLsizei written = 0;    // values written to the buffer of the current mode
-  bool overflow = false;  // a value did not fit since the mode was entered
-  GLint hit_records = 0;  // complete hit records since the mode was entered
-  bool hit = false;       // a hit since the last record
-  GLuint zmin = 0, zmax = 0;
-  GLuint names[kMaxNames] = {};
-  int depth = 0;           // names on the stack
-  bool line_reset = true;  // the next segment starts a new stipple
-};
-
-RenderModeState state;
+constinit mbc::RenderMode &state = mbc::runtime.render_mode;
 
 // A corner of a primitive in clip coordinates with what feedback reports of
 // it; edge is the flag of the edge that starts at it.
@@ -146,7 +127,7 @@ GLuint hit_depth(double z) {
 // --- Selection -------------------------------------------------------------
 
 void put_select(GLuint v) {
-  RenderModeState &s = state;
+  mbc::RenderMode &s = state;
   if (s.written < s.select_size)
     s.select_buffer[s.written++] = v;
   else
@@ -154,7 +135,7 @@ void put_select(GLuint v) {
 }
 
 void add_hit(GLuint zmin, GLuint zmax) {
-  RenderModeState &s = state;
+  mbc::RenderMode &s = state;
   if (!s.hit) {
     s.zmin = zmin;
     s.zmax = zmax;
@@ -174,7 +155,7 @@ void hit_corners(const Corner *cs, int n) {
 
 // Writes the pending hit record, as much of it as fits.
 void write_hit_record() {
-  RenderModeState &s = state;
+  mbc::RenderMode &s = state;
   if (!s.hit) return;
   put_select(static_cast<GLuint>(s.depth));
   put_select(s.zmin);
@@ -187,7 +168,7 @@ void write_hit_record() {
 // --- Feedback --------------------------------------------------------------
 
 void put_feedback(double v) {
-  RenderModeState &s = state;
+  mbc::RenderMode &s = state;
   if (s.written < s.feedback_size)
     s.feedback_buffer[s.written++] = mbc::narrow(v);
   else
@@ -281,7 +262,9 @@ int face_mode(const Corner *cs, int n) {
   return front ? c.polygon_mode_front : c.polygon_mode_back;
 }
 
-bool check_outside_begin() {
+// Outside a context the entry points that act at once do nothing.
+bool may_act() {
+  if (mbc::no_context()) return false;
   if (!gl_ctx.in_begin) return true;
   mbc::set_error(GL_INVALID_OPERATION);
   return false;
@@ -289,7 +272,7 @@ bool check_outside_begin() {
 
 // Leaves the current mode: what glRenderMode answers for it.
 GLint leave_mode() {
-  RenderModeState &s = state;
+  mbc::RenderMode &s = state;
   GLint result = 0;
   if (s.mode == GL_SELECT) {
     write_hit_record();
@@ -313,8 +296,6 @@ bool selecting() { return state.mode == GL_SELECT; }
 }  // namespace
 
 namespace mbc {
-
-bool recording() { return state.mode != GL_RENDER; }
 
 void record_point(const GLVertex &v) {
   if (view_code(v) != 0) return;
@@ -375,10 +356,8 @@ void record_image(GLenum token) {
 
 void begin_recorded_primitive() { state.line_reset = true; }
 
-void reset_render_mode() { state = RenderModeState{}; }
-
 bool render_mode_integer(GLenum pname, GLint *params) {
-  const RenderModeState &s = state;
+  const mbc::RenderMode &s = state;
   switch (pname) {
     case GL_RENDER_MODE:
       params[0] = static_cast<GLint>(s.mode);
@@ -387,7 +366,7 @@ bool render_mode_integer(GLenum pname, GLint *params) {
       params[0] = s.depth;
       return true;
     case GL_MAX_NAME_STACK_DEPTH:
-      params[0] = max_names();
+      params[0] = name_stack_limit();
       return true;
     case GL_SELECTION_BUFFER_SIZE:
       params[0] = s.select_size;
@@ -428,7 +407,7 @@ void glopInitNames(GLParam *) {
 void glopPushName(GLParam *p) {
   const View<OP_PushName> r{p};
   if (!selecting()) return;
-  if (state.depth >= max_names()) {
+  if (state.depth >= name_stack_limit()) {
     mbc::set_error(GL_STACK_OVERFLOW);
     return;
   }
@@ -461,7 +440,7 @@ void glopLoadName(GLParam *p) {
 // leaving feedback the number of values written; -1 for either when its
 // buffer overflowed.
 GLint glRenderMode(GLenum mode) {
-  if (!check_outside_begin()) return 0;
+  if (!may_act()) return 0;
   if (mode != GL_RENDER && mode != GL_SELECT && mode != GL_FEEDBACK) {
     mbc::set_error(GL_INVALID_ENUM);
     return 0;
@@ -477,7 +456,7 @@ GLint glRenderMode(GLenum mode) {
 }
 
 void glSelectBuffer(GLsizei size, GLuint *buffer) {
-  if (!check_outside_begin()) return;
+  if (!may_act()) return;
   if (size < 0) {
     mbc::set_error(GL_INVALID_VALUE);
     return;
@@ -491,7 +470,7 @@ void glSelectBuffer(GLsizei size, GLuint *buffer) {
 }
 
 void glFeedbackBuffer(GLsizei size, GLenum type, GLfloat *buffer) {
-  if (!check_outside_begin()) return;
+  if (!may_act()) return;
   if (type != GL_2D && type != GL_3D && type != GL_3D_COLOR && type != GL_3D_COLOR_TEXTURE &&
       type != GL_4D_COLOR_TEXTURE) {
     mbc::set_error(GL_INVALID_ENUM);
@@ -512,7 +491,7 @@ void glFeedbackBuffer(GLsizei size, GLenum type, GLfloat *buffer) {
 
 // Acts at once: a display list does not record it.
 void glPassThrough(GLfloat token) {
-  if (!check_outside_begin()) return;
+  if (!may_act()) return;
   if (state.mode != GL_FEEDBACK) return;
   mbc::flush_vertices();
   put_token(GL_PASS_THROUGH_TOKEN);

@@ -4,12 +4,13 @@
 // reaches the frame or the depth buffer.
 #pragma once
 
+#include "context/runtime.h"
 #include "private.h"
 
 namespace mbc {
 
 // True while the render mode is GL_SELECT or GL_FEEDBACK.
-bool recording();
+inline bool recording() { return runtime.render_mode.mode != GL_RENDER; }
 
 // A point, segment or triangle in clip coordinates: clipped against the
 // view volume, culled (triangles), then counted as a hit or written to the
@@ -25,9 +26,6 @@ void record_image(GLenum token);
 
 // Called at glBegin: the next segment starts a new line stipple.
 void begin_recorded_primitive();
-
-// Render mode GL_RENDER, no buffers, empty name stack (glInit, glClose).
-void reset_render_mode();
 
 // The render-mode answers of the integer queries (GL_RENDER_MODE, the name
 // stack depths, the buffer sizes and type); false for any other name.
