@@ -796,7 +796,7 @@ void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, 
     return;
   }
   if (!b->data || b->size == 0) {
-    mbc_warning("\nbuffer was null, buffer data was null, or buffer size was 0\n");
+    mbc_warning("buffer was null, buffer data was null, or buffer size was 0\n");
     return;
   }
   send_enable(*a);

@@ -38,9 +38,7 @@ namespace {
   X(glEvalMesh2, (GLenum, GLint, GLint, GLint, GLint), "evaluators") \
   X(glEvalPoint1, (GLint), "evaluators") \
   X(glEvalPoint2, (GLint, GLint), "evaluators") \
-  X(glFogf, (GLenum, GLfloat), "fog") \
   X(glFogfv, (GLenum, const GLfloat *), "fog") \
-  X(glFogi, (GLenum, GLint), "fog") \
   X(glFogiv, (GLenum, const GLint *), "fog") \
   X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
   X(glGetMapdv, (GLenum, GLenum, GLdouble *), "evaluators") \
@@ -85,19 +83,28 @@ namespace {
   X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
   X(glStencilMask, (GLuint), "stencil buffer") \
   X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \
-  X(glTexGend, (GLenum, GLenum, GLdouble), "texture coordinate generation") \
   X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
-  X(glTexGenf, (GLenum, GLenum, GLfloat), "texture coordinate generation") \
   X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
-  X(glTexGeni, (GLenum, GLenum, GLint), "texture coordinate generation") \
   X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation") \
   X(glTexSubImage1D, (GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages") \
   X(glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages")
+
+// The single-value forms of commands some of whose parameters take several
+// values: name, parameter types, feature, and the test for such a parameter,
+// which one value cannot give: the call then raises GL_INVALID_ENUM.
+#define MBC_IGNORED_SINGLE_VALUE_FORMS(X) \
+  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR) \
+  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR) \
+  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname)) \
+  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname)) \
+  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname))
 // clang-format on
 
+bool several_tex_gen_values(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
+
 enum IgnoredEntryPoint {
-#define MBC_IGNORED_ENUM(name, params, feature) IGNORED_##name,
-  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM)
+#define MBC_IGNORED_ENUM(name, params, feature, ...) IGNORED_##name,
+  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM) MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_ENUM)
 #undef MBC_IGNORED_ENUM
       IGNORED_COUNT
 };
@@ -117,5 +124,13 @@ extern "C" {
   void name params { ignored(IGNORED_##name, #name, feature); }
 MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_DEFINE)
 #undef MBC_IGNORED_DEFINE
+
+#define MBC_IGNORED_DEFINE_SINGLE(name, params, feature, several) \
+  void name params {                                              \
+    if (several) mbc::set_error(GL_INVALID_ENUM);                 \
+    ignored(IGNORED_##name, #name, feature);                      \
+  }
+MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_DEFINE_SINGLE)
+#undef MBC_IGNORED_DEFINE_SINGLE
 
 }  // extern "C"

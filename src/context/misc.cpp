@@ -170,8 +170,12 @@ GLenum glGetError(void) {
 }
 void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum, GLint) {}
-void glTexParameteri(GLenum, GLenum, GLint) {}
+void glTexEnvi(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
+void glTexParameteri(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

@@ -94,6 +94,19 @@ constexpr bool keeps_vertices_pending(int opcode) {
   }
 }
 
+// The commands OpenGL allows between glBegin and glEnd: the vertex and
+// attribute commands, materials, list calls and the end itself.
+constexpr bool allowed_in_begin(int opcode) {
+  switch (opcode) {
+    case OP_Material:
+    case OP_CallList:
+    case OP_End:
+      return true;
+    default:
+      return keeps_vertices_pending(opcode);
+  }
+}
+
 // Whether pending work must be finished before the command runs.
 inline bool flushes_before(int opcode) { return work_pending() && !keeps_vertices_pending(opcode); }
 

@@ -299,8 +299,8 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   if (!typed && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc::set_error(GL_INVALID_ENUM);
     mbc_warning(
-        "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
-        "A R G B!");
+        "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
+        "A R G B!\n");
     return;
   }
   // There is no stencil buffer; colour indices and depths are valid names
@@ -310,7 +310,7 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   } else if (!f && format != GL_COLOR_INDEX) {
     mbc::set_error(GL_INVALID_ENUM);
   }
-  mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
+  mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
 }
 
 }  // extern "C"
