@@ -260,6 +260,37 @@ TEST_P(Select, NeitherModeDraws) {
   EXPECT_EQ(count_not(0), kSize * kSize);
 }
 
+// The exported lower-layer routines act only in their own mode: in render
+// mode the caller's buffers stay untouched.
+TEST_P(Select, LowerLayerRoutinesActOnlyInTheirMode) {
+  GLuint names[8] = {};
+  GLfloat values[16] = {};
+  glSelectBuffer(8, names);
+  glFeedbackBuffer(16, GL_2D, values);
+  GLVertex v[3] = {};
+  for (int i = 0; i < 3; i++) v[i].pc = V4{{i == 1 ? 0.5f : 0.0f, i == 2 ? 0.5f : 0.0f, 0.0f, 1.0f}};
+  gl_draw_triangle_feedback(&v[0], &v[1], &v[2]);
+  gl_draw_triangle_select(&v[0], &v[1], &v[2]);
+  gl_add_feedback(static_cast<float>(GL_POINT_TOKEN), &v[0], nullptr, nullptr, 0.0f);
+  gl_add_select(1, 2);
+  for (GLfloat f : values) EXPECT_EQ(f, 0.0f);
+
+  glRenderMode(GL_SELECT);
+  gl_add_select(9, 4);
+  EXPECT_EQ(glRenderMode(GL_RENDER), 1);
+  EXPECT_EQ(names[1], 4u);
+  EXPECT_EQ(names[2], 9u);
+
+  glRenderMode(GL_FEEDBACK);
+  gl_add_feedback(static_cast<float>(GL_PASS_THROUGH_TOKEN), nullptr, nullptr, nullptr, 5.0f);
+  gl_draw_triangle_feedback(&v[0], &v[1], &v[2]);
+  EXPECT_EQ(glRenderMode(GL_RENDER), 2 + 2 + 3 * 2);
+  EXPECT_EQ(values[0], static_cast<GLfloat>(GL_PASS_THROUGH_TOKEN));
+  EXPECT_EQ(values[1], 5.0f);
+  EXPECT_EQ(values[2], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+  EXPECT_EQ(values[3], 3.0f);
+}
+
 // --- Feedback ----------------------------------------------------------------
 
 class Feedback : public Select {

@@ -297,13 +297,16 @@ bool selecting() { return state.mode == GL_SELECT; }
 
 namespace mbc {
 
+// The three are also reached through the exported triangle routines, in any
+// render mode: in GL_RENDER they record nothing.
 void record_point(const GLVertex &v) {
-  if (view_code(v) != 0) return;
+  if (!recording() || view_code(v) != 0) return;
   const Corner c = corner(v);
   record_points(&c, 1);
 }
 
 void record_line(const GLVertex &a, const GLVertex &b) {
+  if (!recording()) return;
   const int ca = view_code(a), cb = view_code(b);
   if ((ca & cb) != 0 || !finite_corners({&a, &b})) return;
   Corner ends[2] = {corner(a), corner(b)};
@@ -325,6 +328,7 @@ void record_line(const GLVertex &a, const GLVertex &b) {
 }
 
 void record_triangle(const GLVertex &a, const GLVertex &b, const GLVertex &c) {
+  if (!recording()) return;
   const int ca = view_code(a), cb = view_code(b), cc = view_code(c);
   if ((ca & cb & cc) != 0 || !finite_corners({&a, &b, &c})) return;
   Corner poly[kMaxCorners] = {corner(a), corner(b), corner(c)};
