@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "clip.h"
+#include "context/select.h"
 
 namespace {
 
@@ -73,12 +74,16 @@ extern "C" {
 
 // --- Primitives ------------------------------------------------------------
 
+// In selection and feedback modes each primitive goes to the recorder
+// before anything is clipped or drawn.
 void gl_draw_point(GLVertex *p0) {
+  if (mbc::recording()) return mbc::record_point(*p0);
   const mbc::DrawScope scope;
   if (scope.draws() && p0->clip_code == 0) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
+  if (mbc::recording()) return mbc::record_line(*p1, *p2);
   const mbc::DrawScope scope;
   if (!scope.draws()) return;
   const int cc1 = p1->clip_code, cc2 = p2->clip_code;
@@ -89,6 +94,7 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
 }
 
 void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  if (mbc::recording()) return mbc::record_triangle(*p0, *p1, *p2);
   GLContext &c = gl_ctx;
   const mbc::DrawScope scope;
   if (!scope.draws()) return;
@@ -153,10 +159,10 @@ void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   }
 }
 
-void gl_draw_triangle_select(GLVertex *, GLVertex *, GLVertex *) {}
+// The recorder's triangle routine under both names: it acts by the render
+// mode, and outside selection and feedback it does nothing.
+void gl_draw_triangle_select(GLVertex *p0, GLVertex *p1, GLVertex *p2) { mbc::record_triangle(*p0, *p1, *p2); }
 
-void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  gl_add_feedback(static_cast<float>(GL_POLYGON_TOKEN), p0, p1, p2, 0.0f);
-}
+void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) { mbc::record_triangle(*p0, *p1, *p2); }
 
 }  // extern "C"

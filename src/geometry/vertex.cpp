@@ -19,6 +19,7 @@
 
 #include "clip.h"
 #include "command/record.h"
+#include "context/select.h"
 #include "geometry/vertex_stage.h"
 
 using mbc::View;
@@ -429,6 +430,7 @@ void glopBegin(GLParam *p) {
   gl_update_derived_matrices();
   c.draw_triangle_front = triangle_routine(c.polygon_mode_front);
   c.draw_triangle_back = triangle_routine(c.polygon_mode_back);
+  mbc::begin_recorded_primitive();
 }
 
 void glopVertex(GLParam *p) {

@@ -208,11 +208,17 @@ unsigned char rgb[67 * 72 * 4 + 64];
 unsigned char edge_flags[pool_elements * 4];
 uint32_t texture_pixels[256 * 256];
 GLuint names[2100];
+// Small selection and feedback buffers, so that the render modes the input
+// chooses record and overflow.
+GLuint select_words[24];
+GLfloat feedback_values[96];
 uint32_t copy_out[max_frame * max_frame * 2];
 
 void run(Input &in) {
   frame = ZB_open(32, 24, ZB_MODE_RGBA, nullptr);
   glInit(frame);
+  glSelectBuffer(24, select_words);
+  glFeedbackBuffer(96, GL_4D_COLOR_TEXTURE, feedback_values);
   if (in.byte() & 1) glSetResizeCallback(resize_frame);
   for (size_t k = 0; k < sizeof pool / sizeof pool[0]; k++) pool[k] = static_cast<float>(k % 7) * 0.3f - 1.0f;
   for (size_t k = 0; k < sizeof pixels / sizeof pixels[0]; k++) pixels[k] = static_cast<uint32_t>(k * 2654435761u);

@@ -72,6 +72,39 @@ TEST_F(Glu, Ortho2DRectangleCoversItsPixels) {
   EXPECT_EQ(pixel(16, size - 1 - 44), 0u);
 }
 
+// Picking: a pick matrix around the rectangle selects it with its name;
+// around empty space nothing is hit.  Nothing is drawn either way.
+TEST_F(Glu, PickMatrixSelectsWhatLiesUnderThePick) {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  struct Case {
+    double x, y;
+    GLint hits;
+  };
+  for (const Case &c : {Case{16.0, 20.0, 1}, Case{50.0, 20.0, 0}}) {
+    GLuint buf[8] = {};
+    glSelectBuffer(8, buf);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPickMatrix(c.x, c.y, 4.0, 4.0, viewport);
+    gluOrtho2D(0.0, size, 0.0, size);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadName(7);
+    glRecti(8, 8, 24, 40);
+    ASSERT_EQ(glRenderMode(GL_RENDER), c.hits) << c.x;
+    if (c.hits) {
+      EXPECT_EQ(buf[0], 1u);
+      EXPECT_NEAR(static_cast<double>(buf[1]), 2147483648.0, 1.0);  // z = 0 lies halfway to the far plane
+      EXPECT_EQ(buf[2], buf[1]);
+      EXPECT_EQ(buf[3], 7u);
+    }
+  }
+  EXPECT_EQ(pixel(16, size - 1 - 20), 0u);
+}
+
 TEST_F(Glu, LitSphereIsRoundAndBrightestFacingTheLight) {
   glMatrixMode(GL_PROJECTION);
   gluPerspective(45.0, 1.0, 1.0, 10.0);
