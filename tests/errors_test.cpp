@@ -44,6 +44,57 @@ TEST_P(Errors, MatrixCommands) {
   });
 }
 
+TEST_P(Errors, BeginAndEnd) {
+  expect_errors({
+      {"glEnd without glBegin", [] { glEnd(); }, GL_INVALID_OPERATION},
+      {"glBegin inside glBegin",
+       [] {
+         glBegin(GL_POINTS);
+         glBegin(GL_POINTS);
+         glEnd();
+       },
+       GL_INVALID_OPERATION},
+      {"glBegin of no primitive",
+       [] {
+         glBegin(GL_POLYGON + 1);
+         glEnd();
+       },
+       GL_INVALID_ENUM},
+      {"a matrix command between glBegin and glEnd",
+       [] {
+         glBegin(GL_TRIANGLES);
+         glTranslatef(1, 0, 0);
+         glEnd();
+       },
+       GL_INVALID_OPERATION},
+      {"vertices, attributes, materials and lists between glBegin and glEnd",
+       [] {
+         const GLfloat red[4] = {1, 0, 0, 1};
+         glBegin(GL_TRIANGLES);
+         glColor3f(1, 1, 1);
+         glNormal3f(0, 0, 1);
+         glTexCoord2f(0, 0);
+         glEdgeFlag(GL_TRUE);
+         glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+         glCallList(5);
+         glVertex2f(0, 0);
+         glEnd();
+       },
+       GL_NO_ERROR},
+  });
+}
+
+// A command OpenGL refuses between glBegin and glEnd is ignored there; the
+// library's own conventions run it.
+TEST_P(Errors, CommandsInsideBeginRunOnlyUnderNativeConventions) {
+  glBegin(GL_POINTS);
+  glTranslatef(1, 2, 3);
+  glEnd();
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(m[12], GetParam() == mbc::Conventions::opengl ? 0.0f : 1.0f);
+}
+
 TEST_P(Errors, InvalidFrustumKeepsTheMatrixOnlyUnderOpenGLConventions) {
   glMatrixMode(GL_PROJECTION);
   glFrustum(-1, 1, -1, 1, 0, 10);

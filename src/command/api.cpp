@@ -10,13 +10,21 @@
 #include "private.h"
 
 // Pending vertices are drawn before any command but the vertex and
-// attribute commands executes.
+// attribute commands executes.  Outside a context a record goes nowhere: the
+// record's flags may be anything then.
 void gl_add_op(GLParam *p) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if (mbc::record_observer) [[unlikely]]
     mbc::record_observer(p);
   const int op = mbc::opcode_of(p);
   if (c.exec_flag) {
+    if (c.in_begin && !mbc::allowed_in_begin(op)) [[unlikely]] {
+      // OpenGL ignores such a command; native contexts run it, as they
+      // always have, after drawing what is pending.
+      mbc::set_error(GL_INVALID_OPERATION);
+      if (mbc::opengl_conventions()) return;
+    }
     if (mbc::flushes_before(op)) mbc::flush_vertices_now();
     op_table_func[op](p);
   }
@@ -83,11 +91,15 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
 void glDepthMask(GLboolean flag) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
   gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
 }
 
-void glDebug(GLint mode) { gl_ctx.print_flag = mode; }
+void glDebug(GLint mode) {
+  if (mbc::no_context()) return;
+  gl_ctx.print_flag = mode;
+}
 
 // --- Matrices ------------------------------------------------------------------
 
@@ -121,7 +133,11 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat *v) {
   for (int k = 0; k < mbc::material_value_count(pname); k++) r.v(k, v[k]);  // the rest stay 0.0
   r.send();
 }
+// The single-value forms refuse the parameters of several values: their
+// records would carry one value where the handler reads four (for
+// glLightModelf, the caller's one float would be read as four).
 void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
+  if (mbc::material_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
   Record<OP_Material>().face(as_int(face)).pname(as_int(pname)).v(0, v).send();
 }
 void glColorMaterial(GLenum face, GLenum mode) {
@@ -134,6 +150,7 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat *v) {
   r.send();
 }
 void glLightf(GLenum light, GLenum pname, GLfloat v) {
+  if (mbc::light_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
   Record<OP_Light>().light(as_int(light)).pname(as_int(pname)).v(0, v).send();
 }
 // Only the ambient colour has four values; the two switches are one value,
@@ -144,9 +161,11 @@ void glLightModelfv(GLenum pname, const GLfloat *param) {
   for (int k = 0; k < mbc::light_model_value_count(pname); k++) r.v(k, param[k]);
   r.send();
 }
-void glLightModeli(GLenum pname, GLint param) {
-  Record<OP_LightModel>().pname(as_int(pname)).v(0, static_cast<float>(param)).send();
+void glLightModelf(GLenum pname, GLfloat param) {
+  if (mbc::light_model_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
+  Record<OP_LightModel>().pname(as_int(pname)).v(0, param).send();
 }
+void glLightModeli(GLenum pname, GLint param) { glLightModelf(pname, static_cast<float>(param)); }
 void glSetEnableSpecular(GLint enable) { Record<OP_SetEnableSpecular>().enable(enable).send(); }
 
 // --- Clearing ------------------------------------------------------------------------
@@ -237,6 +256,7 @@ void glDisableClientState(GLenum array) {
 // refused (the array stays as it was) rather than read past the caller's
 // data.  OpenGL's conventions take every type OpenGL does.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::VERTEX_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -244,6 +264,7 @@ void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointe
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::COLOUR_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -251,6 +272,7 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::NORMAL_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, 3, type, stride, pointer);
@@ -258,6 +280,7 @@ void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::TEXCOORD_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -277,6 +300,7 @@ void glTextSize(GLint mode) { Record<OP_TextSize>().size(mode).send(); }
 
 // Records the linear index for the frame as it is now; pixels outside it are dropped.
 void glPlotPixel(GLint x, GLint y, GLuint pix) {
+  if (mbc::no_context()) return;
   const ZBuffer *zb = gl_ctx.zb;
   if (x < 0 || y < 0 || x >= zb->xsize || y >= zb->ysize) return;
   Record<OP_PlotPixel>().index(y * zb->xsize + x).pixel(pix).send();

@@ -6,30 +6,28 @@
 // record with the mask; a pop restores every row of the state table that
 // belongs to a group of that mask, then the state outside the table (light
 // parameters, materials, the raster position, the texture binding, the
-// client arrays).  State the library does not keep (fog, stencil, line width, hints,
-// evaluators, ...) has nothing to save, so its bits are accepted and do
+// client arrays, the evaluators' switches and grids).  State the library
+// does not keep (fog, stencil, line width, hints, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
 // pop from an empty one change nothing (OpenGL reports a stack error there;
 // glGetError stays 0 here).  Pushes and pops of the server groups are
 // recorded in display lists; the client ones act at once, as OpenGL has it.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "private.h"
 
 using mbc::View;
 
 namespace {
 
-struct Saved {
-  GLbitfield mask;
-  GLContext c;
-  ZBuffer zb;   // read for the frame buffer's settings only
-  int texture;  // by name: the object may be deleted before the pop
-};
+using mbc::Saved;
 
-Saved server_stack[MAX_ATTRIB_STACK_DEPTH];
-Saved client_stack[MAX_CLIENT_ATTRIB_STACK_DEPTH];
+// The stacks' storage (mbc::Saved is one entry).
+constexpr auto &server_stack = mbc::runtime.attrib.server;
+constexpr auto &client_stack = mbc::runtime.attrib.client;
 
 // One row of the state table back as it was saved.  State behind functions
 // is read from the saved copy and stored through the function: the light
@@ -74,6 +72,9 @@ void restore_texture_binding(GLContext &, const Saved &s) {
   glopBindTexture(bind.words());
 }
 
+void restore_eval_switches(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, false); }
+void restore_eval(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, true); }
+
 struct Group {
   GLbitfield bit;
   void (*restore)(GLContext &, const Saved &);
@@ -83,6 +84,8 @@ constexpr Group server_groups[] = {
     {GL_CURRENT_BIT, restore_raster_position},
     {GL_LIGHTING_BIT, restore_light_parameters},
     {GL_TEXTURE_BIT, restore_texture_binding},
+    {GL_ENABLE_BIT, restore_eval_switches},
+    {GL_EVAL_BIT, restore_eval},
 };
 
 // --- Client groups --------------------------------------------------------------
@@ -125,6 +128,7 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   s.c = c;
   s.zb = *c.zb;
   s.texture = c.current_texture ? c.current_texture->handle : 0;
+  s.eval = mbc::eval_attributes();
   depth++;
 }
 
@@ -160,10 +164,12 @@ void glopPopAttrib(GLParam *) {
 }
 
 void glPushClientAttrib(GLbitfield mask) {
+  if (mbc::no_context()) return;
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
 void glPopClientAttrib(void) {
+  if (mbc::no_context()) return;
   pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, &mbc::StateRow::client_groups,
       client_groups);
 }

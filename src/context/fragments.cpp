@@ -3,10 +3,10 @@
 //
 // The depth function chooses among the depth rules the scan converters
 // have (test on, test off) or draws nothing, once per drawing call.  The
-// scissor box narrows the rectangle that everything already clips to: the
-// clip planes along the frame edges (clip.cpp) are set along the box
-// instead, and points, pixel rectangles, bitmaps, plots and clears keep to
-// it.  So no scan converter needs a test of its own.
+// scissor box narrows the rectangle that everything already keeps to: the
+// triangle and line walks skip what lies outside it (as they skip what lies
+// outside the frame), and points, pixel rectangles, bitmaps, plots and
+// clears keep to it.  So no pixel needs a test of its own.
 #include <algorithm>
 
 #include "command/record.h"

@@ -4,6 +4,7 @@
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
 #include "pixel/window_rows.h"
 #include "private.h"
@@ -98,6 +99,7 @@ void glopEnableDisable(GLParam *p) {
   GLContext &c = gl_ctx;
   const auto cap = static_cast<GLenum>(r.cap());
   const double on[4] = {static_cast<double>(r.enable())};
+  if (mbc::set_eval_capability(cap, on[0] != 0.0)) return;
   if (const mbc::StateRow *row = mbc::capability_row(cap)) {
     mbc::write_place(row->at, c, *c.zb, static_cast<int>(cap - row->name), on);
     if (row->changed) row->changed(c);
@@ -182,11 +184,13 @@ void glopPointSize(GLParam *p) {
 // Drawing always goes to the one frame buffer; the names are only recorded,
 // and only outside glBegin.
 void glDrawBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.drawbuffer = static_cast<int>(mode);
 }
 
 void glReadBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
 }
@@ -199,8 +203,12 @@ GLenum glGetError(void) {
 }
 void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum, GLint) {}
-void glTexParameteri(GLenum, GLenum, GLint) {}
+void glTexEnvi(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
+void glTexParameteri(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

@@ -258,7 +258,7 @@ bool matrix(const GLContext &c, const ZBuffer &, int, double *out) {
 // Lighting decides which derived matrices the next primitive computes.
 inline void lighting_changed(GLContext &c) { c.matrix_model_projection_updated = 1; }
 // The current colour no longer sets the material it followed.
-inline void colour_material_changed(GLContext &) { colour_sets_material = false; }
+inline void colour_material_changed(GLContext &) { runtime.batch.colour_sets_material = false; }
 
 }  // namespace state
 
@@ -634,7 +634,6 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_GREEN_BIAS,
                                       GL_BLUE_BIAS,
                                       GL_ALPHA_BIAS,
-                                      GL_MAX_EVAL_ORDER,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
                                       GL_STENCIL_BITS,
@@ -714,24 +713,10 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
-inline constexpr GLenum unsupported_capabilities[] = {GL_ALPHA_TEST,           GL_AUTO_NORMAL,
-                                                      GL_CLIP_PLANE0,          GL_CLIP_PLANE1,
-                                                      GL_CLIP_PLANE2,          GL_CLIP_PLANE3,
-                                                      GL_CLIP_PLANE4,          GL_CLIP_PLANE5,
-                                                      GL_COLOR_LOGIC_OP,       GL_FOG,
-                                                      GL_INDEX_LOGIC_OP,       GL_LINE_SMOOTH,
-                                                      GL_LINE_STIPPLE,         GL_MAP1_COLOR_4,
-                                                      GL_MAP1_INDEX,           GL_MAP1_NORMAL,
-                                                      GL_MAP1_TEXTURE_COORD_1, GL_MAP1_TEXTURE_COORD_2,
-                                                      GL_MAP1_TEXTURE_COORD_3, GL_MAP1_TEXTURE_COORD_4,
-                                                      GL_MAP1_VERTEX_3,        GL_MAP1_VERTEX_4,
-                                                      GL_MAP2_COLOR_4,         GL_MAP2_INDEX,
-                                                      GL_MAP2_NORMAL,          GL_MAP2_TEXTURE_COORD_1,
-                                                      GL_MAP2_TEXTURE_COORD_2, GL_MAP2_TEXTURE_COORD_3,
-                                                      GL_MAP2_TEXTURE_COORD_4, GL_MAP2_VERTEX_3,
-                                                      GL_MAP2_VERTEX_4,        GL_POINT_SMOOTH,
-                                                      GL_POLYGON_SMOOTH,       GL_STENCIL_TEST,
-                                                      GL_TEXTURE_GEN_S,        GL_TEXTURE_GEN_T,
-                                                      GL_TEXTURE_GEN_R,        GL_TEXTURE_GEN_Q};
+inline constexpr GLenum unsupported_capabilities[] = {
+    GL_ALPHA_TEST,   GL_CLIP_PLANE0,    GL_CLIP_PLANE1,  GL_CLIP_PLANE2,    GL_CLIP_PLANE3,   GL_CLIP_PLANE4,
+    GL_CLIP_PLANE5,  GL_COLOR_LOGIC_OP, GL_FOG,          GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,
+    GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+    GL_TEXTURE_GEN_Q};
 
 }  // namespace mbc

@@ -133,7 +133,7 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
     att = 1.0f;
   } else {
     d = V3{{l.position.v[0] - e.v[0], l.position.v[1] - e.v[1], l.position.v[2] - e.v[2]}};
-    d = scaled(d, inv_length(d));
+    gl_V3_Norm_Fast(&d);
     // The distance is taken as 0: only the constant coefficient counts.
     att = 1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2]));
   }
@@ -167,6 +167,8 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
       } else {
         h = V3{{d.v[0], d.v[1], d.v[2] + 1.0f}};
       }
+      // Only h's direction counts: one too short for its inverse length is rescaled.
+      if (!mbc::normal_square(dot3(h, h))) mbc::rescale_to_unit_range(h);
       float ds = dot3(n, h);
       if (two) ds = std::fabs(ds);
       if (ds > 0.0f) {
@@ -195,7 +197,7 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
-  mbc::colour_sets_material = false;
+  mbc::runtime.batch.colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
     mbc::set_material(c.materials[0], type, v);
     mbc::set_material(c.materials[1], type, v);
@@ -209,7 +211,7 @@ void glopColorMaterial(GLParam *p) {
   GLContext &c = gl_ctx;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
-  mbc::colour_sets_material = false;
+  mbc::runtime.batch.colour_sets_material = false;
 }
 
 // A light number outside GL_LIGHT0 .. GL_LIGHT0 + 15 names no light: the

@@ -63,11 +63,42 @@ MBC_LANE_INLINE F fast_inv_sqrt(F n) {
   return mul(mul(sub(splat(2.3892446f), mul(mul(n, r), r)), splat(0.70395225f)), r);
 }
 
-// gl_V3_Norm_Fast: only squared lengths that are normal finite floats scale.
-MBC_LANE_INLINE Vec3 norm_fast(const Vec3 &v) {
+// The lanes as an array, for the pieces done lane by lane.
+union Lanes {
+  F v;
+  float f[4];
+};
+
+// Lanes whose squared length n is a normal finite float (mbc::normal_square).
+MBC_LANE_INLINE F normal_square(F n) {
+  return _mm_and_ps(_mm_cmpge_ps(n, splat(FLT_MIN)), _mm_cmple_ps(n, splat(FLT_MAX)));
+}
+
+// Applies the plain routine f (taking a V3 &) to each lane of v outside
+// the mask ok: the rare lengths, which the plain code rescales.
+template <class Fn>
+void per_rare_lane(F ok, Vec3 &v, Fn f) {
+  const int rare = ~_mm_movemask_ps(ok) & 0xF;
+  Lanes x{v.x}, y{v.y}, z{v.z};
+  for (int k = 0; k < 4; k++) {
+    if (!(rare >> k & 1)) continue;
+    V3 lane{{x.f[k], y.f[k], z.f[k]}};
+    f(lane);
+    x.f[k] = lane.v[0], y.f[k] = lane.v[1], z.f[k] = lane.v[2];
+  }
+  v = {x.v, y.v, z.v};
+}
+
+// gl_V3_Norm_Fast: four lanes at once while every squared length is a
+// normal float, the rare lanes through the plain routine itself.
+MBC_LANE_INLINE Vec3 norm_fast(Vec3 v) {
   const F n = dot3(v, v);
-  const F ok = _mm_and_ps(_mm_cmpge_ps(n, splat(FLT_MIN)), _mm_cmple_ps(n, splat(FLT_MAX)));
-  return select(ok, scaled(v, fast_inv_sqrt(n)), v);
+  const F ok = normal_square(n);
+  if (_mm_movemask_ps(ok) == 0xF) [[likely]]
+    return scaled(v, fast_inv_sqrt(n));
+  Vec3 u = select(ok, scaled(v, fast_inv_sqrt(n)), v);
+  per_rare_lane(ok, u, [](V3 &lane) { gl_V3_Norm_Fast(&lane); });
+  return u;
 }
 
 // mbc::clamp01, NaN passing through: maxps(a, b) is a > b ? a : b and
@@ -90,12 +121,6 @@ MBC_LANE_INLINE I trunc_to(F v) {
 MBC_LANE_INLINE F narrow(D lo, D hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
 MBC_LANE_INLINE D low_doubles(F v) { return _mm_cvtps_pd(v); }
 MBC_LANE_INLINE D high_doubles(F v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
-
-// The lanes as an array, for the pieces done lane by lane.
-union Lanes {
-  F v;
-  float f[4];
-};
 
 // The vertex inputs of four lanes, transposed.
 struct Group {
@@ -264,8 +289,7 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
   if (l.position.v[3] == 0.0f) {
     d = ll.position;
   } else {
-    d = {sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])};
-    d = scaled(d, fast_inv_sqrt(dot3(d, d)));
+    d = norm_fast({sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])});
   }
 
   F dot = dot3(n, d);
@@ -303,6 +327,9 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       } else {
         h = {d.x, d.y, add(d.z, splat(1.0f))};
       }
+      const F h_ok = normal_square(dot3(h, h));
+      if (_mm_movemask_ps(h_ok) != 0xF) [[unlikely]]
+        per_rare_lane(h_ok, h, [](V3 &lane) { mbc::rescale_to_unit_range(lane); });
       F ds = dot3(n, h);
       if (two) ds = abs(ds);
       const F shiny = _mm_and_ps(_mm_and_ps(_mm_and_ps(lit, keep), coloured), _mm_cmpgt_ps(ds, _mm_setzero_ps()));

@@ -13,6 +13,7 @@
 
 #include "command/record.h"
 #include "context/runtime.h"
+#include "context/select.h"
 #include "pixel/pixel_format.h"
 #include "pixel/raster_depth.h"
 #include "pixel/window_rows.h"
@@ -175,6 +176,7 @@ void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext 
 template <class Image>
 void draw_image(const Image &image, int32_t w, int32_t h) {
   const GLContext &c = gl_ctx;
+  if (mbc::recording()) return mbc::record_image(GL_DRAW_PIXEL_TOKEN);
   if (!c.rasterposvalid || h <= 0 || w <= 0) return;
   const mbc::DrawScope scope;
   if (!scope.draws()) return;
@@ -245,10 +247,12 @@ void glopRasterPos(GLParam *p) {
   c.rasterpos_zz = zw >> 14;  // z carries 14 fraction bits
   c.rastervertex.pc = V4{{X, Y, Z, W}};
   c.rastervertex.color = c.current_color;  // the raster colour, for bitmaps
+  c.rastervertex.tex_coord = c.current_tex_coord;
   const M4 &mv = *c.matrix_stack_ptr[0];
   c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z),
                           mbc::row_point(mv, 2, x, y, z), mbc::row_point(mv, 3, x, y, z)}};
   c.rasterposvalid = 1;
+  mbc::record_raster_position();
 }
 
 void glopPixelZoom(GLParam *p) {
@@ -282,6 +286,7 @@ void glopDrawPixelsFormat(GLParam *p) {
 // without colour the frame could take (colour indices, depths, stencil
 // values) and unknown names warn and draw nothing.
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
+  if (mbc::no_context()) return;
   if (width < 0 || height < 0) {
     mbc::set_error(GL_INVALID_VALUE);
     return;
@@ -299,8 +304,8 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   if (!typed && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc::set_error(GL_INVALID_ENUM);
     mbc_warning(
-        "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
-        "A R G B!");
+        "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
+        "A R G B!\n");
     return;
   }
   // There is no stencil buffer; colour indices and depths are valid names
@@ -310,7 +315,7 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   } else if (!f && format != GL_COLOR_INDEX) {
     mbc::set_error(GL_INVALID_ENUM);
   }
-  mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
+  mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
 }
 
 }  // extern "C"

@@ -22,8 +22,6 @@
 
 namespace mbc {
 
-enum class Source { kFlat, kSmooth, kTexture };
-
 // 1 / f with the IEEE result for a zero f (an infinity of f's sign), without
 // dividing by zero: a span whose depth reaches 0 still gets defined values.
 inline float reciprocal(float f) {
