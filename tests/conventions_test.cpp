@@ -1,6 +1,7 @@
 // The two conventions side by side: every row runs the same calls in a
 // native context (glInit) and in one that follows OpenGL's (glInitOpenGL)
 // and gives what each observes.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -151,7 +152,16 @@ const std::vector<Row> &rows() {
          return f.depth(8, 8);
        },
        49152, 49151},
-      {"glDepthRange moves the raster position's depth",
+      {"glDepthRange moves the raster position's window depth (x 1000)",
+       [](Frame &) -> int64_t {
+         glDepthRange(0.5, 1);
+         glRasterPos3f(0, 0, 0);
+         GLfloat v[4] = {};
+         glGetFloatv(GL_CURRENT_RASTER_POSITION, v);
+         return std::lround(v[2] * 1000);
+       },
+       0, 750},
+      {"glDepthRange moves the raster position's depth word",
        [](Frame &) -> int64_t {
          glDepthRange(0, 0.5);
          glRasterPos3f(0, 0, 0);

@@ -238,8 +238,9 @@ void glopRasterPos(GLParam *p) {
   const int32_t zw = mbc::trunc_to<int32_t>(Z * inv_w * vp.scale.v[2] + vp.trans.v[2]);
   if (mbc::opengl_conventions()) {
     // Window coordinates as OpenGL keeps them: not rounded, y from the
-    // bottom, depth 0 .. 1 and the clip w.
-    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), Z * inv_w * 0.5f + 0.5f, W}};
+    // bottom, depth 0 .. 1 through the depth range and the clip w.
+    const float n = c.depth_range[0], f = c.depth_range[1];
+    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
   } else {
     c.rasterpos.v[0] = static_cast<float>(mbc::trunc_to<int32_t>(fx));
     c.rasterpos.v[1] = static_cast<float>(mbc::trunc_to<int32_t>(fy));
