@@ -84,6 +84,33 @@ TEST_P(Errors, BeginAndEnd) {
   });
 }
 
+TEST_P(Errors, LightsAndMaterials) {
+  static const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 1};
+  expect_errors({
+      {"a light number past the last light", [] { glLightfv(GL_LIGHT0 + 16, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown light parameter", [] { glLightfv(GL_LIGHT0, GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"a spot exponent above 128", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 129); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 91", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 91); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 180", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180); }, GL_NO_ERROR},
+      {"a negative attenuation", [] { glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, -1); }, GL_INVALID_VALUE},
+      {"a shininess below 0", [] { glMaterialf(GL_FRONT, GL_SHININESS, -1); }, GL_INVALID_VALUE},
+      {"a material of no face", [] { glMaterialfv(GL_LEFT, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown material parameter", [] { glMaterialfv(GL_FRONT, GL_POSITION, grey); }, GL_INVALID_ENUM},
+      {"colour material of an unknown parameter", [] { glColorMaterial(GL_FRONT, GL_SHININESS); }, GL_INVALID_ENUM},
+      {"an unknown light-model parameter", [] { glLightModelfv(GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"valid values", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 128); }, GL_NO_ERROR},
+  });
+}
+
+// OpenGL keeps a light's state when a value is refused; the library's own
+// conventions store it as they always have.
+TEST_P(Errors, RefusedLightValuesAreKeptOnlyUnderNativeConventions) {
+  glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 200);
+  GLfloat exponent = -1;
+  glGetLightfv(GL_LIGHT1, GL_SPOT_EXPONENT, &exponent);
+  EXPECT_EQ(exponent, GetParam() == mbc::Conventions::opengl ? 0.0f : 200.0f);
+}
+
 // A command OpenGL refuses between glBegin and glEnd is ignored there; the
 // library's own conventions run it.
 TEST_P(Errors, CommandsInsideBeginRunOnlyUnderNativeConventions) {
