@@ -44,6 +44,23 @@ TEST_P(Errors, MatrixCommands) {
   });
 }
 
+TEST_P(Errors, AttributeStacks) {
+  expect_errors({
+      {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPopClientAttrib on an empty stack", [] { glPopClientAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPushAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_ATTRIB_STACK_DEPTH; k++) glPushAttrib(GL_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+      {"glPushClientAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_CLIENT_ATTRIB_STACK_DEPTH; k++) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+  });
+}
+
 TEST_P(Errors, BeginAndEnd) {
   expect_errors({
       {"glEnd without glBegin", [] { glEnd(); }, GL_INVALID_OPERATION},
