@@ -44,6 +44,19 @@ TEST_P(Errors, MatrixCommands) {
   });
 }
 
+TEST_P(Errors, ObjectQueriesOfUnknownNames) {
+  GLfloat v[16];
+  expect_errors({
+      {"glGetLightfv of no light", [&] { mbctest::stderr_of([&] { glGetLightfv(GL_LIGHT0 + 99, GL_DIFFUSE, v); }); },
+       GL_INVALID_ENUM},
+      {"glGetMaterialfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetMaterialfv(GL_FRONT, GL_POSITION, v); }); }, GL_INVALID_ENUM},
+      {"glGetTexParameterfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetTexParameterfv(GL_TEXTURE_2D, GL_FOG, v); }); }, GL_INVALID_ENUM},
+      {"glGetLightfv of a known name", [&] { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); }, GL_NO_ERROR},
+  });
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
