@@ -44,6 +44,36 @@ TEST_P(Errors, MatrixCommands) {
   });
 }
 
+TEST_P(Errors, ObjectQueriesOfUnknownNames) {
+  GLfloat v[16];
+  expect_errors({
+      {"glGetLightfv of no light", [&] { mbctest::stderr_of([&] { glGetLightfv(GL_LIGHT0 + 99, GL_DIFFUSE, v); }); },
+       GL_INVALID_ENUM},
+      {"glGetMaterialfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetMaterialfv(GL_FRONT, GL_POSITION, v); }); }, GL_INVALID_ENUM},
+      {"glGetTexParameterfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetTexParameterfv(GL_TEXTURE_2D, GL_FOG, v); }); }, GL_INVALID_ENUM},
+      {"glGetLightfv of a known name", [&] { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); }, GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, AttributeStacks) {
+  expect_errors({
+      {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPopClientAttrib on an empty stack", [] { glPopClientAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPushAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_ATTRIB_STACK_DEPTH; k++) glPushAttrib(GL_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+      {"glPushClientAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_CLIENT_ATTRIB_STACK_DEPTH; k++) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+  });
+}
+
 TEST_P(Errors, BeginAndEnd) {
   expect_errors({
       {"glEnd without glBegin", [] { glEnd(); }, GL_INVALID_OPERATION},
@@ -82,6 +112,33 @@ TEST_P(Errors, BeginAndEnd) {
        },
        GL_NO_ERROR},
   });
+}
+
+TEST_P(Errors, LightsAndMaterials) {
+  static const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 1};
+  expect_errors({
+      {"a light number past the last light", [] { glLightfv(GL_LIGHT0 + 16, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown light parameter", [] { glLightfv(GL_LIGHT0, GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"a spot exponent above 128", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 129); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 91", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 91); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 180", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180); }, GL_NO_ERROR},
+      {"a negative attenuation", [] { glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, -1); }, GL_INVALID_VALUE},
+      {"a shininess below 0", [] { glMaterialf(GL_FRONT, GL_SHININESS, -1); }, GL_INVALID_VALUE},
+      {"a material of no face", [] { glMaterialfv(GL_LEFT, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown material parameter", [] { glMaterialfv(GL_FRONT, GL_POSITION, grey); }, GL_INVALID_ENUM},
+      {"colour material of an unknown parameter", [] { glColorMaterial(GL_FRONT, GL_SHININESS); }, GL_INVALID_ENUM},
+      {"an unknown light-model parameter", [] { glLightModelfv(GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"valid values", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 128); }, GL_NO_ERROR},
+  });
+}
+
+// OpenGL keeps a light's state when a value is refused; the library's own
+// conventions store it as they always have.
+TEST_P(Errors, RefusedLightValuesAreKeptOnlyUnderNativeConventions) {
+  glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 200);
+  GLfloat exponent = -1;
+  glGetLightfv(GL_LIGHT1, GL_SPOT_EXPONENT, &exponent);
+  EXPECT_EQ(exponent, GetParam() == mbc::Conventions::opengl ? 0.0f : 200.0f);
 }
 
 // A command OpenGL refuses between glBegin and glEnd is ignored there; the

@@ -19,13 +19,17 @@ void gl_add_op(GLParam *p) {
     mbc::record_observer(p);
   const int op = mbc::opcode_of(p);
   if (c.exec_flag) {
-    if (c.in_begin && !mbc::allowed_in_begin(op)) [[unlikely]] {
-      // OpenGL ignores such a command; native contexts run it, as they
-      // always have, after drawing what is pending.
-      mbc::set_error(GL_INVALID_OPERATION);
-      if (mbc::opengl_conventions()) return;
+    // Vertex and attribute commands, the most frequent by far, pass with one
+    // test: they neither flush nor can be out of place inside a begin.
+    if (!mbc::keeps_vertices_pending(op)) {
+      if (c.in_begin && !mbc::allowed_in_begin(op)) [[unlikely]] {
+        // OpenGL ignores such a command; native contexts run it, as they
+        // always have, after drawing what is pending.
+        mbc::set_error(GL_INVALID_OPERATION);
+        if (mbc::opengl_conventions()) return;
+      }
+      if (mbc::work_pending()) mbc::flush_vertices_now();
     }
-    if (mbc::flushes_before(op)) mbc::flush_vertices_now();
     op_table_func[op](p);
   }
   if (c.compile_flag) gl_compile_op(p);

@@ -122,7 +122,10 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   const GLContext &c = gl_ctx;
   // The depth lives in the context, which a program can write: any value
   // outside the stack pushes nothing.
-  if (depth < 0 || depth >= max) return;
+  if (depth < 0 || depth >= max) {
+    mbc::set_error(GL_STACK_OVERFLOW);
+    return;
+  }
   Saved &s = stack[depth];
   s.mask = mask;
   s.c = c;
@@ -137,7 +140,10 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
 template <size_t N>
 void pop(const Saved *stack, int &depth, int max, GLbitfield mbc::StateRow::*groups_of, const Group (&groups)[N]) {
   GLContext &c = gl_ctx;
-  if (depth <= 0 || depth > max) return;
+  if (depth <= 0 || depth > max) {
+    mbc::set_error(GL_STACK_UNDERFLOW);
+    return;
+  }
   const Saved &s = stack[--depth];
   for (const mbc::StateRow &r : mbc::state_rows) {
     if (s.mask & r.*groups_of) restore_row(r, c, *c.zb, s);

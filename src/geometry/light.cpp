@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -29,6 +30,49 @@ V4 values(const ValuesRecord &rec) {
 }
 
 V3 xyz(const V4 &v) { return V3{{v.v[0], v.v[1], v.v[2]}}; }
+
+bool known_material(int type) {
+  switch (type) {
+    case GL_EMISSION:
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_SHININESS:
+    case GL_AMBIENT_AND_DIFFUSE:
+    case GL_COLOR_INDEXES:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool in_range(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+// Whether a light or material value lies where OpenGL allows it: exponents
+// and shininess in 0 .. 128, cutoffs in 0 .. 90 or 180, attenuations not
+// negative.
+bool allowed_value(int type, float v) {
+  switch (type) {
+    case GL_SHININESS:
+    case GL_SPOT_EXPONENT:
+      return in_range(v, 0.0f, 128.0f);
+    case GL_SPOT_CUTOFF:
+      return in_range(v, 0.0f, 90.0f) || v == 180.0f;
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION:
+      return v >= 0.0f;
+    default:
+      return true;
+  }
+}
+
+// Raises code for a refused argument; true when the command still acts,
+// as native contexts always let it.  OpenGL's leave the state alone.
+bool still_acts(GLenum code) {
+  mbc::set_error(code);
+  return !mbc::opengl_conventions();
+}
 
 }  // namespace
 
@@ -197,6 +241,9 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
+  if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK && !still_acts(GL_INVALID_ENUM)) return;
+  if (!known_material(type) && !still_acts(GL_INVALID_ENUM)) return;
+  if (!allowed_value(type, v.v[0]) && !still_acts(GL_INVALID_VALUE)) return;
   mbc::runtime.batch.colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
     mbc::set_material(c.materials[0], type, v);
@@ -209,6 +256,9 @@ void glopMaterial(GLParam *p) {
 void glopColorMaterial(GLParam *p) {
   const View<OP_ColorMaterial> r{p};
   GLContext &c = gl_ctx;
+  const bool face = r.face() == GL_FRONT || r.face() == GL_BACK || r.face() == GL_FRONT_AND_BACK;
+  const bool mode = r.pname() == GL_AMBIENT_AND_DIFFUSE || (r.pname() != GL_SHININESS && known_material(r.pname()));
+  if ((!face || !mode) && !still_acts(GL_INVALID_ENUM)) return;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
   mbc::runtime.batch.colour_sets_material = false;
@@ -220,8 +270,13 @@ void glopLight(GLParam *p) {
   const View<OP_Light> r{p};
   GLContext &c = gl_ctx;
   const uint32_t i = r.light() - static_cast<uint32_t>(GL_LIGHT0);
-  if (i >= MAX_LIGHTS) return;
-  set_light(c.lights[i], r.pname(), values(r));
+  const int type = r.pname();
+  if (i >= MAX_LIGHTS || type < GL_AMBIENT || type > GL_QUADRATIC_ATTENUATION) {
+    mbc::set_error(GL_INVALID_ENUM);
+    if (i >= MAX_LIGHTS) return;
+  }
+  if (!allowed_value(type, r.v(0)) && !still_acts(GL_INVALID_VALUE)) return;
+  set_light(c.lights[i], type, values(r));
 }
 
 // The two switches take the word's raw bits: the front ends pack them as
@@ -240,6 +295,7 @@ void glopLightModel(GLParam *p) {
       c.ambient_light_model = values(r);
       break;
     default:
+      mbc::set_error(GL_INVALID_ENUM);
       break;
   }
 }
