@@ -6,6 +6,7 @@
 #include "arrays/client_array.h"
 #include "command/record.h"
 #include "context/runtime.h"
+#include "geometry/immediate.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -66,7 +67,10 @@ extern "C" {
 
 // --- Current attributes and primitives --------------------------------------
 
-void glEdgeFlag(GLboolean flag) { Record<OP_EdgeFlag>().flag(flag).send(); }
+void glEdgeFlag(GLboolean flag) {
+  if (mbc::direct_commands()) return mbc::set_edge_flag(gl_ctx, flag);
+  Record<OP_EdgeFlag>().flag(flag).send();
+}
 
 void glBegin(GLenum mode) { Record<OP_Begin>().mode(as_int(mode)).send(); }
 void glEnd(void) { Record<OP_End>().send(); }

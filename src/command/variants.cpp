@@ -10,6 +10,7 @@
 #include "command/convert.h"
 #include "command/record.h"
 #include "context/runtime.h"
+#include "geometry/immediate.h"
 #include "private.h"
 
 namespace {
@@ -33,7 +34,10 @@ uint32_t fixed_colour(float c) {
   return (static_cast<uint32_t>(t) + 0xFFFFu) & 0xFFFFFFu;
 }
 
+// Vertex and attribute commands act at once where their record would only
+// reach their handler (geometry/immediate.h).
 void send_colour(float r, float g, float b, float a) {
+  if (mbc::direct_commands()) return mbc::set_colour(gl_ctx, V4{{r, g, b, a}});
   Record<OP_Color>()
       .r(r)
       .g(g)
@@ -50,6 +54,12 @@ template <int Op, int N, typename T>
 void send_point(const T *v) {
   const V4 p = mbc::widen<N>(N, [v](int k) { return coordinate(v[k]); });
   const float *c = p.v;
+  if constexpr (Op != OP_RasterPos) {
+    if (mbc::direct_commands()) {
+      if constexpr (Op == OP_Vertex) return mbc::add_vertex(gl_ctx, p);
+      return mbc::set_tex_coord(gl_ctx, p);
+    }
+  }
   if constexpr (Op == OP_TexCoord) {
     Record<OP_TexCoord>().s(c[0]).t(c[1]).r(c[2]).q(c[3]).send();
   } else {
@@ -64,7 +74,9 @@ void send_colour_of(const T *v) {
 
 template <typename T>
 void send_normal(const T *v) {
-  Record<OP_Normal>().x(normalised(v[0])).y(normalised(v[1])).z(normalised(v[2])).send();
+  const float x = normalised(v[0]), y = normalised(v[1]), z = normalised(v[2]);
+  if (mbc::direct_commands()) return mbc::set_normal(gl_ctx, x, y, z);
+  Record<OP_Normal>().x(x).y(y).z(z).send();
 }
 
 template <typename T>

@@ -20,6 +20,7 @@
 #include "clip.h"
 #include "command/record.h"
 #include "context/select.h"
+#include "geometry/immediate.h"
 #include "geometry/vertex_stage.h"
 
 using mbc::View;
@@ -335,18 +336,30 @@ void mbc::flush_vertices_now() {
   }
 }
 
-mbc::VertexIn *mbc::batch_space(bool colour_material, int &room) {
+// With colour material on, the colour also sets the material it follows,
+// without being recorded.
+//
+// Pending vertices lit with the material as it was must be drawn before the
+// colour changes it; vertices queued after it take the parameter from their
+// own colour.  Inside a begin/end pair, once no pending vertex depends on
+// the parameter, setting it waits for the flush (colour_material_deferred).
+void mbc::colour_to_material(GLContext &c) {
   Batch &b = runtime.batch;
-  if (b.pending == batch_vertices || (b.pending && b.colour_material != colour_material)) flush_vertices_now();
-  b.colour_material = colour_material;
-  room = batch_vertices - b.pending;
-  return &b.in[b.pending];
+  const bool shades = colour_material_shades(c);
+  if (c.in_begin && (!shades || b.colour_sets_material)) {
+    b.colour_material_deferred = true;
+    return;
+  }
+  if (shades && !b.colour_sets_material) flush_vertices();
+  set_material_from_colour(c);
+  b.colour_material_deferred = false;
+  b.colour_sets_material = shades;
 }
 
-void mbc::vertices_added(int n) {
-  Batch &b = runtime.batch;
-  b.pending += n;
-  if (!gl_ctx.in_begin && b.pending) flush_vertices_now();
+void mbc::queue_vertex(const GLContext &c, V4 coord) {
+  int room;
+  write_vertex(*batch_space(runtime.batch.colour_sets_material, room), c, coord);
+  vertices_added(1);
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
@@ -375,44 +388,19 @@ extern "C" {
 
 void glopNormal(GLParam *p) {
   const View<OP_Normal> r{p};
-  GLContext &c = gl_ctx;
-  c.current_normal = gl_V4_New(r.x(), r.y(), r.z(), 0.0f);
+  mbc::set_normal(gl_ctx, r.x(), r.y(), r.z());
 }
 
 void glopTexCoord(GLParam *p) {
   const View<OP_TexCoord> r{p};
-  GLContext &c = gl_ctx;
-  c.current_tex_coord = gl_V4_New(r.s(), r.t(), r.r(), r.q());
+  mbc::set_tex_coord(gl_ctx, V4{{r.s(), r.t(), r.r(), r.q()}});
 }
 
-void glopEdgeFlag(GLParam *p) {
-  const View<OP_EdgeFlag> r{p};
-  GLContext &c = gl_ctx;
-  c.current_edge_flag = r.flag();
-}
+void glopEdgeFlag(GLParam *p) { mbc::set_edge_flag(gl_ctx, View<OP_EdgeFlag>{p}.flag()); }
 
-// With colour material on, the colour also sets the material it follows,
-// without being recorded.
-//
-// Pending vertices lit with the material as it was must be drawn before the
-// colour changes it; vertices queued after it take the parameter from their
-// own colour.  Inside a begin/end pair, once no pending vertex depends on
-// the parameter, setting it waits for the flush (colour_material_deferred).
 void glopColor(GLParam *p) {
   const View<OP_Color> r{p};
-  GLContext &c = gl_ctx;
-  c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
-  if (!c.color_material_enabled) return;
-  mbc::Batch &b = mbc::runtime.batch;
-  const bool shades = mbc::colour_material_shades(c);
-  if (c.in_begin && (!shades || b.colour_sets_material)) {
-    b.colour_material_deferred = true;
-    return;
-  }
-  if (shades && !b.colour_sets_material) mbc::flush_vertices();
-  set_material_from_colour(c);
-  b.colour_material_deferred = false;
-  b.colour_sets_material = shades;
+  mbc::set_colour(gl_ctx, V4{{r.r(), r.g(), r.b(), r.a()}});
 }
 
 // A begin inside a begin, or of a mode that is no primitive, is an error;
@@ -435,15 +423,7 @@ void glopBegin(GLParam *p) {
 
 void glopVertex(GLParam *p) {
   const View<OP_Vertex> r{p};
-  const GLContext &c = gl_ctx;
-  int room;
-  mbc::VertexIn &v = *mbc::batch_space(mbc::runtime.batch.colour_sets_material, room);
-  v.coord = V4{{r.x(), r.y(), r.z(), r.w()}};
-  v.colour = c.current_color;
-  v.tex = c.current_tex_coord;
-  v.normal = c.current_normal;
-  v.edge_flag = c.current_edge_flag;
-  mbc::vertices_added(1);
+  mbc::add_vertex(gl_ctx, V4{{r.x(), r.y(), r.z(), r.w()}});
 }
 
 void glopEnd(GLParam *) {

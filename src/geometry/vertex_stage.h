@@ -65,16 +65,29 @@ void shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &
 // holds, vertices queued now are colour_material: the colour command sets
 // it, the material, colour-material and enable commands clear it.
 
+// Draws the pending vertices, if any, and sets a deferred colour material.
+void flush_vertices_now();
+
 // Room at the end of the batch for vertices of the given colour_material
 // kind, drawing the batch first when it is full or holds the other kind:
 // sets room (at least 1) and returns where the next vertex goes.  The
 // caller writes up to room vertices there and then calls vertices_added;
-// outside a begin/end pair they are drawn at once.
-VertexIn *batch_space(bool colour_material, int &room);
-void vertices_added(int n);
+// outside a begin/end pair they are drawn at once.  Both are inline: the
+// direct path of glVertex (geometry/immediate.h) runs them once a call.
+inline VertexIn *batch_space(bool colour_material, int &room) {
+  Batch &b = runtime.batch;
+  if (b.pending == batch_vertices || (b.pending && b.colour_material != colour_material)) flush_vertices_now();
+  b.colour_material = colour_material;
+  room = batch_vertices - b.pending;
+  return &b.in[b.pending];
+}
 
-// Draws the pending vertices, if any, and sets a deferred colour material.
-void flush_vertices_now();
+inline void vertices_added(int n) {
+  Batch &b = runtime.batch;
+  b.pending += n;
+  if (!gl_ctx.in_begin && b.pending) flush_vertices_now();
+}
+
 inline bool work_pending() { return runtime.batch.pending != 0 || runtime.batch.colour_material_deferred; }
 inline void flush_vertices() {
   if (work_pending()) flush_vertices_now();
