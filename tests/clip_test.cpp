@@ -198,6 +198,65 @@ TEST_F(ClipTest, DegenerateTrianglesAreDropped) {
   EXPECT_TRUE(pieces.empty());
 }
 
+// The float formula the area has always been computed with: the reference
+// the integer area must agree with wherever it decides.
+int float_area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBufferPoint &p2) {
+  const auto d = [](int a, int b) { return static_cast<float>(int64_t{a} - b); };
+  const float area = d(p1.x, p0.x) * d(p2.y, p0.y) - d(p2.x, p0.x) * d(p1.y, p0.y);
+  return (area > 0) - (area < 0);
+}
+
+ZBufferPoint at(int x, int y) {
+  ZBufferPoint p{};
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+TEST(AreaSign, AgreesWithTheFloatFormulaInAndBeyondTheExactRange) {
+  // Edges of the integer range (differences -4096 and 4095) and one past
+  // them; areas of 1 and -1 whose products float rounds alike
+  // (4097 * 4097 against 4098 * 4096), so that only the float formula gives
+  // 0 there; the extremes of int.
+  struct Case {
+    int x1, y1, x2, y2;  // p0 at (x0, 0)
+  };
+  const Case cases[] = {
+      {4095, 4095, 4095, -4096},
+      {-4096, -4096, -4096, 4095},
+      {4095, 4096, 4096, 4096},
+      {4097, 4098, 4096, 4097},
+      {4097, 4096, 4098, 4097},
+      {4097, 4098, 4098, 4099},
+      {-4097, 4098, 4096, -4097},
+      {INT_MAX, INT_MIN, INT_MIN, INT_MAX},
+      {INT_MAX, 1, INT_MAX, 2},
+      {1, 1, 2, 2},
+      {0, 0, 0, 0},
+  };
+  for (const Case &k : cases) {
+    for (const int x0 : {0, 1, -1, INT_MIN, INT_MAX}) {
+      const ZBufferPoint p0 = at(x0, 0), p1 = at(k.x1, k.y1), p2 = at(k.x2, k.y2);
+      EXPECT_EQ(mbc::area_sign(p0, p1, p2), float_area_sign(p0, p1, p2))
+          << x0 << ": " << k.x1 << ", " << k.y1 << ", " << k.x2 << ", " << k.y2;
+    }
+  }
+  // Seeded random corners, most differences near the range's edges.
+  uint32_t s = 2027;
+  const auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s;
+  };
+  for (int n = 0; n < 200000; n++) {
+    const int spread = n % 3 == 0 ? 4200 : n % 3 == 1 ? 9000 : 70000;
+    const auto coordinate = [&] { return static_cast<int>(next() % (2u * spread + 1)) - spread; };
+    const ZBufferPoint p0 = at(coordinate(), coordinate()), p1 = at(coordinate(), coordinate()),
+                       p2 = at(coordinate(), coordinate());
+    ASSERT_EQ(mbc::area_sign(p0, p1, p2), float_area_sign(p0, p1, p2))
+        << p0.x << ", " << p0.y << " / " << p1.x << ", " << p1.y << " / " << p2.x << ", " << p2.y;
+  }
+}
+
 TEST_F(ClipTest, OneVertexOutsideGivesTwoPiecesWithOutlineFlags) {
   GLVertex p0 = vertex(-0.5f, 0.5f, 0, 1, 0.0f);
   GLVertex p1 = vertex(3.0f, 0.0f, 0, 1, 1.0f);  // beyond the right plane

@@ -28,5 +28,14 @@ bool gl_viewport_inside_frame();
 // True when every coordinate of the clip-space point is finite.
 bool gl_finite_point(const V4 &pc);
 
+namespace mbc {
+
+// The sign of the doubled signed area of a triangle on the screen: 1, 0 or
+// -1 (primitive.cpp).  The y axis points down, so a negative area is
+// counter-clockwise in normalised device coordinates.
+int area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBufferPoint &p2);
+
+}  // namespace mbc
+
 // Draws a segment between two window points with the frame's depth rule.
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b);

@@ -19,10 +19,6 @@ bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
   return std::max({x0, x1, x2}) - std::min({x0, x1, x2}) <= 0x7FFF;
 }
 
-// Screen coordinates from the pipeline differ by far less than 2^31; the
-// wide subtraction only keeps points handed in directly free of overflow.
-float difference(int a, int b) { return static_cast<float>(int64_t{a} - b); }
-
 void draw_triangle_edge(GLVertex *a, GLVertex *b) {
   if (a->edge_flag) gl_draw_segment(&a->zp, &b->zp);
 }
@@ -70,7 +66,56 @@ bool viewport_empty() {
   return mbc::opengl_conventions() && (gl_ctx.viewport.xsize <= 0 || gl_ctx.viewport.ysize <= 0);
 }
 
+// The two ways on from gl_draw_triangle, each in its own function that the
+// compiler keeps apart: the clipper's frame (two scratch vertices) and the
+// drawing scope then stay off the path of the triangles rejected before
+// them, which returns without saving a register.
+#if defined(__GNUC__)
+#define MBC_OUT_OF_LINE __attribute__((noinline))
+#else
+#define MBC_OUT_OF_LINE
+#endif
+
+// One scope for the whole triangle: its pieces come back to
+// gl_draw_triangle inside it.
+MBC_OUT_OF_LINE void draw_clipped(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  // Nothing of a triangle with a corner at infinity or NaN could be drawn.
+  // A corner with w = 0 is finite: clipping at the near plane handles it.
+  if (!gl_finite_point(p0->pc) || !gl_finite_point(p1->pc) || !gl_finite_point(p2->pc)) return;
+  const mbc::DrawScope scope;
+  if (!scope.draws() || viewport_empty()) return;
+  gl_draw_triangle_clip(p0, p1, p2, 0);
+}
+
+MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  const mbc::DrawScope scope;
+  if (!scope.draws() || viewport_empty()) return;
+  routine(p0, p1, p2);
+}
+
+#undef MBC_OUT_OF_LINE
+
 }  // namespace
+
+// The area has always been dx1 * dy2 - dx2 * dy1 in float, on the whole-
+// pixel differences (taken in 64 bits: points handed in directly may lie
+// anywhere).  Where every corner lies in 0 .. 4095 (any triangle on a frame
+// up to 4096 pixels), each difference is below 4096 in magnitude, each
+// product below 2^24 and so exact in float, and the float difference of two
+// exact integers has the sign of their exact difference: the 32-bit integer
+// area gives the same sign, and the same zero.  The float formula decides
+// the rest.  One test covers the six coordinates: none has a bit above the
+// twelfth, negative ones included.
+int mbc::area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBufferPoint &p2) {
+  const auto bits = [](int v) { return static_cast<uint32_t>(v); };
+  if ((bits(p0.x) | bits(p0.y) | bits(p1.x) | bits(p1.y) | bits(p2.x) | bits(p2.y)) < 4096) {
+    const int32_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    return (area > 0) - (area < 0);
+  }
+  const auto d = [](int a, int b) { return static_cast<float>(int64_t{a} - b); };
+  const float area = d(p1.x, p0.x) * d(p2.y, p0.y) - d(p2.x, p0.x) * d(p1.y, p0.y);
+  return (area > 0) - (area < 0);
+}
 
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
   const ZBuffer &zb = *gl_ctx.zb;
@@ -100,39 +145,31 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
     gl_draw_line_clip(p1, p2);
 }
 
+// What rejects a triangle comes first, cheapest first: the clip codes, the
+// area and culling; half the triangles of a closed mesh are back faces, and
+// many of a fine one have no area once their corners are whole pixels.  The
+// depth-function scope and the other tests that may leave nothing to draw
+// come only for a triangle that passed them: in whichever order, a triangle
+// that one of them rejects draws nothing.
 void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   if (mbc::recording()) return mbc::record_triangle(*p0, *p1, *p2);
-  GLContext &c = gl_ctx;
-  const mbc::DrawScope scope;
-  if (!scope.draws() || viewport_empty()) return;
+  const GLContext &c = gl_ctx;
   const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
   if (cc0 | cc1 | cc2) {
     if (cc0 & cc1 & cc2) return;
-    // Nothing of a triangle with a corner at infinity or NaN could be drawn.
-    // A corner with w = 0 is finite: clipping at the near plane handles it.
-    if (!gl_finite_point(p0->pc) || !gl_finite_point(p1->pc) || !gl_finite_point(p2->pc)) return;
-    gl_draw_triangle_clip(p0, p1, p2, 0);
-    return;
+    return draw_clipped(p0, p1, p2);
   }
+
+  const int sign = mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  if (sign == 0) return;
+  const bool front = (sign < 0) != (c.current_front_face != 0);
+  // With culling on, a front face is drawn only while back faces are
+  // culled and a back face only while front faces are: GL_FRONT_AND_BACK
+  // draws neither.
+  if (c.cull_face_enabled && c.current_cull_face != (front ? GL_BACK : GL_FRONT)) return;
+  GLTriangleFunc routine = front ? c.draw_triangle_front : c.draw_triangle_back;
   if (!walkable(p0, p1, p2)) return;
-
-  // Doubled signed area on the screen.  The y axis points down, so a
-  // negative area is counter-clockwise in normalised device coordinates.
-  const float dx1 = difference(p1->zp.x, p0->zp.x), dy1 = difference(p1->zp.y, p0->zp.y);
-  const float dx2 = difference(p2->zp.x, p0->zp.x), dy2 = difference(p2->zp.y, p0->zp.y);
-  const float norm = dx1 * dy2 - dx2 * dy1;
-  if (norm == 0) return;
-
-  const bool front = (norm < 0) != (c.current_front_face != 0);
-  if (c.cull_face_enabled) {
-    if (c.current_cull_face == GL_BACK) {
-      if (front) chosen(c.draw_triangle_front)(p0, p1, p2);
-    } else if (c.current_cull_face == GL_FRONT) {
-      if (!front) chosen(c.draw_triangle_back)(p0, p1, p2);
-    }
-    return;
-  }
-  chosen(front ? c.draw_triangle_front : c.draw_triangle_back)(p0, p1, p2);
+  draw_in_scope(chosen(routine), p0, p1, p2);
 }
 
 void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
