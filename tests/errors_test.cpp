@@ -57,6 +57,48 @@ TEST_P(Errors, ObjectQueriesOfUnknownNames) {
   });
 }
 
+TEST_P(Errors, DisplayLists) {
+  expect_errors({
+      {"glEndList with no list open", [] { glEndList(); }, GL_INVALID_OPERATION},
+      {"glNewList of name 0",
+       [] {
+         glNewList(0, GL_COMPILE);
+         glEndList();
+       },
+       GL_INVALID_VALUE},
+      {"glNewList of an unknown mode",
+       [] {
+         glNewList(3, GL_FILL);
+         glEndList();
+       },
+       GL_INVALID_ENUM},
+      {"glNewList inside a list",
+       [] {
+         glNewList(3, GL_COMPILE);
+         glNewList(4, GL_COMPILE);
+         glEndList();
+         glEndList();
+       },
+       GL_INVALID_OPERATION},
+      {"glGenLists of a negative range", [] { glGenLists(-1); }, GL_INVALID_VALUE},
+      {"glDeleteLists of a negative range", [] { glDeleteLists(1, -1); }, GL_INVALID_VALUE},
+      {"glCallLists of a negative count", [] { glCallLists(-1, GL_UNSIGNED_BYTE, nullptr); }, GL_INVALID_VALUE},
+      {"glCallLists of an unknown type",
+       [] {
+         const GLubyte names[1] = {1};
+         mbctest::stderr_of([&] { glCallLists(1, GL_DOUBLE, names); });
+       },
+       GL_INVALID_ENUM},
+      {"a list compiled and called",
+       [] {
+         glNewList(5, GL_COMPILE);
+         glEndList();
+         glCallList(5);
+       },
+       GL_NO_ERROR},
+  });
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
