@@ -99,6 +99,19 @@ TEST_P(Errors, DisplayLists) {
   });
 }
 
+TEST_P(Errors, ArrayDrawing) {
+  const GLubyte indices[3] = {0, 1, 2};
+  expect_errors({
+      {"glDrawArrays of a negative count", [] { glDrawArrays(GL_TRIANGLES, 0, -1); }, GL_INVALID_VALUE},
+      {"glDrawArrays of no primitive", [] { glDrawArrays(GL_POLYGON + 1, 0, 3); }, GL_INVALID_ENUM},
+      {"glDrawElements of a negative count", [&] { glDrawElements(GL_TRIANGLES, -1, GL_UNSIGNED_BYTE, indices); },
+       GL_INVALID_VALUE},
+      {"glDrawElements of a signed index type",
+       [&] { mbctest::stderr_of([&] { glDrawElements(GL_TRIANGLES, 3, GL_BYTE, indices); }); }, GL_INVALID_ENUM},
+      {"glDrawArrays of nothing", [] { glDrawArrays(GL_TRIANGLES, 0, 0); }, GL_NO_ERROR},
+  });
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
