@@ -148,6 +148,24 @@ TEST_P(Errors, RefusedStateIsKeptOnlyUnderNativeConventions) {
   EXPECT_EQ(face, opengl ? GL_BACK : GL_LEFT);
 }
 
+TEST_P(Errors, TextureObjects) {
+  GLuint names[2] = {};
+  expect_errors({
+      {"glGenTextures of a negative count", [&] { glGenTextures(-1, names); }, GL_INVALID_VALUE},
+      {"glDeleteTextures of a negative count", [&] { glDeleteTextures(-1, names); }, GL_INVALID_VALUE},
+      {"glBindTexture of no texture target", [] { glBindTexture(GL_FOG, 3); }, GL_INVALID_ENUM},
+      {"glCopyTexImage2D of a negative size", [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, -1, 4, 0); },
+       GL_INVALID_VALUE},
+      {"texture names made, bound and deleted",
+       [&] {
+         glGenTextures(2, names);
+         glBindTexture(GL_TEXTURE_2D, names[0]);
+         glDeleteTextures(2, names);
+       },
+       GL_NO_ERROR},
+  });
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
