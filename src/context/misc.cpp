@@ -1,6 +1,7 @@
 // The state operations: viewport, enable and disable, shading, culling,
-// polygon modes and offset, blending, point size, draw and read buffers, and
-// the entry points that accept a call and do nothing.
+// polygon modes and offset, blending, point size, draw and read buffers,
+// glGetError, glFlush and glFinish.  The entry points that accept a call and
+// do nothing are the tables of ignored.cpp.
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
@@ -242,13 +243,6 @@ GLenum glGetError(void) {
   return code;
 }
 void glFlush(void) { mbc::flush_vertices(); }
-void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum pname, GLint) {
-  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
-}
-void glTexParameteri(GLenum, GLenum pname, GLint) {
-  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
-}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"
