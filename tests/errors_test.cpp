@@ -166,6 +166,25 @@ TEST_P(Errors, TextureObjects) {
   });
 }
 
+TEST_P(Errors, ClearOfUnknownBuffers) {
+  expect_errors({
+      {"glClear of an unknown bit", [] { glClear(GL_COLOR_BUFFER_BIT | 0x8); }, GL_INVALID_VALUE},
+      {"glClear of every buffer OpenGL names",
+       [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT); },
+       GL_NO_ERROR},
+  });
+}
+
+// OpenGL's depth write mask keeps a clear off the depth buffer; the
+// library's own clears write depth whatever the mask.
+TEST_P(Errors, DepthMaskHoldsForClearsOnlyUnderOpenGLConventions) {
+  glClearDepth(0.5);
+  glDepthMask(GL_FALSE);
+  zb()->zbuf[0] = 1234;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  EXPECT_EQ(zb()->zbuf[0] == 1234, GetParam() == mbc::Conventions::opengl);
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
