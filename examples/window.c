@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   glInit(frame);
-  gl_ctx.gl_resize_viewport = grow_frame;
+  glSetResizeCallback(grow_frame);
   scene_gears.setup();
 
   double draw_ms = 0;

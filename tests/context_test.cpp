@@ -1,6 +1,10 @@
-// The context: the state glInit leaves, what glClose releases, the strings.
+// The context: the state glInit leaves, what glClose releases, the strings,
+// the choice of fast paths.
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "support/fixture.h"
 
@@ -241,6 +245,70 @@ TEST(ContextInit, FirstErrorSticksUntilRead) {
   glInit(zb);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a new context starts without an error";
   glClose();
+  ZB_close(zb);
+}
+
+// Sets MARBEC_ISA (or removes it, for nullptr) for the life of the object,
+// then puts back what the run was started with and the paths it chose.
+class IsaVariable {
+ public:
+  IsaVariable() {
+    if (const char *v = std::getenv("MARBEC_ISA")) saved_ = v;
+  }
+  ~IsaVariable() {
+    set(saved_ ? saved_->c_str() : nullptr);
+    mbc::choose_fast_paths();
+  }
+  IsaVariable(const IsaVariable &) = delete;
+  IsaVariable &operator=(const IsaVariable &) = delete;
+
+  static void set(const char *value) {
+#ifdef _WIN32
+    _putenv_s("MARBEC_ISA", value ? value : "");  // an empty value removes it
+#else
+    if (value) {
+      setenv("MARBEC_ISA", value, 1);
+    } else {
+      unsetenv("MARBEC_ISA");
+    }
+#endif
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// glInit reads MARBEC_ISA whatever the switches were left at: plain takes
+// every plain form, sse2 and no value the fastest, anything else the
+// fastest with one warning.
+TEST(ContextInit, IsaVariableChoosesThePaths) {
+  const mbc::FastPaths fastest;
+  const struct {
+    const char *value;
+    bool plain;
+    const char *warning;
+  } cases[] = {
+      {"plain", true, ""},
+      {"sse2", false, ""},
+      {nullptr, false, ""},
+      {"avx9", false, "*WARNING* MARBEC_ISA=avx9 is not one of plain, sse2; the fastest paths are used\n"},
+  };
+  IsaVariable variable;
+  ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+  for (const auto &k : cases) {
+    const char *shown = k.value ? k.value : "(unset)";
+    IsaVariable::set(k.value);
+    mbc::runtime.paths = mbc::FastPaths{!k.plain, !k.plain, !k.plain};  // the opposite of what should come
+    mbc::rearm_warnings();
+    const std::string said = mbctest::stderr_of([&] { glInit(zb); });
+    const mbc::FastPaths &p = mbc::runtime.paths;
+    EXPECT_EQ(p.sse2_spans, k.plain ? false : fastest.sse2_spans) << shown;
+    EXPECT_EQ(p.sse2_vertices, k.plain ? false : fastest.sse2_vertices) << shown;
+    EXPECT_EQ(p.pointed_slots, k.plain ? false : fastest.pointed_slots) << shown;
+    EXPECT_EQ(said, k.warning) << shown;
+    glClose();
+    EXPECT_EQ(p.sse2_spans, k.plain ? false : fastest.sse2_spans) << "glClose keeps the choice: " << shown;
+  }
   ZB_close(zb);
 }
 

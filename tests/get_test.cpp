@@ -16,7 +16,7 @@ constexpr GLint int_sentinel = 0x5A5A5A5A;
 constexpr float float_sentinel = -12345.5f;
 constexpr int room = 17;  // one more than the largest answer
 
-const std::string int_warning = "*WARNING* glGet: option not implemented";
+const std::string int_warning = "*WARNING* glGet: option not implemented\n";
 const std::string float_warning = "*WARNING* warning: unknown pname in glGetFloatv()\n";
 
 // Queries pname into a sentinel-filled array; returns the values written
@@ -329,22 +329,10 @@ TEST_F(Queries, IntegerConstantAnswers) {
   for (const auto &[pname, want] : cases) EXPECT_EQ(get_ints(pname), want) << "pname 0x" << std::hex << pname;
 }
 
-TEST_F(Queries, UnknownIntegerNamesWarnWithoutALineBreakAndWriteNothing) {
-  const GLenum unknown[] = {GL_STENCIL_FAIL,
-                            GL_CURRENT_COLOR,
-                            GL_LIGHT0 + 16,
-                            GL_LIGHT0 - 1,
-                            GL_DEPTH_WRITEMASK,
-                            GL_ZOOM_X,
-                            GL_POINT_SIZE,
-                            0xF000,
-                            0xF009,
-                            GL_MODELVIEW_MATRIX,
-                            GL_ALPHA_BITS,
-                            GL_MAX_CLIP_PLANES,
-                            0x3006,
-                            GL_COLOR_MATERIAL,
-                            0};
+// Names the library keeps no state for; the names of the other getters'
+// sets (GL_CURRENT_COLOR, GL_POINT_SIZE, ...) are answered by every getter.
+TEST_F(Queries, UnknownIntegerNamesWarnAndWriteNothing) {
+  const GLenum unknown[] = {GL_STENCIL_FAIL, GL_LIGHT0 + 16, GL_LIGHT0 - 1, 0xF000, 0xF009, 0x3006, 0};
   for (GLenum pname : unknown) {
     std::array<GLint, room> a;
     a.fill(int_sentinel);
@@ -415,10 +403,8 @@ TEST_F(Queries, FloatAnswers) {
   }
 }
 
-TEST_F(Queries, UnknownFloatNamesWarnWithALineBreakAndWriteNothing) {
-  const GLenum unknown[] = {
-      GL_CURRENT_COLOR, GL_VIEWPORT, GL_LIGHT0, GL_LINE_WIDTH_GRANULARITY, GL_MATRIX_MODE, GL_DEPTH_TEST,
-      GL_MAX_LIGHTS,    0x3039,      0};
+TEST_F(Queries, UnknownFloatNamesWarnAndWriteNothing) {
+  const GLenum unknown[] = {GL_STENCIL_FAIL, GL_LIGHT0 + 16, 0x3039, 0};
   for (GLenum pname : unknown) {
     std::array<GLfloat, room> a;
     a.fill(float_sentinel);

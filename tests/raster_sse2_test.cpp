@@ -5,6 +5,7 @@
 // depths outside their ranges, and triangles cut by the frame's edges.
 #include <random>
 
+#include "context/runtime.h"
 #include "raster/span_sse2.h"
 #include "support/raster_frame.h"
 
@@ -33,8 +34,8 @@ const NamedFiller kFillers[] = {
 // Restores the span switch however the test ends.
 class SpanSwitch {
  public:
-  SpanSwitch() : saved_(mbc::sse2_spans) {}
-  ~SpanSwitch() { mbc::sse2_spans = saved_; }
+  SpanSwitch() : saved_(mbc::runtime.paths.sse2_spans) {}
+  ~SpanSwitch() { mbc::runtime.paths.sse2_spans = saved_; }
   SpanSwitch(const SpanSwitch &) = delete;
   SpanSwitch &operator=(const SpanSwitch &) = delete;
 
@@ -136,9 +137,9 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
         for (int n = 0; n < 8; n++) {
           ZBufferPoint v[3] = {random_point(rng, w, h), random_point(rng, w, h), random_point(rng, w, h)};
           ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
-          mbc::sse2_spans = false;
+          mbc::runtime.paths.sse2_spans = false;
           f.fill(plain.zb, &a[0], &a[1], &a[2]);
-          mbc::sse2_spans = true;
+          mbc::runtime.paths.sse2_spans = true;
           f.fill(fast.zb, &b[0], &b[1], &b[2]);
         }
         SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
@@ -173,9 +174,9 @@ TEST(RasterSse2, EverySpanLengthMatches) {
                              pt(start, y, 3 << 27, 0xFEFFFF, 0x7F8000, 0x00FFFF, 300000, 1 << 26),
                              pt(start + len - 1, y, 1 << 29, 0x400000, 0xC00000, 0x800000, 1 << 19, 1 << 27)};
         ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
-        mbc::sse2_spans = false;
+        mbc::runtime.paths.sse2_spans = false;
         f.fill(plain.zb, &a[0], &a[1], &a[2]);
-        mbc::sse2_spans = true;
+        mbc::runtime.paths.sse2_spans = true;
         f.fill(fast.zb, &b[0], &b[1], &b[2]);
       }
     }
@@ -244,9 +245,9 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
               v[p] = pt(xs[p], ys[p], zp, col[p][0], col[p][1], col[p][2], sp, tp);
             }
             ZBufferPoint a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
-            mbc::sse2_spans = false;
+            mbc::runtime.paths.sse2_spans = false;
             f.fill(plain.zb, &a[0], &a[1], &a[2]);
-            mbc::sse2_spans = true;
+            mbc::runtime.paths.sse2_spans = true;
             f.fill(fast.zb, &b[0], &b[1], &b[2]);
           }
           SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "

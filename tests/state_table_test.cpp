@@ -74,7 +74,7 @@ GLint reference_integer(mbc::Kind kind, double v) {
 }
 
 mbc::Kind kind_of(GLenum name) {
-  if (const mbc::StateRow *r = mbc::state_row(name, mbc::wide_getter)) return r->kind;
+  if (const mbc::StateRow *r = mbc::state_row(name)) return r->kind;
   for (const mbc::FixedAnswer &f : mbc::fixed_answers)
     for (GLenum known : f.names)
       if (known == name) return f.kind;
@@ -150,7 +150,7 @@ std::map<GLenum, std::vector<GLdouble>> snapshot() {
 
 // The groups that save a name: those of the row answering it.
 GLbitfield groups_of(GLenum name, GLbitfield mbc::StateRow::*groups) {
-  const mbc::StateRow *r = mbc::state_row(name, mbc::wide_getter);
+  const mbc::StateRow *r = mbc::state_row(name);
   return r ? r->*groups : 0;
 }
 
@@ -165,9 +165,8 @@ class StateTable : public GLTest, public ::testing::WithParamInterface<Conventio
   bool opengl() const { return GetParam() == Conventions::opengl; }
 };
 
-// Under OpenGL's conventions every getter answers every name; under the
-// library's, each answers its own set.  Wherever two answer, they agree as
-// OpenGL converts.
+// Every getter answers every name, under both conventions, and the answers
+// agree as OpenGL converts.
 TEST_P(StateTable, GettersAgreeOnEveryName) {
   glColor4f(1, 0, -1, 0.5f);
   glNormal3f(0.25f, -0.75f, 2);
@@ -185,11 +184,9 @@ TEST_P(StateTable, GettersAgreeOnEveryName) {
     SCOPED_TRACE(testing::Message() << "name 0x" << std::hex << name);
     ASSERT_FALSE(a.d.empty()) << said;
     EXPECT_EQ(a.b.size(), a.d.size());
-    if (opengl()) {
-      EXPECT_EQ(said, "");
-      EXPECT_EQ(a.i.size(), a.d.size());
-      EXPECT_EQ(a.f.size(), a.d.size());
-    }
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(a.i.size(), a.d.size());
+    EXPECT_EQ(a.f.size(), a.d.size());
     for (size_t k = 0; k < a.d.size(); k++) {
       EXPECT_EQ(a.b[k], a.d[k] != 0.0 ? GL_TRUE : GL_FALSE) << "value " << k;
       if (k < a.f.size()) {
@@ -200,15 +197,13 @@ TEST_P(StateTable, GettersAgreeOnEveryName) {
       }
     }
   }
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(opengl() ? GL_NO_ERROR : GL_INVALID_ENUM))
-      << "only the library's conventions leave names to one getter";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no getter leaves a name to another";
   GLdouble d = 0;
   stderr_of([&] { glGetDoublev(GL_STENCIL_FAIL, &d); });
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << "a name no getter knows";
 }
 
-// Under the library's conventions the integer getter does not answer these.
-TEST_F(OpenGLState, ColoursNormalsAndRealsConvertToIntegersAsOpenGLDoes) {
+TEST_P(StateTable, ColoursNormalsAndRealsConvertToIntegersAsOpenGLDoes) {
   glColor4f(1, 0, -1, 0.5f);
   glNormal3f(-0.5f, 2, 0.25f);
   glPointSize(2.5f);
@@ -220,7 +215,8 @@ TEST_F(OpenGLState, ColoursNormalsAndRealsConvertToIntegersAsOpenGLDoes) {
       {GL_POINT_SIZE, {3}},
       {GL_ZOOM_X, {-2}},
       {GL_ZOOM_Y, {2}},
-      {GL_FRONT_FACE, {GL_CW}},
+      // the library's own answer is the stored switch, 1 for clockwise
+      {GL_FRONT_FACE, {opengl() ? GL_CW : 1}},
       {GL_DEPTH_RANGE, {0, 2147483647}},
       {GL_LINE_WIDTH, {1}},
   };
@@ -306,7 +302,7 @@ TEST_P(StateTable, CapabilitiesWithoutARow) {
               glDisable(0x1234);
             }),
             unknown + unknown);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(opengl() ? GL_INVALID_ENUM : GL_NO_ERROR));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(glIsEnabled(GL_FOG), GL_FALSE);
 }
 

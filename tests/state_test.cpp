@@ -76,6 +76,21 @@ TEST_F(ViewportTest, NewRectangleAsksTheCallbackAndSetsTheTransform) {
   expect_transform(vp(), 0.25f, -0.25f, 0.25f, 0.25f);
 }
 
+// The setter stands for writing the field: the field holds what it set.
+TEST_F(ViewportTest, ResizeCallbackSetterIsTheField) {
+  glSetResizeCallback(record_resize);
+  EXPECT_EQ(gl_ctx.gl_resize_viewport, record_resize);
+  glViewport(0, 0, 40, 30);
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(g_x, 40);
+  EXPECT_EQ(g_y, 30);
+  glSetResizeCallback(nullptr);
+  EXPECT_EQ(gl_ctx.gl_resize_viewport, nullptr);
+  glViewport(0, 0, 20, 10);
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(vp().xsize, 20);
+}
+
 TEST_F(ViewportTest, ExtentWrapsForAbsurdOrigins) {
   gl_ctx.gl_resize_viewport = record_resize;
   glViewport(INT_MAX - 5, 0, 100, 10);
@@ -287,10 +302,12 @@ TEST_F(StateTest, StubsChangeNothing) {
   EXPECT_EQ(names[0], 0u);
 }
 
-TEST_F(StateTest, GetErrorIsAlwaysZero) {
-  glEnable(0x1234);  // even after a warning
+TEST_F(StateTest, GetErrorReportsTheFirstErrorOnce) {
   glViewport(1, 1, 5, 5);
-  glLightf(GL_LIGHT0 + 40, GL_SPOT_CUTOFF, 3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  mbctest::stderr_of([] { glEnable(0x1234); });
+  glViewport(1, 1, 5, 5);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -270,7 +270,7 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
     TearDown();
     SetUp();
     lit_scene();
-    mbc::pointed_slots = way != kCopied;
+    mbc::runtime.paths.pointed_slots = way != kCopied;
     static const std::vector<uint8_t> image(256 * 256 * 3, 200);
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -330,7 +330,7 @@ TEST_F(Batching, BatchesDrawWhatOneVertexAtATimeDraws) {
     }
     results[way] = outcome(zb());
   }
-  mbc::pointed_slots = true;
+  mbc::runtime.paths.pointed_slots = true;
   expect_same(results[kPointed], results[kOneAtATime]);
   expect_same(results[kCopied], results[kOneAtATime]);
 }

@@ -3,7 +3,7 @@
  *
  * The library holds exactly one context, the exported global gl_ctx.  Field
  * order is part of the interface: applications may read the context and set
- * gl_resize_viewport directly.
+ * gl_resize_viewport directly (glSetResizeCallback sets it too).
  */
 #ifndef MARBEC_CONTEXT_H
 #define MARBEC_CONTEXT_H
@@ -167,7 +167,7 @@ typedef struct {
   M4 *matrix_stack_ptr[3];            /* the top of each stack */
   GLTriangleFunc draw_triangle_front; /* fill, line or point routine, chosen at glBegin */
   GLTriangleFunc draw_triangle_back;
-  GLResizeViewportFunc gl_resize_viewport; /* set by the application; asked at glViewport */
+  GLResizeViewportFunc gl_resize_viewport; /* set by glSetResizeCallback; asked at glViewport */
   /* Client arrays (arrays.cpp); strides as the pointer command took them (see below) */
   float *texcoord_array;
   float *vertex_array;

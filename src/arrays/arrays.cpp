@@ -360,7 +360,7 @@ void draw_direct(GLenum mode, const mbc::ElementSource &e) {
   const CallArrays arrays(c);
   const bool colour = arrays.on(mbc::COLOUR_ARRAY), normal = arrays.on(mbc::NORMAL_ARRAY);
   const bool tex = arrays.on(mbc::TEXCOORD_ARRAY);
-  const bool colour_material = colour ? mbc::colour_material_shades(c) : mbc::colour_sets_material;
+  const bool colour_material = colour ? mbc::colour_material_shades(c) : mbc::runtime.batch.colour_sets_material;
 
   V4 held[mbc::CLIENT_ARRAY_COUNT];
   const ElementReader r = element_reader(arrays, current_attributes(c), held);
@@ -552,6 +552,7 @@ void glopArrayElement(GLParam *p) {
 // Indices run in 64 bits so that first + count cannot overflow; indices past
 // the largest element number a record can carry are not issued.
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  if (mbc::no_context()) return;
   mbc::ElementSource e;
   e.first = first;
   e.count = count;
@@ -626,6 +627,7 @@ extern "C" {
 // The element list is read exactly as its type says, n indices of 1, 2 or
 // 4 bytes; another type draws nothing.
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
+  if (mbc::no_context()) return;
   const int bytes = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
   if (bytes == 0) {
     mbc::warn_once(draw_elements_warned, "glDrawElements: index type 0x%X is not one of the unsigned types\n",
@@ -643,6 +645,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indic
 // OpenGL's stride here: bytes from one flag's start to the next, 0 for
 // packed flags.  Acts at once: client state is not recorded.
 void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
+  if (mbc::no_context()) return;
   if (stride < 0) return;
   GLContext &c = gl_ctx;
   c.edge_flag_array = static_cast<const unsigned char *>(pointer);
@@ -656,6 +659,7 @@ void glEdgeFlagPointer(GLsizei stride, const GLvoid *pointer) {
 // whole number of floats is refused; under OpenGL's the pointers take the
 // stride as it is, and the byte-colour formats too.
 void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
+  if (mbc::no_context()) return;
   const bool opengl = mbc::opengl_conventions();
   const Interleaved *f = interleaved(format);
   if (!f || (f->byte_colour && !opengl)) {
@@ -710,6 +714,7 @@ void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid *pointer) {
 
 // All or nothing: either n names, the largest first, or n zeros.
 void glGenBuffers(GLsizei n, GLuint *buffers) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if (n <= 0) return;
   int found = 0;
@@ -730,14 +735,19 @@ void glGenBuffers(GLsizei n, GLuint *buffers) {
 }
 
 void glDeleteBuffers(GLsizei n, const GLuint *buffers) {
+  if (mbc::no_context()) return;
   for (GLsizei k = 0; k < n; k++) {
     if (buffers[k] >= 1 && buffers[k] <= MAX_BUFFERS) free_buffer(buffers[k]);
   }
 }
 
-GLboolean glIsBuffer(GLuint buffer) { return buffer_of(buffer) ? 1 : 0; }
+GLboolean glIsBuffer(GLuint buffer) {
+  if (mbc::no_context()) return GL_FALSE;
+  return buffer_of(buffer) ? 1 : 0;
+}
 
 void glBindBuffer(GLenum target, GLuint buffer) {
+  if (mbc::no_context()) return;
   if (target != GL_ARRAY_BUFFER) return;
   if (buffer != 0 && !buffer_of(buffer)) return;
   gl_ctx.boundarraybuffer = static_cast<int>(buffer);
@@ -748,6 +758,7 @@ void glBindBuffer(GLenum target, GLuint buffer) {
 // block are disabled, as deletion does.  A size of 0 or below leaves the
 // buffer empty.
 void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
+  if (mbc::no_context()) return;
   GLBuffer *b = target_buffer(target);
   if (!b) return;
   void *block = nullptr;
@@ -763,11 +774,13 @@ void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
 }
 
 void *glMapBuffer(GLenum target, GLenum) {
+  if (mbc::no_context()) return nullptr;
   const GLBuffer *b = target_buffer(target);
   return b ? b->data : nullptr;
 }
 
 void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, GLint stride) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   const ClientArray *a = mbc::client_array(target);
   if (!a) return;

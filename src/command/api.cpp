@@ -10,8 +10,10 @@
 #include "private.h"
 
 // Pending vertices are drawn before any command but the vertex and
-// attribute commands executes.
+// attribute commands executes.  Outside a context a record goes nowhere: the
+// record's flags may be anything then.
 void gl_add_op(GLParam *p) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if (mbc::record_observer) [[unlikely]]
     mbc::record_observer(p);
@@ -83,11 +85,15 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 // Acts at once, never recorded: only exactly 1 enables depth writing.
 void glDepthMask(GLboolean flag) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
   gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
 }
 
-void glDebug(GLint mode) { gl_ctx.print_flag = mode; }
+void glDebug(GLint mode) {
+  if (mbc::no_context()) return;
+  gl_ctx.print_flag = mode;
+}
 
 // --- Matrices ------------------------------------------------------------------
 
@@ -237,6 +243,7 @@ void glDisableClientState(GLenum array) {
 // refused (the array stays as it was) rather than read past the caller's
 // data.  OpenGL's conventions take every type OpenGL does.
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::VERTEX_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -244,6 +251,7 @@ void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void *pointe
   Record<OP_VertexPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::COLOUR_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -251,6 +259,7 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const void *pointer
   Record<OP_ColorPointer>().size(size).stride(stride).pointer(pointer).send();
 }
 void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::NORMAL_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, 3, type, stride, pointer);
@@ -258,6 +267,7 @@ void glNormalPointer(GLenum type, GLsizei stride, const void *pointer) {
   Record<OP_NormalPointer>().stride(stride).pointer(pointer).send();
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void *pointer) {
+  if (mbc::no_context()) return;
   static mbc::WarnOnce site;
   const mbc::ClientArray &a = mbc::client_arrays[mbc::TEXCOORD_ARRAY];
   if (mbc::opengl_conventions()) return mbc::opengl_array_pointer(a, size, type, stride, pointer);
@@ -277,6 +287,7 @@ void glTextSize(GLint mode) { Record<OP_TextSize>().size(mode).send(); }
 
 // Records the linear index for the frame as it is now; pixels outside it are dropped.
 void glPlotPixel(GLint x, GLint y, GLuint pix) {
+  if (mbc::no_context()) return;
   const ZBuffer *zb = gl_ctx.zb;
   if (x < 0 || y < 0 || x >= zb->xsize || y >= zb->ysize) return;
   Record<OP_PlotPixel>().index(y * zb->xsize + x).pixel(pix).send();

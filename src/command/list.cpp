@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -15,24 +16,20 @@ using mbc::View;
 
 namespace {
 
-// Replay nests at most this deep.  A list already being replayed is not
-// replayed again inside itself, so a list that calls itself, directly or
-// through others, ends at once instead of recursing (with two such calls per
-// list, a mere depth bound would still leave exponential work).
-constexpr int max_replay_depth = 64;
-
+// Replay nests at most mbc::max_replay_depth deep.  A list already being
+// replayed is not replayed again inside itself, so a list that calls itself,
+// directly or through others, ends at once instead of recursing (with two
+// such calls per list, a mere depth bound would still leave exponential
+// work).  The list being recorded while compile_flag is set
+// (runtime.lists.open) has no OP_EndList yet and so is never replayed.
 // The last word a block may give to a record: two are kept for OP_NextBuffer.
 constexpr int block_record_limit = OP_BUFFER_MAX_SIZE - 2;
 
-// The list being recorded while compile_flag is set; it has no OP_EndList yet
-// and so is never replayed.
-GLList *open_list = nullptr;
-GLList *replaying[max_replay_depth];
-int replay_depth = 0;
+constexpr mbc::ListCompiler &compiler = mbc::runtime.lists;
 
 bool being_replayed(const GLList *l) {
-  for (int k = 0; k < replay_depth; k++)
-    if (replaying[k] == l) return true;
+  for (int k = 0; k < compiler.replay_depth; k++)
+    if (compiler.replaying[k] == l) return true;
   return false;
 }
 
@@ -69,7 +66,7 @@ void end_open_list() {
   gl_compile_op(end.words());
   gl_ctx.compile_flag = 0;
   gl_ctx.exec_flag = 1;
-  open_list = nullptr;
+  compiler.open = nullptr;
 }
 
 void delete_list(uint32_t n) {
@@ -77,7 +74,7 @@ void delete_list(uint32_t n) {
   if (!l) return;
   // Freeing the list being recorded would leave the compiler writing into
   // freed blocks: close it first.
-  if (recording() && l == open_list) end_open_list();
+  if (recording() && l == compiler.open) end_open_list();
   gl_free_list(l);
   gl_ctx.shared_state.lists[n] = nullptr;
 }
@@ -148,6 +145,7 @@ extern "C" {
 
 // Names of 16384 and above hold no list: every list call ignores them.
 void glNewList(GLuint list, GLenum mode) {
+  if (mbc::no_context()) return;
   if (!valid_name(list)) return;
   mbc::flush_vertices();
   // A list opened while another is open ends the open one first, so no list
@@ -161,16 +159,18 @@ void glNewList(GLuint list, GLenum mode) {
   c.current_op_buffer_index = 0;
   c.compile_flag = 1;
   c.exec_flag = mode == GL_COMPILE_AND_EXECUTE ? 1 : 0;
-  open_list = l;
+  compiler.open = l;
 }
 
 void glEndList(void) {
+  if (mbc::no_context()) return;
   if (gl_ctx.compile_flag == 1) end_open_list();
 }
 
 // Reads exactly n names of the given type and nothing for a type that names
 // none; each name is an offset from the list base, added modulo 2^32.
 void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
+  if (mbc::no_context()) return;
   const auto *bytes = static_cast<const unsigned char *>(lists);
   switch (type) {
     case GL_BYTE:
@@ -202,9 +202,13 @@ void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
   }
 }
 
-void glListBase(GLuint base) { gl_ctx.listbase = base; }
+void glListBase(GLuint base) {
+  if (mbc::no_context()) return;
+  gl_ctx.listbase = base;
+}
 
 GLuint glGenLists(GLsizei range) {
+  if (mbc::no_context()) return 0;
   if (range <= 0) return 0;
   GLList **lists = gl_ctx.shared_state.lists;
   int count = 0;
@@ -223,22 +227,30 @@ GLuint glGenLists(GLsizei range) {
 
 // A negative range deletes nothing.
 void glDeleteLists(GLuint list, GLsizei range) {
+  if (mbc::no_context()) return;
   if (range < 0) return;
   const uint64_t end = static_cast<uint64_t>(list) + static_cast<uint64_t>(range);
   for (uint64_t n = list; n < end && n < MAX_DISPLAY_LISTS; n++) delete_list(static_cast<uint32_t>(n));
 }
 
-void glDeleteList(GLuint list) { delete_list(list); }
+void glDeleteList(GLuint list) {
+  if (mbc::no_context()) return;
+  delete_list(list);
+}
 
-GLboolean glIsList(GLuint list) { return find_list(list) ? GL_TRUE : GL_FALSE; }
+GLboolean glIsList(GLuint list) {
+  if (mbc::no_context()) return GL_FALSE;
+  return find_list(list) ? GL_TRUE : GL_FALSE;
+}
 
 // A name with no list, the list being recorded, a list already being
 // replayed and nesting beyond the bound replay nothing.
 void glopCallList(GLParam *p) {
   const View<OP_CallList> r{p};
   GLList *l = find_list(r.list());
-  if (!l || (recording() && l == open_list) || replay_depth >= max_replay_depth || being_replayed(l)) return;
-  replaying[replay_depth++] = l;
+  if (!l || (recording() && l == compiler.open) || compiler.replay_depth >= mbc::max_replay_depth || being_replayed(l))
+    return;
+  compiler.replaying[compiler.replay_depth++] = l;
   GLParam *q = l->first_op_buffer->ops;
   for (;;) {
     const int op = mbc::opcode_of(q);
@@ -253,7 +265,7 @@ void glopCallList(GLParam *p) {
     op_table_func[op](q);
     q += mbc::record_length(op);
   }
-  replay_depth--;
+  compiler.replay_depth--;
 }
 
 // Replay handles both opcodes itself; reaching these handlers means a record

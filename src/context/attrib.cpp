@@ -14,6 +14,7 @@
 // recorded in display lists; the client ones act at once, as OpenGL has it.
 #include "arrays/client_array.h"
 #include "command/record.h"
+#include "context/runtime.h"
 #include "context/state_table.h"
 #include "private.h"
 
@@ -21,15 +22,11 @@ using mbc::View;
 
 namespace {
 
-struct Saved {
-  GLbitfield mask;
-  GLContext c;
-  ZBuffer zb;   // read for the frame buffer's settings only
-  int texture;  // by name: the object may be deleted before the pop
-};
+using mbc::Saved;
 
-Saved server_stack[MAX_ATTRIB_STACK_DEPTH];
-Saved client_stack[MAX_CLIENT_ATTRIB_STACK_DEPTH];
+// The stacks' storage (mbc::Saved is one entry).
+constexpr auto &server_stack = mbc::runtime.attrib.server;
+constexpr auto &client_stack = mbc::runtime.attrib.client;
 
 // One row of the state table back as it was saved.  State behind functions
 // is read from the saved copy and stored through the function: the light
@@ -160,10 +157,12 @@ void glopPopAttrib(GLParam *) {
 }
 
 void glPushClientAttrib(GLbitfield mask) {
+  if (mbc::no_context()) return;
   push(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, mask);
 }
 
 void glPopClientAttrib(void) {
+  if (mbc::no_context()) return;
   pop(client_stack, gl_ctx.client_attrib_stack_depth, MAX_CLIENT_ATTRIB_STACK_DEPTH, &mbc::StateRow::client_groups,
       client_groups);
 }

@@ -43,10 +43,8 @@ bool client_array_answer(const GLContext &c, GLenum pname, Answer &a) {
   return false;
 }
 
-bool fixed_answer(GLenum pname, unsigned char getter, Answer &a) {
-  const bool opengl = mbc::opengl_conventions();
+bool fixed_answer(GLenum pname, Answer &a) {
   for (const mbc::FixedAnswer &f : mbc::fixed_answers) {
-    if (!opengl && !(f.native & getter)) continue;
     for (GLenum known : f.names) {
       if (known != pname) continue;
       a.count = 1;
@@ -58,16 +56,15 @@ bool fixed_answer(GLenum pname, unsigned char getter, Answer &a) {
   return false;
 }
 
-// The answer for pname as the given getter sees it; false for a name it does not know.
-bool find_answer(GLenum pname, unsigned char getter, Answer &a) {
+// The answer every getter gives for pname; false for a name none knows.
+bool find_answer(GLenum pname, Answer &a) {
   const GLContext &c = gl_ctx;
-  if (const mbc::StateRow *r = mbc::state_row(pname, getter)) {
+  if (const mbc::StateRow *r = mbc::state_row(pname)) {
     a.kind = r->kind;
     a.count = mbc::row_values(*r, pname, c, *c.zb, a.v) ? r->count : 0;
     return true;
   }
-  const bool client_arrays_answer = mbc::opengl_conventions() || (mbc::integer_set & getter);
-  return (client_arrays_answer && client_array_answer(c, pname, a)) || fixed_answer(pname, getter, a);
+  return client_array_answer(c, pname, a) || fixed_answer(pname, a);
 }
 
 // An integer in [-2^31, 2^31) nearest to v; NaN gives 0.
@@ -133,13 +130,14 @@ extern "C" {
 // is enabled, and a name they do not know is a capability the library does
 // not have; under OpenGL's only capabilities may be asked.
 GLboolean glIsEnabled(GLenum cap) {
+  if (mbc::no_context()) return GL_FALSE;
   if (mbc::opengl_conventions() && !mbc::capability_row(cap) && !mbc::client_array(cap) && cap != GL_EDGE_FLAG_ARRAY) {
     if (!listed(mbc::silent_capabilities, cap) && !listed(mbc::unsupported_capabilities, cap))
       mbc::set_error(GL_INVALID_ENUM);
     return GL_FALSE;
   }
   Answer a;
-  if (!find_answer(cap, mbc::wide_getter, a)) {
+  if (!find_answer(cap, a)) {
     mbc::set_error(GL_INVALID_ENUM);
     return GL_FALSE;
   }
@@ -147,33 +145,37 @@ GLboolean glIsEnabled(GLenum cap) {
 }
 
 void glGetBooleanv(GLenum pname, GLboolean *params) {
+  if (mbc::no_context()) return;
   Answer a;
-  if (!find_answer(pname, mbc::wide_getter, a)) return unknown_name("glGetBooleanv", pname);
+  if (!find_answer(pname, a)) return unknown_name("glGetBooleanv", pname);
   for (int k = 0; k < a.count; k++) params[k] = a.v[k] != 0.0 ? GL_TRUE : GL_FALSE;
 }
 
 void glGetDoublev(GLenum pname, GLdouble *params) {
+  if (mbc::no_context()) return;
   Answer a;
-  if (!find_answer(pname, mbc::wide_getter, a)) return unknown_name("glGetDoublev", pname);
+  if (!find_answer(pname, a)) return unknown_name("glGetDoublev", pname);
   for (int k = 0; k < a.count; k++) params[k] = a.v[k];
 }
 
-// The library's conventions keep the two old warnings word for word.
+// The library's conventions keep the two old warnings, now ending their line.
 void glGetIntegerv(GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   Answer a;
-  if (find_answer(pname, mbc::int_getter, a)) {
+  if (find_answer(pname, a)) {
     for (int k = 0; k < a.count; k++) params[k] = as_integer(a.kind, a.v[k]);
   } else if (mbc::opengl_conventions()) {
     unknown_name("glGetIntegerv", pname);
   } else {
     mbc::set_error(GL_INVALID_ENUM);
-    mbc_warning("glGet: option not implemented");
+    mbc_warning("glGet: option not implemented\n");
   }
 }
 
 void glGetFloatv(GLenum pname, GLfloat *v) {
+  if (mbc::no_context()) return;
   Answer a;
-  if (find_answer(pname, mbc::float_getter, a)) {
+  if (find_answer(pname, a)) {
     for (int k = 0; k < a.count; k++) v[k] = static_cast<GLfloat>(a.v[k]);
   } else if (mbc::opengl_conventions()) {
     unknown_name("glGetFloatv", pname);
@@ -184,6 +186,7 @@ void glGetFloatv(GLenum pname, GLfloat *v) {
 }
 
 void glGetPointerv(GLenum pname, GLvoid **params) {
+  if (mbc::no_context()) return;
   for (const PointerQuery &q : pointer_queries) {
     if (q.pname != pname) continue;
     params[0] = pointer_of(q.pname, q.array);
@@ -193,6 +196,7 @@ void glGetPointerv(GLenum pname, GLvoid **params) {
 }
 
 const GLubyte *glGetString(GLenum name) {
+  if (mbc::no_context()) return nullptr;
   const char *s = nullptr;
   switch (name) {
     case GL_VENDOR:

@@ -172,46 +172,56 @@ bool answered(const Answer &a, const char *entry_point, GLenum pname) {
 extern "C" {
 
 void glGetLightfv(GLenum light, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = light_answer(light, pname);
   if (answered(a, "glGetLightfv", pname)) write_floats(a, params);
 }
 void glGetLightiv(GLenum light, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = light_answer(light, pname);
   if (answered(a, "glGetLightiv", pname)) write_ints(a, params);
 }
 
 void glGetMaterialfv(GLenum face, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = material_answer(face, pname);
   if (answered(a, "glGetMaterialfv", pname)) write_floats(a, params);
 }
 void glGetMaterialiv(GLenum face, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = material_answer(face, pname);
   if (answered(a, "glGetMaterialiv", pname)) write_ints(a, params);
 }
 
 void glGetTexEnvfv(GLenum target, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_env_answer(target, pname);
   if (answered(a, "glGetTexEnvfv", pname)) write_floats(a, params);
 }
 void glGetTexEnviv(GLenum target, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_env_answer(target, pname);
   if (answered(a, "glGetTexEnviv", pname)) write_ints(a, params);
 }
 
 void glGetTexParameterfv(GLenum target, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_parameter_answer(target, pname);
   if (answered(a, "glGetTexParameterfv", pname)) write_floats(a, params);
 }
 void glGetTexParameteriv(GLenum target, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_parameter_answer(target, pname);
   if (answered(a, "glGetTexParameteriv", pname)) write_ints(a, params);
 }
 
 void glGetTexLevelParameterfv(GLenum target, GLint level, GLenum pname, GLfloat *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_level_answer(target, level, pname);
   if (answered(a, "glGetTexLevelParameterfv", pname)) write_floats(a, params);
 }
 void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *params) {
+  if (mbc::no_context()) return;
   const Answer a = tex_level_answer(target, level, pname);
   if (answered(a, "glGetTexLevelParameteriv", pname)) write_ints(a, params);
 }
@@ -222,6 +232,7 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *p
 // colour format and component type glReadPixels writes, placed by the pack
 // parameters; alpha is the largest value and luminance the red channel.
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid *pixels) {
+  if (mbc::no_context()) return;
   const mbc::PixelFormat *f = mbc::pixel_format(format);
   const int bytes = mbc::component_bytes(type);
   if (!texture_target(target) || !f || f->channel[0] == mbc::Channel::depth || bytes == 0) {

@@ -7,6 +7,7 @@
 // Each exists so that a program using it links, does nothing (a query writes
 // nothing), and warns once naming itself and what it belongs to, so that the
 // program's author learns what was ignored.  One table gives them all.
+#include "context/runtime.h"
 #include "private.h"
 
 namespace {
@@ -104,6 +105,7 @@ enum IgnoredEntryPoint {
 mbc::WarnOnce ignored_sites[IGNORED_COUNT];
 
 void ignored(IgnoredEntryPoint e, const char *name, const char *feature) {
+  if (mbc::no_context()) return;
   mbc::warn_once(ignored_sites[e], "%s: %s is not supported; the call is ignored\n", name, feature);
 }
 

@@ -128,8 +128,6 @@ void state_defaults(GLContext &c) {
 
 namespace mbc {
 
-Runtime runtime;
-
 // A context that follows OpenGL's conventions says so as OpenGL does: the
 // version first, then a space and whatever the implementation adds.
 const char *const opengl_version_string = "1.1 Marbecv1.0 built with " MBC_COMPILER;
@@ -153,20 +151,21 @@ void glInitOpenGL(void *zbuffer1) { start_context(zbuffer1, mbc::Conventions::op
 namespace {
 
 // glInit on an open context starts over as glClose followed by glInit would:
-// clearing the record alone would lose every block the context held.
+// clearing the record alone would lose every block the context held.  On a
+// record no context owns, whatever it holds (a caller's memset, a reused
+// block) is garbage and is cleared unread.
 void start_context(void *zbuffer1, mbc::Conventions conventions) {
   if (!zbuffer1) {
     mbc_warning("glInit: no frame buffer\n");
     return;
   }
-  if (gl_ctx.zb) glClose();
+  if (mbc::runtime.open) glClose();
   runtime_compat_test();
-  mbc::runtime = mbc::Runtime{};
+  mbc::reset_runtime();
   mbc::runtime.conventions = conventions;
-  mbc::pending_vertices = 0;
-  mbc::colour_sets_material = false;
-  mbc::colour_material_deferred = false;
+  mbc::choose_fast_paths();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
+  mbc::runtime.open = true;  // some defaults below are set through entry points
   GLContext &c = gl_ctx;
 
   c.zb = static_cast<ZBuffer *>(zbuffer1);
@@ -232,16 +231,20 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   // OpenGL starts with a white raster colour (its valid raster position at
   // the window origin is a row's default).
   if (conventions == mbc::Conventions::opengl) c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
-  mbc::runtime.open = true;
 }
 
 }  // namespace
 
 extern "C" {
 
+void glSetResizeCallback(int (*callback)(int *width, int *height)) {
+  if (mbc::no_context()) return;
+  gl_ctx.gl_resize_viewport = callback;
+}
+
 void glClose(void) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
-  mbc::colour_sets_material = false;
   GLContext &c = gl_ctx;
   for (M4 *stack : c.matrix_stack) mbc::release(stack);
 
@@ -276,7 +279,7 @@ void glClose(void) {
   mbc::release(buffers);
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
-  mbc::runtime = mbc::Runtime{};
+  mbc::reset_runtime();
 }
 
 }  // extern "C"

@@ -79,7 +79,7 @@ void glopEnableDisable(GLParam *p) {
     mbc::warn_once(capability_warned[k], "glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
     return;
   }
-  mbc::flag_unknown_capability();
+  mbc::set_error(GL_INVALID_ENUM);
   mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
 }
 
@@ -151,11 +151,13 @@ void glopPointSize(GLParam *p) {
 // Drawing always goes to the one frame buffer; the names are only recorded,
 // and only outside glBegin.
 void glDrawBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.drawbuffer = static_cast<int>(mode);
 }
 
 void glReadBuffer(GLenum mode) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   if ((mode == GL_FRONT || mode == GL_NONE) && !c.in_begin) c.readbuffer = static_cast<int>(mode);
 }

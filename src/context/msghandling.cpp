@@ -13,26 +13,27 @@ void emit(const char *prefix, const char *format, va_list args) {
   std::vfprintf(stderr, format, args);
 }
 
-// Sites start at round 0, so every site warns in round 1 at the latest.
-unsigned warning_round = 1;
-
 }  // namespace
 
 namespace mbc {
 
+// Sites start at round 0 and the runtime at round 1, so every site warns in
+// the first round at the latest.
 void warn_once(WarnOnce &site, const char *format, ...) {
-  if (site.seen_round == warning_round) return;
-  site.seen_round = warning_round;
+  if (site.seen_round == runtime.warning_round) return;
+  site.seen_round = runtime.warning_round;
   va_list args;
   va_start(args, format);
   emit("*WARNING* ", format, args);
   va_end(args);
 }
 
-void rearm_warnings() { warning_round++; }
+void rearm_warnings() { runtime.warning_round++; }
 
+// Outside a context there is nothing to hold an error for: a call there
+// has no effect, an error included.
 void set_error(GLenum code) {
-  if (runtime.error == GL_NO_ERROR) runtime.error = code;
+  if (runtime.open && runtime.error == GL_NO_ERROR) runtime.error = code;
 }
 
 }  // namespace mbc

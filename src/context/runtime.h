@@ -1,9 +1,17 @@
-// What the library remembers about the open context outside the exported
-// context record: callers may write that record, so whether a context is
-// open, the conventions it follows and its unread error live here.
+// What the library remembers outside the exported context record, in one
+// place.  Callers may write that record (a memset, a reused block), so
+// whether a context is open, the conventions it follows, its unread error,
+// the vertices waiting to be drawn, the list being compiled and the
+// attribute stacks live here, out of their reach; so do the two things that
+// outlive a context: the round of the once-only warnings and the choice of
+// fast paths.
+//
+// There is one Runtime, mbc::runtime, at a fixed address: the hot paths
+// reach its fields as they would reach globals of their own, with no
+// pointer to follow.
 #pragma once
 
-#include <marbec/GL/gl.h>
+#include "private.h"
 
 namespace mbc {
 
@@ -12,21 +20,115 @@ namespace mbc {
 // two differ (docs/conventions.md lists every point).
 enum class Conventions : unsigned char { native, opengl };
 
+// A vertex as the commands left it: its coordinates and the attributes
+// current when its vertex command came.
+struct VertexIn {
+  V4 coord;
+  V4 colour;
+  V4 tex;
+  V4 normal;  // x, y, z; w unused
+  int edge_flag;
+};
+
+// What a flush costs once (the stage's per-call constants, the slots' final
+// contents) is spread over this many vertices; a batch's inputs and outputs
+// (27 KiB) still fit in the first-level data cache.
+constexpr int batch_vertices = 128;
+
+// The vertices waiting between a begin and its end, and the colour-material
+// bookkeeping that goes with them (vertex.cpp, vertex_stage.h).
+struct Batch {
+  VertexIn in[batch_vertices] = {};   // as the commands left them
+  GLVertex out[batch_vertices] = {};  // as the vertex stage leaves them
+  int pending = 0;                    // vertices of `in` not drawn yet
+  // Every pending vertex sets the colour-material parameter from its own
+  // colour (a batch never mixes the two kinds).
+  bool colour_material = false;
+  // The front material's colour-material parameter was set from the
+  // current colour and nothing has changed the material since.
+  bool colour_sets_material = false;
+  // The colour-material parameter still has to be set from the current
+  // colour at the next flush.
+  bool colour_material_deferred = false;
+};
+
+// Replay nests at most this deep (list.cpp says why a depth bound alone is
+// not enough).
+constexpr int max_replay_depth = 64;
+
+// The display-list compiler and replay (list.cpp).
+struct ListCompiler {
+  GLList *open = nullptr;                    // being recorded while compile_flag is set; no OP_EndList yet
+  GLList *replaying[max_replay_depth] = {};  // the lists being replayed, outermost first
+  int replay_depth = 0;                      // entries of replaying in use
+};
+
+// One entry of an attribute stack (attrib.cpp): a copy of the whole context
+// and of the frame buffer's record, with the mask that was pushed.
+struct Saved {
+  GLbitfield mask;
+  GLContext c;
+  ZBuffer zb;   // read for the frame buffer's settings only
+  int texture;  // by name: the object may be deleted before the pop
+};
+
+// The attribute stacks' storage; how many entries are in use is part of the
+// exported record (attrib_stack_depth, client_attrib_stack_depth), and
+// entries above that are never read.
+struct AttribStacks {
+  Saved server[MAX_ATTRIB_STACK_DEPTH] = {};         // glPushAttrib's
+  Saved client[MAX_CLIENT_ATTRIB_STACK_DEPTH] = {};  // glPushClientAttrib's
+};
+
+// Which form of each stage with a fast path runs.  The plain forms are the
+// reference the fast ones equal to the bit; MARBEC_ISA=plain selects them
+// all, so that a whole test run can take them (choose_fast_paths).
+struct FastPaths {
+  bool sse2_spans = true;     // triangle spans four pixels at a time (where the build has SSE2)
+  bool sse2_vertices = true;  // the vertex stage four vertices at a time (where the build has SSE2)
+  // Untextured primitives are assembled from where the stage left their
+  // vertices; false copies every vertex into its slot first, as textured
+  // primitives always do (vertex.cpp).
+  bool pointed_slots = true;
+};
+
 struct Runtime {
+  // The context: reset_runtime clears these at glInit and glClose.
   bool open = false;                              // glInit ran and glClose has not
   Conventions conventions = Conventions::native;  // fixed at creation
   GLenum error = GL_NO_ERROR;                     // first error not yet read by glGetError
+  Batch batch;                                    // vertices waiting to be drawn
+  ListCompiler lists;                             // the list being compiled, the lists being replayed
+  AttribStacks attrib;                            // storage only: the depths are in gl_ctx
+
+  // The process: kept from one context to the next.
+  unsigned warning_round = 1;  // a once-only warning site that saw an earlier round warns again
+  FastPaths paths;             // chosen at load and again at every glInit
 };
 
-extern Runtime runtime;
+extern constinit Runtime runtime;
+
+// Forgets the context: closed, native conventions, no error, no pending
+// vertices, no list open or replaying.  The process's fields stay.
+void reset_runtime();
+
+// Sets runtime.paths from the environment variable MARBEC_ISA: "plain" for
+// every plain form, "sse2" (or no variable) for the fastest the build and
+// the processor have; any other value warns once and takes the fastest.
+void choose_fast_paths();
 
 inline bool opengl_conventions() { return runtime.conventions == Conventions::opengl; }
+
+// The guard of every entry point that is not routed: outside a context a
+// call returns at once, without effect.
+inline bool no_context() { return !runtime.open; }
 
 // GL_VERSION under OpenGL's conventions (the native one is version_string).
 extern const char *const opengl_version_string;
 
 // Records an OpenGL error code.  The first one sticks until glGetError reads
-// it, as in OpenGL: later errors before that read are dropped.
+// it, as in OpenGL: later errors before that read are dropped.  Outside a
+// context nothing is recorded.
 void set_error(GLenum code);
 
 }  // namespace mbc

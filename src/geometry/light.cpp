@@ -193,7 +193,7 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
-  mbc::colour_sets_material = false;
+  mbc::runtime.batch.colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
     mbc::set_material(c.materials[0], type, v);
     mbc::set_material(c.materials[1], type, v);
@@ -207,7 +207,7 @@ void glopColorMaterial(GLParam *p) {
   GLContext &c = gl_ctx;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
-  mbc::colour_sets_material = false;
+  mbc::runtime.batch.colour_sets_material = false;
 }
 
 // A light number outside GL_LIGHT0 .. GL_LIGHT0 + 15 names no light: the

@@ -23,27 +23,9 @@
 
 using mbc::View;
 
-int mbc::pending_vertices = 0;
-bool mbc::colour_sets_material = false;
-bool mbc::colour_material_deferred = false;
-bool mbc::pointed_slots = true;
-
 namespace {
 
 M4 &top(GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
-
-// What a flush costs once (the stage's per-call constants, the slots'
-// final contents) is spread over this many vertices; the batch's inputs
-// and outputs (27 KiB) still fit in the first-level data cache.
-constexpr int kBatchVertices = 128;
-
-struct Batch {
-  mbc::VertexIn in[kBatchVertices];
-  GLVertex out[kBatchVertices];
-  bool colour_material = false;
-};
-
-Batch batch;
 
 GLTriangleFunc triangle_routine(int polygon_mode) {
   if (polygon_mode == GL_POINT) return gl_draw_triangle_point;
@@ -324,7 +306,7 @@ void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::S
 }
 
 void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
-  if (s.texture_2d || !mbc::pointed_slots) {
+  if (s.texture_2d || !mbc::runtime.paths.pointed_slots) {
     CopiedSlots slots{c};
     assemble_all(c, slots, out, n, s);
   } else {
@@ -338,30 +320,32 @@ void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s
 
 void mbc::flush_vertices_now() {
   GLContext &c = gl_ctx;
-  const int n = pending_vertices;
-  pending_vertices = 0;
+  Batch &b = runtime.batch;
+  const int n = b.pending;
+  b.pending = 0;
   if (n > 0) {
-    const StageSetup s = stage_setup(c, batch.colour_material);
-    vertex_stage(s, batch.in, n, batch.out);
-    assemble_batch(c, batch.out, n, s);
+    const StageSetup s = stage_setup(c, b.colour_material);
+    vertex_stage(s, b.in, n, b.out);
+    assemble_batch(c, b.out, n, s);
   }
-  if (colour_material_deferred) {
-    colour_material_deferred = false;
+  if (b.colour_material_deferred) {
+    b.colour_material_deferred = false;
     set_material_from_colour(c);
   }
 }
 
 mbc::VertexIn *mbc::batch_space(bool colour_material, int &room) {
-  if (pending_vertices == kBatchVertices || (pending_vertices && batch.colour_material != colour_material))
-    flush_vertices_now();
-  batch.colour_material = colour_material;
-  room = kBatchVertices - pending_vertices;
-  return &batch.in[pending_vertices];
+  Batch &b = runtime.batch;
+  if (b.pending == batch_vertices || (b.pending && b.colour_material != colour_material)) flush_vertices_now();
+  b.colour_material = colour_material;
+  room = batch_vertices - b.pending;
+  return &b.in[b.pending];
 }
 
 void mbc::vertices_added(int n) {
-  pending_vertices += n;
-  if (!gl_ctx.in_begin && pending_vertices) flush_vertices_now();
+  Batch &b = runtime.batch;
+  b.pending += n;
+  if (!gl_ctx.in_begin && b.pending) flush_vertices_now();
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
@@ -418,15 +402,16 @@ void glopColor(GLParam *p) {
   GLContext &c = gl_ctx;
   c.current_color = gl_V4_New(r.r(), r.g(), r.b(), r.a());
   if (!c.color_material_enabled) return;
+  mbc::Batch &b = mbc::runtime.batch;
   const bool shades = mbc::colour_material_shades(c);
-  if (c.in_begin && (!shades || mbc::colour_sets_material)) {
-    mbc::colour_material_deferred = true;
+  if (c.in_begin && (!shades || b.colour_sets_material)) {
+    b.colour_material_deferred = true;
     return;
   }
-  if (shades && !mbc::colour_sets_material) mbc::flush_vertices();
+  if (shades && !b.colour_sets_material) mbc::flush_vertices();
   set_material_from_colour(c);
-  mbc::colour_material_deferred = false;
-  mbc::colour_sets_material = shades;
+  b.colour_material_deferred = false;
+  b.colour_sets_material = shades;
 }
 
 void glopBegin(GLParam *p) {
@@ -446,7 +431,7 @@ void glopVertex(GLParam *p) {
   const View<OP_Vertex> r{p};
   const GLContext &c = gl_ctx;
   int room;
-  mbc::VertexIn &v = *mbc::batch_space(mbc::colour_sets_material, room);
+  mbc::VertexIn &v = *mbc::batch_space(mbc::runtime.batch.colour_sets_material, room);
   v.coord = V4{{r.x(), r.y(), r.z(), r.w()}};
   v.colour = c.current_color;
   v.tex = c.current_tex_coord;

@@ -4,8 +4,6 @@
 
 #include "geometry/clip.h"
 
-bool mbc::sse2_vertices = true;
-
 namespace {
 
 using mbc::row_point;
@@ -92,7 +90,7 @@ void mbc::plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLV
 
 void mbc::vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
 #if defined(__SSE2__)
-  if (sse2_vertices) {
+  if (runtime.paths.sse2_vertices) {
     sse2_vertex_stage(s, in, n, out);
     return;
   }

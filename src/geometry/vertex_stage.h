@@ -12,19 +12,9 @@
 // the plain routines.
 #pragma once
 
-#include "private.h"
+#include "context/runtime.h"
 
 namespace mbc {
-
-// A vertex as the commands left it: its coordinates and the attributes
-// current when its vertex command came.
-struct VertexIn {
-  V4 coord;
-  V4 colour;
-  V4 tex;
-  V4 normal;  // x, y, z; w unused
-  int edge_flag;
-};
 
 // What the stage reads from the context, fixed for a batch.  colour_material
 // says that every vertex of the batch set the front material's colour-material
@@ -50,16 +40,7 @@ void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex
 void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 #endif
 
-// True (the default) to run the stage four vertices at a time where the
-// build has SSE2; false for the plain stage.
-extern bool sse2_vertices;
-
-// True (the default) to assemble untextured primitives from where the stage
-// left their vertices; false to copy every vertex into its slot first, as
-// textured primitives always do (vertex.cpp).
-extern bool pointed_slots;
-
-// The stage chosen by sse2_vertices.
+// The stage chosen by runtime.paths.sse2_vertices.
 void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 
 // Sets one parameter of a material as a material command does (light.cpp).
@@ -71,17 +52,17 @@ void shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &
 
 // --- Batches of pending vertices (vertex.cpp) ---------------------------------
 
-// Vertices wait in a batch between a begin and its end; the batch is drawn
-// at the end and before any command that could observe or change what its
-// vertices depend on.
-extern int pending_vertices;
-
-// True while the material's colour-material parameter still has to be set
-// from the current colour.  Inside a begin/end pair a colour that the
-// pending vertices do not need applied leaves it for the next flush, which
-// sets the parameter once from the last colour: the same material as one
-// set per colour, since each colour overwrites the same fields.
-extern bool colour_material_deferred;
+// Vertices wait in a batch (runtime.batch) between a begin and its end; the
+// batch is drawn at the end and before any command that could observe or
+// change what its vertices depend on.
+//
+// Inside a begin/end pair a colour that the pending vertices do not need
+// applied to the material leaves it for the next flush
+// (colour_material_deferred), which sets the parameter once from the last
+// colour: the same material as one set per colour, since each colour
+// overwrites the same fields.  While runtime.batch.colour_sets_material
+// holds, vertices queued now are colour_material: the colour command sets
+// it, the material, colour-material and enable commands clear it.
 
 // Room at the end of the batch for vertices of the given colour_material
 // kind, drawing the batch first when it is full or holds the other kind:
@@ -93,7 +74,7 @@ void vertices_added(int n);
 
 // Draws the pending vertices, if any, and sets a deferred colour material.
 void flush_vertices_now();
-inline bool work_pending() { return pending_vertices != 0 || colour_material_deferred; }
+inline bool work_pending() { return runtime.batch.pending != 0 || runtime.batch.colour_material_deferred; }
 inline void flush_vertices() {
   if (work_pending()) flush_vertices_now();
 }
@@ -115,12 +96,6 @@ constexpr bool keeps_vertices_pending(int opcode) {
 
 // Whether pending work must be finished before the command runs.
 inline bool flushes_before(int opcode) { return work_pending() && !keeps_vertices_pending(opcode); }
-
-// True while the front material's colour-material parameter was set from the
-// current colour and nothing has changed the material since: vertices queued
-// now are colour_material.  Set by the colour command, cleared by every
-// command that flushes.
-extern bool colour_sets_material;
 
 // True when colour material changes the front material (the one that shades).
 bool colour_material_shades(const GLContext &c);

@@ -89,6 +89,7 @@ extern "C" {
 // 1, 2, 4 or 8) change nothing and raise GL_INVALID_VALUE; an unknown name
 // raises GL_INVALID_ENUM.
 void glPixelStorei(GLenum pname, GLint param) {
+  if (mbc::no_context()) return;
   GLContext &c = gl_ctx;
   int *field = nullptr;
   switch (pname) {

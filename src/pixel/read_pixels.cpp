@@ -42,6 +42,7 @@ GLenum refusal(const GLContext &c, GLsizei width, GLsizei height, GLenum format,
 extern "C" {
 
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels) {
+  if (mbc::no_context()) return;
   const GLContext &c = gl_ctx;
   if (const GLenum e = refusal(c, width, height, format, type); e != GL_NO_ERROR) {
     mbc::set_error(e);

@@ -277,6 +277,7 @@ void glopDrawPixelsFormat(GLParam *p) {
 // without colour the frame could take (colour indices, depths, stencil
 // values) and unknown names warn and draw nothing.
 void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const void *data) {
+  if (mbc::no_context()) return;
   if (width < 0 || height < 0) {
     mbc::set_error(GL_INVALID_VALUE);
     return;

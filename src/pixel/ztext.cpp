@@ -65,6 +65,7 @@ void glopPlotPixel(GLParam *p) {
 // x; a character whose cell would start past the right edge is skipped without advancing the pen.  The pen runs in 64
 // bits so that no text size overflows it; once it is below the frame nothing further can land.
 void glDrawText(const GLubyte *text, GLint x, GLint y, GLuint pix) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
   const GLContext &c = gl_ctx;
   const ZBuffer &zb = *c.zb;

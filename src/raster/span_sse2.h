@@ -16,9 +16,9 @@
 // depth value is z >> 14 of a 32-bit z, at most 2^18 - 1, so it and a stored
 // 16-bit depth compare alike signed or unsigned.
 //
-// sse2_spans chooses between the vector shader and the plain one at run
-// time (read once per primitive), so that tests can hold one against the
-// other.
+// mbc::runtime.paths.sse2_spans chooses between the vector shader and the
+// plain one at run time (read once per primitive), so that tests can hold
+// one against the other and a whole run can take the plain one.
 #pragma once
 
 #include <cstring>
@@ -33,10 +33,6 @@
 #endif
 
 namespace mbc {
-
-// True (the default) to draw triangle spans four pixels at a time where the
-// build has SSE2; false for the plain pixel-by-pixel spans.
-extern bool sse2_spans;
 
 #if MBC_SSE2_SPANS
 #define MBC_SPAN_INLINE MBC_RULE_INLINE

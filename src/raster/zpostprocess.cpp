@@ -1,9 +1,11 @@
 // The post-process pass: an application callback rewrites every pixel.
+#include "context/runtime.h"
 #include "private.h"
 
 extern "C" {
 
 void glPostProcess(GLPostProcessFunc callback) {
+  if (mbc::no_context()) return;
   ZBuffer *zb = gl_ctx.zb;
   for (int y = 0; y < zb->ysize; y++) {
     uint32_t *row = zb->pbuf + static_cast<size_t>(y) * static_cast<size_t>(zb->xsize);

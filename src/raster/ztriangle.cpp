@@ -1,12 +1,12 @@
 // The triangle fillers: flat, smooth and perspective-correct textured, each
 // blended or not.  All six run the one walk of triangle_walk.h with a span
 // shader: the plain one of shader.h, or where the build has SSE2 and
-// mbc::sse2_spans is set (the default), the vector one of shader_sse2.h,
-// which gives the same buffers.  This is the one place that chooses.
+// mbc::runtime.paths.sse2_spans is set (the default), the vector one of
+// shader_sse2.h, which gives the same buffers.  This is the one place that
+// chooses.
+#include "context/runtime.h"
 #include "raster/shader.h"
 #include "raster/shader_sse2.h"
-
-bool mbc::sse2_spans = true;
 
 namespace {
 
@@ -33,7 +33,7 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
 #if MBC_SSE2_SPANS
-    if (mbc::sse2_spans) return draw<mbc::sse2::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
+    if (mbc::runtime.paths.sse2_spans) return draw<mbc::sse2::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
 #endif
     draw<mbc::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
   });

@@ -154,6 +154,7 @@ void glInitTextures(void) {
 // Names are handed out above the largest signed name in use, so negative
 // names never move the range; nothing is created until a name is bound.
 void glGenTextures(GLsizei n, GLuint *textures) {
+  if (mbc::no_context()) return;
   int largest = 0;
   for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
     for (GLTexture *t = gl_ctx.shared_state.texture_hash_table[k]; t; t = t->next) {
@@ -164,13 +165,18 @@ void glGenTextures(GLsizei n, GLuint *textures) {
 }
 
 void glDeleteTextures(GLsizei n, const GLuint *textures) {
+  if (mbc::no_context()) return;
   mbc::flush_vertices();
   for (GLsizei i = 0; i < n; i++) delete_one(static_cast<int>(textures[i]));
 }
 
-GLboolean glIsTexture(GLuint texture) { return find_texture(static_cast<int>(texture)) ? 1 : 0; }
+GLboolean glIsTexture(GLuint texture) {
+  if (mbc::no_context()) return GL_FALSE;
+  return find_texture(static_cast<int>(texture)) ? 1 : 0;
+}
 
 GLboolean glAreTexturesResident(GLsizei n, const GLuint *textures, GLboolean *residences) {
+  if (mbc::no_context()) return GL_FALSE;
   GLboolean all = 1;
   for (GLsizei i = 0; i < n; i++) {
     residences[i] = glIsTexture(textures[i]);
@@ -181,6 +187,7 @@ GLboolean glAreTexturesResident(GLsizei n, const GLuint *textures, GLboolean *re
 
 // Only level 0 exists; any other level has no pixels to hand out.
 void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
+  if (mbc::no_context()) return nullptr;
   GLTexture *t = find_texture(text);
   if (!t || level != 0) return nullptr;
   *xsize = t->images[0].xsize;

@@ -213,7 +213,7 @@ uint32_t copy_out[max_frame * max_frame * 2];
 void run(Input &in) {
   frame = ZB_open(32, 24, ZB_MODE_RGBA, nullptr);
   glInit(frame);
-  if (in.byte() & 1) gl_ctx.gl_resize_viewport = resize_frame;
+  if (in.byte() & 1) glSetResizeCallback(resize_frame);
   for (size_t k = 0; k < sizeof pool / sizeof pool[0]; k++) pool[k] = static_cast<float>(k % 7) * 0.3f - 1.0f;
   for (size_t k = 0; k < sizeof pixels / sizeof pixels[0]; k++) pixels[k] = static_cast<uint32_t>(k * 2654435761u);
   for (size_t k = 0; k < sizeof rgb; k++) rgb[k] = static_cast<unsigned char>(k * 7);

@@ -1028,6 +1028,12 @@ MBC_API void glInit(void *zbuffer);
 MBC_API void glInitOpenGL(void *zbuffer);
 MBC_API void glClose(void);
 
+/* The function glViewport asks, for every new viewport, to make the frame
+   buffer fit: it gets the extent the viewport needs (x + width, y + height),
+   may resize the frame (ZB_resize) and returns 0; any other result ends the
+   process.  NULL, the default of a new context, asks nothing. */
+MBC_API void glSetResizeCallback(int (*callback)(int *width, int *height));
+
 /* Blend equation and the specular switch */
 MBC_API void glBlendEquation(GLenum mode);
 MBC_API void glSetEnableSpecular(GLint enable);
