@@ -28,7 +28,7 @@ void gl_free_list(GLList *l);
 // --- Geometry ----------------------------------------------------------------
 
 // Normalises v in place with the fast inverse square root; returns 1 and
-// leaves v unchanged when it is too short to normalise.  (zmath.cpp)
+// leaves v unchanged when it is zero or not finite.  (zmath.cpp)
 int gl_V3_Norm_Fast(V3 *v);
 
 // Clip code of a clip-space point: six bits, 0 when inside the view volume.
@@ -171,11 +171,29 @@ inline float dot3(const V3 &a, const V3 &b) { return a.v[0] * b.v[0] + a.v[1] * 
 // The approximate reciprocal length, from the fast inverse square root.
 inline float inv_length(const V3 &v) { return fast_inv_sqrt(dot3(v, v)); }
 
+// True when a squared length n is a normal finite float, the range in which
+// the fast inverse square root means something.
+inline bool normal_square(float n) {
+  return n >= std::numeric_limits<float>::min() && n <= std::numeric_limits<float>::max();
+}
+
+// The rare case of a vector whose squared length underflows or overflows:
+// v scaled, exactly, by the power of two that brings its largest component
+// into 0.5 .. 1 in magnitude, so that its squared length becomes a normal
+// float.  False, and v unchanged, when v is zero or not finite.  (zmath.cpp)
+bool rescale_to_unit_range(V3 &v);
+
 inline V3 scaled(const V3 &v, float k) { return V3{{v.v[0] * k, v.v[1] * k, v.v[2] * k}}; }
 
 // Row i of m times the point (x, y, z, 1), summed in column order.
 inline float row_point(const M4 &m, int i, float x, float y, float z) {
   return m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3];
+}
+
+// Row i of m times the vector v, summed in column order (for w = 1 the
+// same bits as row_point).
+inline float row_vector(const M4 &m, int i, const V4 &v) {
+  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
 }
 
 // Degrees to radians: the angle times pi in double, divided by 180 given in
@@ -211,9 +229,11 @@ inline bool covers_frame(const DrawRect &r, const ZBuffer &zb) {
   return r.x0 == 0 && r.y0 == 0 && r.x1 == zb.xsize && r.y1 == zb.ysize;
 }
 
-// Clears the rectangle's depth words to 0 and, when colour is set, its
-// pixels to the 8.16 channels r, g, b, as ZB_clear clears the whole frame.
-void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b);
+// Clears the rectangle's depth words to depth_word when depth is set and,
+// when colour is set, its pixels to the 8.16 channels r, g, b, as ZB_clear
+// clears the whole frame.
+void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int r, int g, int b,
+                uint16_t depth_word = 0);
 
 // What the depth function and the scissor box make of one drawing call
 // (a point, segment, triangle, pixel rectangle or bitmap).  The scan
@@ -221,7 +241,9 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
 // GL_LEQUAL are that rule, and the other comparisons keep it too.  While the
 // scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
 // the test would; draws() is false for GL_NEVER with the test on, and when
-// the scissor box holds no pixel of the frame.
+// the scissor box holds no pixel of the frame.  Under OpenGL's conventions
+// the scope also sets the frame's depth function, so that the converters
+// draw every function as asked.
 class DrawScope {
  public:
   DrawScope();
@@ -232,8 +254,28 @@ class DrawScope {
 
  private:
   ZBuffer &zb_;
-  int depth_test_;
+  int depth_test_, depth_func_;
   bool draws_;
 };
+
+}  // namespace mbc
+
+// --- Scan converters inside a rectangle (ztriangle.cpp, zline.cpp) -------------
+
+namespace mbc {
+
+enum class Source { kFlat, kSmooth, kTexture };
+
+// The triangle fillers and the line walk of the exported ZB_ routines, drawing
+// only the pixels inside clip (a rectangle within the frame), each exactly as
+// without it.  The scissor box is such a rectangle: no clip plane along it
+// could keep a box one pixel wide, whose triangles would all be degenerate.
+void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, ZBufferPoint *p0, ZBufferPoint *p1,
+                   ZBufferPoint *p2);
+// With the frame's depth rule when depth is set; without testing or writing
+// depth otherwise.
+void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);
+
+inline DrawRect frame_rect(const ZBuffer &zb) { return {0, 0, zb.xsize, zb.ysize}; }
 
 }  // namespace mbc

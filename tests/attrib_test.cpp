@@ -130,7 +130,7 @@ TEST_F(Attrib, FullStackAndEmptyStackChangeNothing) {
   glPointSize(3);
   glPopAttrib();  // empty
   EXPECT_EQ(gl_ctx.zb->pointsize, 3.0f);
-  EXPECT_EQ(glGetError(), GL_NO_ERROR);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_STACK_OVERFLOW)) << "the first of the two errors";
 }
 
 // A depth a program wrote into the context, outside the stacks, neither

@@ -8,7 +8,7 @@ namespace {
 using Buffers = mbctest::GLTest;
 
 const char *const kCheckFailed = "*WARNING* glBindBufferAsArray: no such buffer, or a type other than GL_FLOAT\n";
-const char *const kEmpty = "*WARNING* \nbuffer was null, buffer data was null, or buffer size was 0\n";
+const char *const kEmpty = "*WARNING* buffer was null, buffer data was null, or buffer size was 0\n";
 
 GLuint gen_one() {
   GLuint b = 0;

@@ -36,7 +36,11 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
   const int expected[] = {8, 5, 2, 4, 2, 5, 1, 3, 2, 17, 1, 17, 1, 1, 5, 4, 4, 5, 7, 7, 3, 7, 6, 2, 5, 2, 1, 2, 1, 2,
                           10, 9, 9, 3, 2, 2, 2, 3, 2, 1, 2, 2, 2, 2, 5, 5, 4, 5, 3, 2, 3, 2, 5, 3, 4, 3, 2, 2,
                           // appended: DepthFunc, Scissor, Bitmap, PushAttrib, PopAttrib, DrawPixelsFormat
-                          2, 5, 8, 2, 1, 6};
+                          2, 5, 8, 2, 1, 6,
+                          // appended: Map, MapPoint, MapGrid, EvalCoord, EvalPoint, EvalMesh
+                          8, 5, 8, 4, 4, 7,
+                          // appended: DepthRange
+                          3};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;

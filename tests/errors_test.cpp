@@ -44,6 +44,169 @@ TEST_P(Errors, MatrixCommands) {
   });
 }
 
+TEST_P(Errors, ObjectQueriesOfUnknownNames) {
+  GLfloat v[16];
+  expect_errors({
+      {"glGetLightfv of no light", [&] { mbctest::stderr_of([&] { glGetLightfv(GL_LIGHT0 + 99, GL_DIFFUSE, v); }); },
+       GL_INVALID_ENUM},
+      {"glGetMaterialfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetMaterialfv(GL_FRONT, GL_POSITION, v); }); }, GL_INVALID_ENUM},
+      {"glGetTexParameterfv of an unknown name",
+       [&] { mbctest::stderr_of([&] { glGetTexParameterfv(GL_TEXTURE_2D, GL_FOG, v); }); }, GL_INVALID_ENUM},
+      {"glGetLightfv of a known name", [&] { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); }, GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, DisplayLists) {
+  expect_errors({
+      {"glEndList with no list open", [] { glEndList(); }, GL_INVALID_OPERATION},
+      {"glNewList of name 0",
+       [] {
+         glNewList(0, GL_COMPILE);
+         glEndList();
+       },
+       GL_INVALID_VALUE},
+      {"glNewList of an unknown mode",
+       [] {
+         glNewList(3, GL_FILL);
+         glEndList();
+       },
+       GL_INVALID_ENUM},
+      {"glNewList inside a list",
+       [] {
+         glNewList(3, GL_COMPILE);
+         glNewList(4, GL_COMPILE);
+         glEndList();
+         glEndList();
+       },
+       GL_INVALID_OPERATION},
+      {"glGenLists of a negative range", [] { glGenLists(-1); }, GL_INVALID_VALUE},
+      {"glDeleteLists of a negative range", [] { glDeleteLists(1, -1); }, GL_INVALID_VALUE},
+      {"glCallLists of a negative count", [] { glCallLists(-1, GL_UNSIGNED_BYTE, nullptr); }, GL_INVALID_VALUE},
+      {"glCallLists of an unknown type",
+       [] {
+         const GLubyte names[1] = {1};
+         mbctest::stderr_of([&] { glCallLists(1, GL_DOUBLE, names); });
+       },
+       GL_INVALID_ENUM},
+      {"a list compiled and called",
+       [] {
+         glNewList(5, GL_COMPILE);
+         glEndList();
+         glCallList(5);
+       },
+       GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, ArrayDrawing) {
+  const GLubyte indices[3] = {0, 1, 2};
+  expect_errors({
+      {"glDrawArrays of a negative count", [] { glDrawArrays(GL_TRIANGLES, 0, -1); }, GL_INVALID_VALUE},
+      {"glDrawArrays of no primitive", [] { glDrawArrays(GL_POLYGON + 1, 0, 3); }, GL_INVALID_ENUM},
+      {"glDrawElements of a negative count", [&] { glDrawElements(GL_TRIANGLES, -1, GL_UNSIGNED_BYTE, indices); },
+       GL_INVALID_VALUE},
+      {"glDrawElements of a signed index type",
+       [&] { mbctest::stderr_of([&] { glDrawElements(GL_TRIANGLES, 3, GL_BYTE, indices); }); }, GL_INVALID_ENUM},
+      {"glDrawArrays of nothing", [] { glDrawArrays(GL_TRIANGLES, 0, 0); }, GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, AttributeStacks) {
+  expect_errors({
+      {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPopClientAttrib on an empty stack", [] { glPopClientAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPushAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_ATTRIB_STACK_DEPTH; k++) glPushAttrib(GL_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+      {"glPushClientAttrib on a full stack",
+       [] {
+         for (int k = 0; k <= MAX_CLIENT_ATTRIB_STACK_DEPTH; k++) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+       },
+       GL_STACK_OVERFLOW},
+  });
+}
+
+TEST_P(Errors, BeginAndEnd) {
+  expect_errors({
+      {"glEnd without glBegin", [] { glEnd(); }, GL_INVALID_OPERATION},
+      {"glBegin inside glBegin",
+       [] {
+         glBegin(GL_POINTS);
+         glBegin(GL_POINTS);
+         glEnd();
+       },
+       GL_INVALID_OPERATION},
+      {"glBegin of no primitive",
+       [] {
+         glBegin(GL_POLYGON + 1);
+         glEnd();
+       },
+       GL_INVALID_ENUM},
+      {"a matrix command between glBegin and glEnd",
+       [] {
+         glBegin(GL_TRIANGLES);
+         glTranslatef(1, 0, 0);
+         glEnd();
+       },
+       GL_INVALID_OPERATION},
+      {"vertices, attributes, materials and lists between glBegin and glEnd",
+       [] {
+         const GLfloat red[4] = {1, 0, 0, 1};
+         glBegin(GL_TRIANGLES);
+         glColor3f(1, 1, 1);
+         glNormal3f(0, 0, 1);
+         glTexCoord2f(0, 0);
+         glEdgeFlag(GL_TRUE);
+         glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+         glCallList(5);
+         glVertex2f(0, 0);
+         glEnd();
+       },
+       GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, LightsAndMaterials) {
+  static const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 1};
+  expect_errors({
+      {"a light number past the last light", [] { glLightfv(GL_LIGHT0 + 16, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown light parameter", [] { glLightfv(GL_LIGHT0, GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"a spot exponent above 128", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 129); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 91", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 91); }, GL_INVALID_VALUE},
+      {"a spot cutoff of 180", [] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180); }, GL_NO_ERROR},
+      {"a negative attenuation", [] { glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, -1); }, GL_INVALID_VALUE},
+      {"a shininess below 0", [] { glMaterialf(GL_FRONT, GL_SHININESS, -1); }, GL_INVALID_VALUE},
+      {"a material of no face", [] { glMaterialfv(GL_LEFT, GL_DIFFUSE, grey); }, GL_INVALID_ENUM},
+      {"an unknown material parameter", [] { glMaterialfv(GL_FRONT, GL_POSITION, grey); }, GL_INVALID_ENUM},
+      {"colour material of an unknown parameter", [] { glColorMaterial(GL_FRONT, GL_SHININESS); }, GL_INVALID_ENUM},
+      {"an unknown light-model parameter", [] { glLightModelfv(GL_SHININESS, grey); }, GL_INVALID_ENUM},
+      {"valid values", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 128); }, GL_NO_ERROR},
+  });
+}
+
+// OpenGL keeps a light's state when a value is refused; the library's own
+// conventions store it as they always have.
+TEST_P(Errors, RefusedLightValuesAreKeptOnlyUnderNativeConventions) {
+  glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 200);
+  GLfloat exponent = -1;
+  glGetLightfv(GL_LIGHT1, GL_SPOT_EXPONENT, &exponent);
+  EXPECT_EQ(exponent, GetParam() == mbc::Conventions::opengl ? 0.0f : 200.0f);
+}
+
+// A command OpenGL refuses between glBegin and glEnd is ignored there; the
+// library's own conventions run it.
+TEST_P(Errors, CommandsInsideBeginRunOnlyUnderNativeConventions) {
+  glBegin(GL_POINTS);
+  glTranslatef(1, 2, 3);
+  glEnd();
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(m[12], GetParam() == mbc::Conventions::opengl ? 0.0f : 1.0f);
+}
+
 TEST_P(Errors, InvalidFrustumKeepsTheMatrixOnlyUnderOpenGLConventions) {
   glMatrixMode(GL_PROJECTION);
   glFrustum(-1, 1, -1, 1, 0, 10);

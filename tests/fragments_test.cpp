@@ -1,6 +1,7 @@
 // The depth function and the scissor box over every way of drawing:
 // triangles, lines, points (small and large), pixel rectangles, bitmaps,
 // plots and clears.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,140 @@ TEST_F(Scissor, OffByDefaultWithTheFrameAsItsBoxAndRecordedInLists) {
   glCallList(1);
   ways()[0].draw(0.0f, 1.0f, 0.0f);
   expect_only_the_box("triangles from a list", true);
+}
+
+// A viewport at the end of the int range puts window positions at INT_MAX,
+// where they saturate; the box must not be reached by adding to them (the
+// sanitizer build checks the arithmetic).
+TEST_F(Scissor, WindowPositionsAtIntMaxDrawNothing) {
+  glViewport(INT_MAX, 0, 100000, 64);
+  glScissor(kX, kY, kW, kH);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Way &w : ways()) w.draw(0.0f, 1.0f, 0.0f);
+  glBegin(GL_POINTS);
+  glVertex2f(0, 0);
+  glEnd();
+  EXPECT_EQ(count_not(0), 0) << grid();
+
+  // The point stage driven directly with such a position.
+  GLVertex v{};
+  v.zp.x = INT_MAX;
+  v.zp.y = INT_MAX;
+  for (float size : {1.0f, 10.0f}) {
+    glPointSize(size);
+    gl_draw_point(&v);
+  }
+  glPointSize(1);
+  EXPECT_EQ(count_not(0), 0) << grid();
+}
+
+// --- Narrow boxes ----------------------------------------------------------------------------
+
+// Ways of drawing that cover every pixel of the 64 x 64 frame once.
+const std::vector<Way> &covering_ways() {
+  static std::vector<unsigned char> bitmap(64 * 8, 0xFF);
+  static std::vector<uint32_t> image = solid(0x00FF00);
+  // The centre of window column or row k in normalised coordinates (the
+  // viewport maps -1 .. 1 onto 0 .. 63.5, and y = 1 onto the top row).
+  static const auto column = [](int k) { return (static_cast<float>(k) + 0.5f) / 31.75f - 1.0f; };
+  static const auto row = [](int k) { return 1.0f - (static_cast<float>(k) + 0.5f) / 31.75f; };
+  static const std::vector<Way> all = {
+      {"quad",
+       [](float, float, float) {
+         glBegin(GL_QUADS);
+         glVertex2f(-1, -1);
+         glVertex2f(1, -1);
+         glVertex2f(1, 1);
+         glVertex2f(-1, 1);
+         glEnd();
+       }},
+      {"triangle",
+       [](float, float, float) {
+         glBegin(GL_TRIANGLES);
+         glVertex2f(-1.5f, -1.5f);
+         glVertex2f(4.0f, -1.5f);
+         glVertex2f(-1.5f, 4.0f);
+         glEnd();
+       }},
+      {"rows of lines",
+       [](float, float, float) {
+         glBegin(GL_LINES);
+         for (int k = 0; k < 64; k++) {
+           glVertex2f(-1.5f, row(k));
+           glVertex2f(1.5f, row(k));
+         }
+         glEnd();
+       }},
+      {"columns of lines",
+       [](float, float, float) {
+         glBegin(GL_LINES);
+         for (int k = 0; k < 64; k++) {
+           glVertex2f(column(k), -1.5f);
+           glVertex2f(column(k), 1.5f);
+         }
+         glEnd();
+       }},
+      {"points",
+       [](float, float, float) {
+         glBegin(GL_POINTS);
+         for (int y = 0; y < 64; y++)
+           for (int x = 0; x < 64; x++) glVertex2f(column(x), row(y));
+         glEnd();
+       }},
+      {"large point",
+       [](float, float, float) {
+         glPointSize(200);
+         glBegin(GL_POINTS);
+         glVertex2f(0, 0);
+         glEnd();
+         glPointSize(1);
+       }},
+      {"clear", [](float, float, float) { glClear(GL_COLOR_BUFFER_BIT); }},
+      {"pixels",
+       [](float, float, float) {
+         glRasterPos2f(-1, -1);  // row 63: images lie above the raster row, so move it down one
+         glBitmap(0, 0, 0, 0, 0, -1, nullptr);
+         glDrawPixels(64, 64, GL_RGB, GL_UNSIGNED_INT, image.data());
+       }},
+      {"bitmap",
+       [](float, float, float) {
+         glRasterPos2f(-1, -1);
+         glBitmap(64, 64, 0, 0, 0, 0, bitmap.data());
+       }},
+  };
+  return all;
+}
+
+// Boxes one, two and three pixels wide or high, at every edge of the frame
+// and inside it: each way of drawing fills exactly the box.
+TEST_F(Scissor, NarrowBoxesDrawExactlyTheirPixels) {
+  glColor3f(1, 1, 1);
+  glClearColor(1, 1, 1, 1);
+  for (const Way &w : covering_ways()) {
+    glDisable(GL_SCISSOR_TEST);
+    ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
+    w.draw(0, 1, 1);
+    ASSERT_EQ(count_not(0), 64 * 64) << w.what << grid();
+    glEnable(GL_SCISSOR_TEST);
+    for (int size = 0; size < 9; size++) {
+      const int bw = 1 + size % 3, bh = 1 + size / 3;
+      for (int at = 0; at < 9; at++) {
+        const int xs[3] = {0, 31, 64 - bw}, ys[3] = {0, 30, 64 - bh};
+        const int bx = xs[at % 3], by = ys[at / 3];
+        ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
+        glScissor(bx, by, bw, bh);
+        w.draw(0, 1, 1);
+        int wrong = 0;
+        for (int y = 0; y < 64; y++) {
+          for (int x = 0; x < 64; x++) {
+            const bool inside = x >= bx && x < bx + bw && y >= by && y < by + bh;
+            wrong += inside != (pixel(x, y) != 0);
+          }
+        }
+        EXPECT_EQ(wrong, 0) << w.what << " in the box " << bx << ", " << by << ", " << bw << " x " << bh << grid();
+      }
+    }
+  }
 }
 
 }  // namespace

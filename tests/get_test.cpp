@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/eval.h"
 #include "support/fixture.h"
 
 namespace {
@@ -267,7 +268,7 @@ TEST_F(Queries, IntegerConstantAnswers) {
       {GL_GREEN_BIAS, {0}},
       {GL_BLUE_BIAS, {0}},
       {GL_ALPHA_BIAS, {0}},
-      {GL_MAX_EVAL_ORDER, {0}},
+      {GL_MAX_EVAL_ORDER, {mbc::max_eval_order}},
       {GL_MAX_PIXEL_MAP_TABLE, {0}},
       {GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, {16}},
       {GL_INDEX_BITS, {0}},

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/vertex_stage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -243,23 +244,27 @@ TEST_F(LightTest, EnabledListMostRecentFirst) {
 // --- Fast normalisation -----------------------------------------------------------------
 
 TEST_F(LightTest, FastNormalisationAndItsLimits) {
-  // Short normals (cross products of small edges) are normalised too.
+  // Short normals (cross products of small edges) are normalised too, and so
+  // are those whose squared length underflows or overflows a float.
   struct Case {
     V3 in;
     V3 unit;
   };
-  const float h = std::numbers::sqrt2_v<float> / 2;
+  const float h = std::numbers::sqrt2_v<float> / 2, big = std::numeric_limits<float>::max();
+  const float tiny = std::numeric_limits<float>::denorm_min();
   for (const Case &t :
        {Case{{{3, 4, 0}}, {{0.6f, 0.8f, 0}}}, Case{{{1.1e-3f, 0, 0}}, {{1, 0, 0}}}, Case{{{1e-4f, 0, 0}}, {{1, 0, 0}}},
-        Case{{{0, 5e-4f, 5e-4f}}, {{0, h, h}}}, Case{{{0, 0, -1e-15f}}, {{0, 0, -1}}}}) {
+        Case{{{0, 5e-4f, 5e-4f}}, {{0, h, h}}}, Case{{{0, 0, -1e-15f}}, {{0, 0, -1}}},
+        Case{{{1e-20f, 0, 0}}, {{1, 0, 0}}}, Case{{{0, 3e-31f, -4e-31f}}, {{0, 0.6f, -0.8f}}},
+        Case{{{tiny, 0, tiny}}, {{h, 0, h}}}, Case{{{0, 3e19f, 0}}, {{0, 1, 0}}},
+        Case{{{-3e30f, 4e30f, 0}}, {{-0.6f, 0.8f, 0}}}, Case{{{big, big, 0}}, {{h, h, 0}}}}) {
     V3 v = t.in;
     EXPECT_EQ(gl_V3_Norm_Fast(&v), 0);
-    for (int k = 0; k < 3; k++) EXPECT_NEAR(v.v[k], t.unit.v[k], 2e-3f) << k;
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(v.v[k], t.unit.v[k], 2e-3f) << t.in.v[0] << ", " << t.in.v[1] << ", " << k;
   }
-  // Zero, a squared length below the normal floats or beyond them, and NaN
-  // are left exactly as they are.
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (V3 odd : {V3{{0, 0, 0}}, V3{{1e-20f, 0, 0}}, V3{{0, 3e19f, 0}}, V3{{nan, 1, 0}}}) {
+  // Zero, infinities and NaN are left exactly as they are.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (V3 odd : {V3{{0, 0, 0}}, V3{{nan, 1, 0}}, V3{{0, -inf, 1}}}) {
     const V3 before = odd;
     EXPECT_EQ(gl_V3_Norm_Fast(&odd), 1);
     EXPECT_EQ(std::memcmp(&before, &odd, sizeof odd), 0);
@@ -321,6 +326,42 @@ TEST_F(LightTest, PositionalLightUsesOnlyConstantAttenuation) {
   glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 2);  // half as bright at any distance
   expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, -96, 1}}), 0.44f, 0.44f, 0.44f);
   expect_rgb(shade(V3{{0, 0, 1}}, V4{{3, 0, 3.5f, 1}}), 0.44f, 0.44f, 0.44f);
+}
+
+// The direction to a light far away has a squared length beyond the floats.
+TEST_F(LightTest, FarPositionalLightLightsLikeADirectionalOne) {
+  gl_enable_disable_light(0, 1);
+  for (float far : {1e19f, 1e20f, 1e30f, 3e38f}) {
+    light4(GL_POSITION, 0, 0.6f * far, 0.8f * far, 1);
+    expect_rgb(shade(V3{{0, 0, 1}}), 0.68f, 0.68f, 0.68f);  // d = (0, 0.6, 0.8)
+  }
+}
+
+// GL_NORMALIZE: a unit normal scaled by any positive finite factor lights
+// the same, on both vertex stages and in every lane of a group of four.
+TEST_F(LightTest, NormalizeLightsEveryLengthOfANormalAlike) {
+  const float factors[] = {1e-38f, 1e-30f, 1e-20f, 1e-3f, 1, 7, 1e20f, 1e30f, 1e38f};
+  constexpr int kCount = sizeof factors / sizeof factors[0];
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_NORMALIZE);
+  for (bool sse2 : {true, false}) {
+    mbc::runtime.paths.sse2_vertices = sse2;
+    ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
+    glBegin(GL_POINTS);
+    for (int k = 0; k < kCount; k++) {
+      glNormal3f(0, 0.6f * factors[k], 0.8f * factors[k]);
+      glVertex2f((static_cast<float>(4 * k) + 2.5f) / 31.75f - 1.0f, 0);
+    }
+    glEnd();
+    for (int k = 0; k < kCount; k++) {
+      const uint32_t p = pixel(4 * k + 2, 31);
+      for (int shift : {16, 8, 0})  // 0.04 + 0.8 * 0.8 of channel 254
+        EXPECT_NEAR(static_cast<int>(p >> shift & 0xFF), 172, 1)
+            << "factor " << factors[k] << (sse2 ? " SSE2" : " plain") << std::hex << " pixel " << p;
+    }
+  }
+  mbc::runtime.paths.sse2_vertices = true;
 }
 
 TEST_F(LightTest, SpotConeDropsTheWholeLight) {

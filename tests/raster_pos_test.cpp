@@ -177,9 +177,9 @@ TEST_F(Pixels, WrongTypeOrFormatWarnsAndRecordsNothing) {
   const std::string format_msg = mbctest::stderr_of([&] { glDrawPixels(1, 1, 0x1234, GL_UNSIGNED_INT, p); });
   glEndList();
   EXPECT_EQ(type_msg,
-            "*WARNING* \nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or "
-            "GL_UNSIGNED_INT_8_8_8_8, A R G B!");
-  EXPECT_EQ(format_msg, "*WARNING* \nERROR: Incorrect format for glDrawPixels.");
+            "*WARNING* ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or "
+            "GL_UNSIGNED_INT_8_8_8_8, A R G B!\n");
+  EXPECT_EQ(format_msg, "*WARNING* ERROR: Incorrect format for glDrawPixels.\n");
   EXPECT_EQ(mbctest::list_words(1).size(), 1u);  // only the end of the list
   EXPECT_EQ(count_not(), 0);
 }

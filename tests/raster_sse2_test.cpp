@@ -71,9 +71,31 @@ ZBufferPoint random_point(std::mt19937 &rng, int w, int h) {
             static_cast<int>(rng()) >> 1);
 }
 
-void set_mode(ZBuffer *zb, int depth_rule, int sfactor, int dfactor, int equation) {
-  zb->depth_test = depth_rule & 1;
-  zb->depth_write = depth_rule >> 1;
+// The depth test and write switches (bits 0 and 1 of rule), the depth
+// function and whether magenta texels are drawn: the library's own four
+// rules, then the tested rules of every other depth function, and magenta
+// drawn with and without a test.
+struct DepthMode {
+  int rule, func;
+  unsigned char magenta;
+};
+const DepthMode kDepthModes[] = {
+    {0, 0, 0},          {1, 0, 0},        {2, 0, 0},           {3, 0, 0},           {1, GL_GREATER, 0},
+    {3, GL_GREATER, 0}, {1, GL_LESS, 0},  {3, GL_LESS, 0},     {1, GL_LEQUAL, 0},   {3, GL_LEQUAL, 0},
+    {1, GL_EQUAL, 0},   {3, GL_EQUAL, 0}, {1, GL_NOTEQUAL, 0}, {3, GL_NOTEQUAL, 0}, {3, GL_ALWAYS, 0},
+    {3, GL_NEVER, 0},   {0, 0, 1},        {3, 0, 1},           {3, GL_GREATER, 1},
+};
+
+std::ostream &operator<<(std::ostream &out, const DepthMode &m) {
+  return out << "depth test " << (m.rule & 1) << " write " << (m.rule >> 1) << " function 0x" << std::hex << m.func
+             << std::dec << (m.magenta ? ", magenta drawn" : "");
+}
+
+void set_mode(ZBuffer *zb, const DepthMode &depth, int sfactor, int dfactor, int equation) {
+  zb->depth_test = depth.rule & 1;
+  zb->depth_write = depth.rule >> 1;
+  zb->depth_func = depth.func;
+  zb->draw_magenta = depth.magenta;
   zb->sfactor = sfactor;
   zb->dfactor = dfactor;
   zb->blendeq = equation;
@@ -119,7 +141,7 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
   const std::vector<uint32_t> tex = holey_texture(rng);
   const int w = 84, h = 52;
   for (const NamedFiller &f : kFillers) {
-    for (int depth_rule = 0; depth_rule < 4; depth_rule++) {
+    for (const DepthMode &depth : kDepthModes) {
       for (int setting = 0; setting < 64; setting++) {
         Frame plain(w, h), fast(w, h);
         for (int k = 0; k < w * h; k++) {
@@ -131,7 +153,7 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
         const int sf = rastertest::kSourceFactors[setting % 4], df = rastertest::kDestFactors[setting / 4 % 4];
         const int eq = rastertest::kEquations[setting / 16];
         for (Frame *fr : {&plain, &fast}) {
-          set_mode(fr->zb, depth_rule, sf, df, eq);
+          set_mode(fr->zb, depth, sf, df, eq);
           ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
         }
         for (int n = 0; n < 8; n++) {
@@ -142,9 +164,8 @@ TEST(RasterSse2, SpansMatchThePlainSpans) {
           mbc::runtime.paths.sse2_spans = true;
           f.fill(fast.zb, &b[0], &b[1], &b[2]);
         }
-        SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
-                                        << (depth_rule >> 1) << ", blend 0x" << std::hex << sf << " 0x" << df << " 0x"
-                                        << eq);
+        SCOPED_TRACE(testing::Message() << f.name << ", " << depth << ", blend 0x" << std::hex << sf << " 0x" << df
+                                        << " 0x" << eq);
         ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
         ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
       }
@@ -163,7 +184,7 @@ TEST(RasterSse2, EverySpanLengthMatches) {
   for (const NamedFiller &f : kFillers) {
     Frame plain(64, 24), fast(64, 24);
     for (Frame *fr : {&plain, &fast}) {
-      set_mode(fr->zb, 3, GL_ONE, GL_ONE, GL_FUNC_ADD);
+      set_mode(fr->zb, DepthMode{3, 0, 0}, GL_ONE, GL_ONE, GL_FUNC_ADD);
       ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
     }
     for (int len = 1; len <= 20; len++) {
@@ -206,7 +227,7 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
                               {GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_FUNC_SUBTRACT},
                               {GL_SRC_ALPHA, GL_ZERO, GL_FUNC_REVERSE_SUBTRACT}};
   for (const NamedFiller &f : textured) {
-    for (int depth_rule = 0; depth_rule < 4; depth_rule++) {
+    for (const DepthMode &depth : kDepthModes) {
       for (const Setting &st : settings) {
         Frame plain(w, h), fast(w, h);
         for (int k = 0; k < w * h; k++) {
@@ -214,7 +235,7 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
           plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng());
         }
         for (Frame *fr : {&plain, &fast}) {
-          set_mode(fr->zb, depth_rule, st.sfactor, st.dfactor, st.equation);
+          set_mode(fr->zb, depth, st.sfactor, st.dfactor, st.equation);
           ZB_setTexture(fr->zb, const_cast<uint32_t *>(tex.data()));
         }
         int row = 2;
@@ -250,8 +271,7 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
             mbc::runtime.paths.sse2_spans = true;
             f.fill(fast.zb, &b[0], &b[1], &b[2]);
           }
-          SCOPED_TRACE(testing::Message() << f.name << ", depth test " << (depth_rule & 1) << " write "
-                                          << (depth_rule >> 1) << ", blend 0x" << std::hex << st.sfactor << " 0x"
+          SCOPED_TRACE(testing::Message() << f.name << ", " << depth << ", blend 0x" << std::hex << st.sfactor << " 0x"
                                           << st.dfactor << " 0x" << st.equation << std::dec << ", length " << len);
           ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
           ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));

@@ -124,6 +124,7 @@ void set_everything(int v) {
   glBlendEquation(v ? GL_FUNC_SUBTRACT : GL_FUNC_ADD);
   glClearColor(f, 0, 1 - f, f);
   glViewport(v, 2 * v, 30 + v, 40 - v);
+  glDepthRange(0.25 * v, 1.0 - 0.125 * v);
   glScissor(v, 3, 20, 10 + v);
   glMatrixMode(v ? GL_PROJECTION : GL_TEXTURE);
   glListBase(static_cast<GLuint>(10 + v));

@@ -275,31 +275,17 @@ TEST_F(StateTest, StubsChangeNothing) {
 
   uint32_t out[16];
   std::memset(out, 0xAB, sizeof out);
-  GLuint names[8] = {};
-  float feedback[8] = {};
-  EXPECT_EQ(glRenderMode(GL_SELECT), 0);
-  glSelectBuffer(8, names);
-  glFeedbackBuffer(8, 0x0601, feedback);  // three-dimensional vertices
-  glPassThrough(1.0f);
-  glInitNames();
-  glPushName(7);
-  glLoadName(8);
-  glPopName();
   glPolygonStipple(reinterpret_cast<const GLubyte *>(out));
   glFinish();
   glFlush();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl_add_select(1, 2);
-  gl_add_feedback(0, &gl_ctx.vertex[0], &gl_ctx.vertex[1], &gl_ctx.vertex[2], 0);
-  EXPECT_EQ(glRenderMode(GL_RENDER), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   EXPECT_EQ(std::memcmp(ctx.data(), &gl_ctx, sizeof(GLContext)), 0);
   EXPECT_EQ(std::vector<uint32_t>(zb()->pbuf, zb()->pbuf + width_ * height_), pixels);
   for (uint32_t w : out) EXPECT_EQ(w, 0xABABABABu);
-  EXPECT_EQ(names[0], 0u);
 }
 
 TEST_F(StateTest, GetErrorReportsTheFirstErrorOnce) {

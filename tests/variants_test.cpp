@@ -240,4 +240,63 @@ TEST_F(Variants, VectorLightingParametersReadOnlyTheirValues) {
   EXPECT_EQ(gl_ctx.materials[0].shininess, 5.0f);
 }
 
+// A single-value form given a parameter of several values (a colour, a
+// position, a direction, a plane) raises GL_INVALID_ENUM, changes nothing
+// and records nothing; glLightModelf once read four floats from its one.
+TEST_F(Variants, SingleValueFormsRefuseParametersOfSeveralValues) {
+  struct Call {
+    const char *what;
+    std::function<void()> call;
+  };
+  const Call refused[] = {
+      {"glLightf ambient", [] { glLightf(GL_LIGHT0, GL_AMBIENT, 0.5f); }},
+      {"glLightf diffuse", [] { glLightf(GL_LIGHT0, GL_DIFFUSE, 0.5f); }},
+      {"glLightf specular", [] { glLightf(GL_LIGHT0, GL_SPECULAR, 0.5f); }},
+      {"glLightf position", [] { glLightf(GL_LIGHT0, GL_POSITION, 0.5f); }},
+      {"glLighti spot direction", [] { glLighti(GL_LIGHT1, GL_SPOT_DIRECTION, 1); }},
+      {"glMaterialf ambient", [] { glMaterialf(GL_FRONT, GL_AMBIENT, 0.5f); }},
+      {"glMaterialf ambient and diffuse", [] { glMaterialf(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, 0.5f); }},
+      {"glMaterialf emission", [] { glMaterialf(GL_FRONT, GL_EMISSION, 0.5f); }},
+      {"glMateriali specular", [] { glMateriali(GL_BACK, GL_SPECULAR, 1); }},
+      {"glMateriali colour indexes", [] { glMateriali(GL_FRONT, GL_COLOR_INDEXES, 1); }},
+      {"glLightModelf ambient", [] { glLightModelf(GL_LIGHT_MODEL_AMBIENT, 0.5f); }},
+      {"glLightModeli ambient", [] { glLightModeli(GL_LIGHT_MODEL_AMBIENT, 1); }},
+      {"glTexParameterf border colour", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, 0.5f); }},
+      {"glTexParameteri border colour", [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, 1); }},
+      {"glTexEnvf colour", [] { glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, 0.5f); }},
+      {"glTexEnvi colour", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, 1); }},
+      {"glFogf colour", [] { glFogf(GL_FOG_COLOR, 0.5f); }},
+      {"glFogi colour", [] { glFogi(GL_FOG_COLOR, 1); }},
+      {"glTexGenf object plane", [] { glTexGenf(GL_S, GL_OBJECT_PLANE, 1); }},
+      {"glTexGend eye plane", [] { glTexGend(GL_T, GL_EYE_PLANE, 1); }},
+      {"glTexGeni object plane", [] { glTexGeni(GL_R, GL_OBJECT_PLANE, 1); }},
+  };
+  std::vector<unsigned char> before(sizeof(GLContext));
+  for (const Call &k : refused) {
+    std::memcpy(before.data(), &gl_ctx, sizeof(GLContext));
+    mbctest::stderr_of(k.call);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << k.what;
+    EXPECT_EQ(std::memcmp(before.data(), &gl_ctx, sizeof(GLContext)), 0) << k.what;
+    EXPECT_EQ(recorded([&] { mbctest::stderr_of(k.call); }).size(), 1u) << k.what;
+    glGetError();
+  }
+  // Their parameters of one value stay accepted.
+  const Call accepted[] = {
+      {"glLightf spot exponent", [] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2); }},
+      {"glMateriali shininess", [] { glMateriali(GL_FRONT, GL_SHININESS, 9); }},
+      {"glLightModelf two side", [] { glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1); }},
+      {"glTexParameteri wrap", [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT); }},
+      {"glTexEnvf mode", [] { glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); }},
+      {"glFogi mode", [] { glFogi(GL_FOG_MODE, GL_LINEAR); }},
+      {"glTexGeni mode", [] { glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); }},
+  };
+  for (const Call &k : accepted) {
+    mbctest::stderr_of(k.call);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << k.what;
+  }
+  EXPECT_EQ(gl_ctx.lights[0].spot_exponent, 2.0f);
+  EXPECT_EQ(gl_ctx.materials[0].shininess, 9.0f);
+  EXPECT_NE(gl_ctx.light_model_two_side, 0);
+}
+
 }  // namespace

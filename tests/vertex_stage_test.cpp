@@ -98,8 +98,13 @@ void random_state(Random &r, GLContext &c) {
     l.diffuse = random_v4(r, 0, 1, 0);
     l.specular = random_v4(r, 0, 1, 0);
     l.position = random_v4(r, -3, 3, 5);
+    // Now and then so far away that the squared distance overflows.
+    if (r.chance(10))
+      for (int k = 0; k < 3; k++) l.position.v[k] *= r.chance(50) ? 1e20f : 1e30f;
     if (r.chance(50)) l.position.v[3] = 0.0f;
     l.norm_position = V3{{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)}};
+    // Nearly opposite the viewer at infinity: the half-vector's squared length underflows.
+    if (r.chance(10)) l.norm_position = V3{{r.range(-1, 1) * 1e-25f, 0, -1}};
     l.norm_spot_direction = V3{{r.range(-1, 1), r.range(-1, 1), r.range(-1, 1)}};
     l.spot_cutoff = r.chance(50) ? 180.0f : r.range(0, 90);
     l.cos_spot_cutoff = r.range(-1, 1);
@@ -125,7 +130,12 @@ mbc::VertexIn random_vertex(Random &r, int hostile_percent) {
   v.colour = random_v4(r, -0.2f, 1.2f, hostile_percent);
   v.tex = random_v4(r, -1, 2, hostile_percent);
   v.normal = random_v4(r, -1, 1, hostile_percent);
-  if (r.chance(5)) v.normal = V4{{1e-4f, 0, 0, 0}};  // too short to normalise
+  if (r.chance(5)) v.normal = V4{{1e-4f, 0, 0, 0}};
+  // Lengths whose squares underflow or overflow a float.
+  if (r.chance(10)) {
+    const float factor = std::vector<float>{1e-30f, 1e-20f, 1e20f, 1e30f}[r.below(4)];
+    for (float &f : v.normal.v) f *= factor;
+  }
   v.edge_flag = r.below(2);
   return v;
 }
@@ -161,7 +171,8 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
   for (int round = 0; round < 3000; round++) {
     random_state(r, c);
     const bool colour_material = r.chance(50);
-    const mbc::StageSetup s = mbc::stage_setup(c, colour_material);
+    mbc::StageSetup s = mbc::stage_setup(c, colour_material);
+    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);

@@ -2,6 +2,8 @@
 #include <GL/gl.h>
 #include <marbec/zbuffer.h>
 #include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "backend.h"
 
@@ -13,7 +15,12 @@ int backend_open(int width, int height) {
   if (width <= 0 || height <= 0 || width % 4 != 0) return -1;
   frame = ZB_open(width, height, ZB_MODE_RGBA, NULL);
   if (!frame) return -1;
-  glInit(frame);
+  /* MARBEC_CONVENTIONS=opengl measures the scenes under OpenGL's conventions. */
+  const char *conventions = getenv("MARBEC_CONVENTIONS");
+  if (conventions && strcmp(conventions, "opengl") == 0)
+    glInitOpenGL(frame);
+  else
+    glInit(frame);
   return 0;
 }
 

@@ -199,7 +199,7 @@ typedef struct {
   int normalize_enabled;   /* GL_NORMALIZE */
   int drawbuffer;          /* glDrawBuffer's name, only recorded */
   int readbuffer;          /* glReadBuffer's name; glCopyTexImage2D needs GL_FRONT */
-  float clear_depth;       /* glClearDepth, kept only: depth clears write 0 */
+  float clear_depth;       /* glClearDepth; native depth clears write 0 whatever it holds (clear.cpp) */
   int current_edge_flag;   /* glEdgeFlag */
   int in_begin;            /* 1 between glBegin and glEnd */
   int begin_type;          /* the primitive mode of glBegin */
@@ -250,6 +250,7 @@ typedef struct {
   int color_array_type;
   int texcoord_array_type;
   int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
+  float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
 } GLContext;
 
 MBC_BEGIN_C

@@ -29,7 +29,11 @@ MBC_API void mbc_fixme(const char *format, ...) MBC_PRINTF(1, 2);
 MBC_API MBC_NORETURN void gl_fatal_error(const char *format, ...) MBC_PRINTF(1, 2);
 MBC_API void gl_print_matrix(const float *m);
 
-/* Selection and feedback: accepted, no effect */
+/* Selection and feedback, for callers that clip and place primitives
+ * themselves; both act only in their render mode.  gl_add_select adds a hit
+ * with depths 0 .. 2^32 - 1; gl_add_feedback writes a token and its vertices
+ * (three for GL_POLYGON_TOKEN, two for the line tokens, one otherwise) or the
+ * pass-through value. */
 MBC_API void gl_add_select(unsigned int zmin, unsigned int zmax);
 MBC_API void gl_add_feedback(float token, GLVertex *v1, GLVertex *v2, GLVertex *v3, float passthrough_token_value);
 
@@ -44,6 +48,8 @@ MBC_API void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 MBC_API void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 MBC_API void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 MBC_API void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2);
+/* A triangle in clip coordinates to the selection or feedback recorder
+ * (clipped, culled, then recorded by the render mode; nothing in GL_RENDER) */
 MBC_API void gl_draw_triangle_select(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 MBC_API void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2);
 

@@ -10,6 +10,11 @@
  *   F(type, name)                one operand word
  *   A(type, name, count)         count consecutive words of one type
  *
+ * Map opens the definition of an evaluator map (its target, orders and
+ * domain); the MapPoint records after it bring its control points one at a
+ * time, u fastest, each with as many values as the target has and zeros
+ * after them, so a list holds a map's values in its own words.
+ *
  * Color's fixed_r, fixed_g and fixed_b words hold r, g and b in the 8.16
  * fixed-point form of the frame buffer's colour channels.  No handler reads
  * them (the vertex stage converts the float words itself); the front ends
@@ -97,7 +102,14 @@
                 F(p, bitmap))                                                              \
   OP(PushAttrib, 2, F(ui, mask))                                                           \
   OP(PopAttrib, 1, )                                                                       \
-  OP(DrawPixelsFormat, 6, F(i, width) F(i, height) F(i, format) F(i, type) F(p, data))
+  OP(DrawPixelsFormat, 6, F(i, width) F(i, height) F(i, format) F(i, type) F(p, data))   \
+  OP(Map, 8, F(i, target) F(i, uorder) F(i, vorder) F(f, u1) F(f, u2) F(f, v1) F(f, v2))  \
+  OP(MapPoint, 5, A(f, v, 4))                                                              \
+  OP(MapGrid, 8, F(i, dims) F(i, un) F(f, u1) F(f, u2) F(i, vn) F(f, v1) F(f, v2))        \
+  OP(EvalCoord, 4, F(i, dims) F(f, u) F(f, v))                                             \
+  OP(EvalPoint, 4, F(i, dims) F(i, step_i) F(i, step_j))                                   \
+  OP(EvalMesh, 7, F(i, dims) F(i, mode) F(i, i1) F(i, i2) F(i, j1) F(i, j2))               \
+  OP(DepthRange, 3, F(f, znear) F(f, zfar))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

@@ -41,6 +41,14 @@ typedef struct {
   int depth_test;
   int depth_write;
   unsigned char frame_buffer_allocated;
+  unsigned char draw_magenta; /* non-zero: magenta texels are drawn; 0: they are holes */
+  /*
+   * The comparison of the depth test: 0 passes a depth value at least the
+   * stored one; otherwise a GL_ depth function comparing the new depth value
+   * with the stored one as the buffer holds them (larger is nearer), so
+   * GL_GREATER passes only what is strictly nearer.
+   */
+  int depth_func;
 } ZBuffer;
 
 MBC_BEGIN_C

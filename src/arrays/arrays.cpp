@@ -602,6 +602,9 @@ void mbc::compile_array_element(GLint i) {
 // Indices past the largest element number a record can carry are not issued.
 void mbc::draw_elements(GLenum mode, const ElementSource &e) {
   const GLContext &c = gl_ctx;
+  if (mode > GL_POLYGON) mbc::set_error(GL_INVALID_ENUM);
+  if (e.count < 0) mbc::set_error(GL_INVALID_VALUE);
+  if (c.in_begin) mbc::set_error(GL_INVALID_OPERATION);
   // Edge flags from an array (outline drawing of arrays, rare) take the
   // element records' path, which reads them, rather than a set of element
   // readers of their own.
@@ -630,10 +633,12 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indic
   if (mbc::no_context()) return;
   const int bytes = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
   if (bytes == 0) {
+    mbc::set_error(GL_INVALID_ENUM);
     mbc::warn_once(draw_elements_warned, "glDrawElements: index type 0x%X is not one of the unsigned types\n",
                    static_cast<unsigned>(type));
     return;
   }
+  if (count < 0) mbc::set_error(GL_INVALID_VALUE);
   if (count < 0 || !indices) return;
   mbc::ElementSource e;
   e.count = count;
@@ -729,7 +734,12 @@ void glGenBuffers(GLsizei n, GLuint *buffers) {
   }
   for (GLsizei k = 0; k < n; k++) {
     GLBuffer *b = mbc::zalloc_one<GLBuffer>();
-    if (!b) gl_fatal_error("GL_OUT_OF_MEMORY");
+    if (!b) {
+      mbc::out_of_memory("GL_OUT_OF_MEMORY");  // the buffers made so far are released again
+      for (GLsizei j = 0; j < k; j++) free_buffer(buffers[j]);
+      for (GLsizei j = 0; j < n; j++) buffers[j] = 0;
+      return;
+    }
     c.shared_state.buffers[buffers[k] - 1] = b;
   }
 }
@@ -764,7 +774,10 @@ void glBufferData(GLenum target, GLsizei size, const void *data, GLenum) {
   void *block = nullptr;
   if (size > 0) {
     block = mbc::alloc(static_cast<size_t>(size));
-    if (!block) gl_fatal_error("GL_OUT_OF_MEMORY");
+    if (!block) {
+      mbc::out_of_memory("GL_OUT_OF_MEMORY");  // the buffer keeps its contents
+      return;
+    }
     if (data) std::memcpy(block, data, static_cast<size_t>(size));
   }
   detach_arrays_at(b->data);
@@ -796,7 +809,7 @@ void glBindBufferAsArray(GLenum target, GLuint buffer, GLenum type, GLint size, 
     return;
   }
   if (!b->data || b->size == 0) {
-    mbc_warning("\nbuffer was null, buffer data was null, or buffer size was 0\n");
+    mbc_warning("buffer was null, buffer data was null, or buffer size was 0\n");
     return;
   }
   send_enable(*a);

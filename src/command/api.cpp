@@ -19,7 +19,17 @@ void gl_add_op(GLParam *p) {
     mbc::record_observer(p);
   const int op = mbc::opcode_of(p);
   if (c.exec_flag) {
-    if (mbc::flushes_before(op)) mbc::flush_vertices_now();
+    // Vertex and attribute commands, the most frequent by far, pass with one
+    // test: they neither flush nor can be out of place inside a begin.
+    if (!mbc::keeps_vertices_pending(op)) {
+      if (c.in_begin && !mbc::allowed_in_begin(op)) [[unlikely]] {
+        // OpenGL ignores such a command; native contexts run it, as they
+        // always have, after drawing what is pending.
+        mbc::set_error(GL_INVALID_OPERATION);
+        if (mbc::opengl_conventions()) return;
+      }
+      if (mbc::work_pending()) mbc::flush_vertices_now();
+    }
     op_table_func[op](p);
   }
   if (c.compile_flag) gl_compile_op(p);
@@ -127,7 +137,11 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat *v) {
   for (int k = 0; k < mbc::material_value_count(pname); k++) r.v(k, v[k]);  // the rest stay 0.0
   r.send();
 }
+// The single-value forms refuse the parameters of several values: their
+// records would carry one value where the handler reads four (for
+// glLightModelf, the caller's one float would be read as four).
 void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
+  if (mbc::material_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
   Record<OP_Material>().face(as_int(face)).pname(as_int(pname)).v(0, v).send();
 }
 void glColorMaterial(GLenum face, GLenum mode) {
@@ -140,6 +154,7 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat *v) {
   r.send();
 }
 void glLightf(GLenum light, GLenum pname, GLfloat v) {
+  if (mbc::light_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
   Record<OP_Light>().light(as_int(light)).pname(as_int(pname)).v(0, v).send();
 }
 // Only the ambient colour has four values; the two switches are one value,
@@ -150,9 +165,11 @@ void glLightModelfv(GLenum pname, const GLfloat *param) {
   for (int k = 0; k < mbc::light_model_value_count(pname); k++) r.v(k, param[k]);
   r.send();
 }
-void glLightModeli(GLenum pname, GLint param) {
-  Record<OP_LightModel>().pname(as_int(pname)).v(0, static_cast<float>(param)).send();
+void glLightModelf(GLenum pname, GLfloat param) {
+  if (mbc::light_model_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
+  Record<OP_LightModel>().pname(as_int(pname)).v(0, param).send();
 }
+void glLightModeli(GLenum pname, GLint param) { glLightModelf(pname, static_cast<float>(param)); }
 void glSetEnableSpecular(GLint enable) { Record<OP_SetEnableSpecular>().enable(enable).send(); }
 
 // --- Clearing ------------------------------------------------------------------------

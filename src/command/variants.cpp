@@ -237,7 +237,6 @@ void glLightiv(GLenum light, GLenum pname, const GLint *params) {
   integer_params(v, params, mbc::light_value_count(pname), light_colour(pname));
   glLightfv(light, pname, v);
 }
-void glLightModelf(GLenum pname, GLfloat param) { glLightModelfv(pname, &param); }
 void glLightModeliv(GLenum pname, const GLint *params) {
   GLfloat v[4] = {};
   integer_params(v, params, mbc::light_model_value_count(pname), pname == GL_LIGHT_MODEL_AMBIENT);
@@ -252,16 +251,17 @@ void glMaterialiv(GLenum face, GLenum pname, const GLint *params) {
 
 // --- Texture environment and parameters ------------------------------------------------
 //
-// Accepted and without effect, as the integer forms are: the first value is
-// the only one read, since every parameter has at least one.
+// Accepted and without effect, as the integer forms are (misc.cpp), which
+// refuse the one colour parameter each command has: a single value cannot
+// give it.  The vector forms read nothing.
 
 void glTexEnvf(GLenum target, GLenum pname, GLfloat param) { glTexEnvi(target, pname, mbc::trunc_to(param)); }
-void glTexEnvfv(GLenum target, GLenum pname, const GLfloat *params) { glTexEnvf(target, pname, params[0]); }
-void glTexEnviv(GLenum target, GLenum pname, const GLint *params) { glTexEnvi(target, pname, params[0]); }
+void glTexEnvfv(GLenum, GLenum, const GLfloat *) {}
+void glTexEnviv(GLenum, GLenum, const GLint *) {}
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
   glTexParameteri(target, pname, mbc::trunc_to(param));
 }
-void glTexParameterfv(GLenum target, GLenum pname, const GLfloat *params) { glTexParameterf(target, pname, params[0]); }
-void glTexParameteriv(GLenum target, GLenum pname, const GLint *params) { glTexParameteri(target, pname, params[0]); }
+void glTexParameterfv(GLenum, GLenum, const GLfloat *) {}
+void glTexParameteriv(GLenum, GLenum, const GLint *) {}
 
 }  // extern "C"

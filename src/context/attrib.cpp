@@ -6,8 +6,8 @@
 // record with the mask; a pop restores every row of the state table that
 // belongs to a group of that mask, then the state outside the table (light
 // parameters, materials, the raster position, the texture binding, the
-// client arrays).  State the library does not keep (fog, stencil, line width, hints,
-// evaluators, ...) has nothing to save, so its bits are accepted and do
+// client arrays, the evaluators' switches and grids).  State the library
+// does not keep (fog, stencil, line width, hints, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
 // pop from an empty one change nothing (OpenGL reports a stack error there;
 // glGetError stays 0 here).  Pushes and pops of the server groups are
@@ -16,6 +16,7 @@
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "private.h"
 
 using mbc::View;
@@ -71,6 +72,9 @@ void restore_texture_binding(GLContext &, const Saved &s) {
   glopBindTexture(bind.words());
 }
 
+void restore_eval_switches(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, false); }
+void restore_eval(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, true); }
+
 struct Group {
   GLbitfield bit;
   void (*restore)(GLContext &, const Saved &);
@@ -80,6 +84,8 @@ constexpr Group server_groups[] = {
     {GL_CURRENT_BIT, restore_raster_position},
     {GL_LIGHTING_BIT, restore_light_parameters},
     {GL_TEXTURE_BIT, restore_texture_binding},
+    {GL_ENABLE_BIT, restore_eval_switches},
+    {GL_EVAL_BIT, restore_eval},
 };
 
 // --- Client groups --------------------------------------------------------------
@@ -116,12 +122,16 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   const GLContext &c = gl_ctx;
   // The depth lives in the context, which a program can write: any value
   // outside the stack pushes nothing.
-  if (depth < 0 || depth >= max) return;
+  if (depth < 0 || depth >= max) {
+    mbc::set_error(GL_STACK_OVERFLOW);
+    return;
+  }
   Saved &s = stack[depth];
   s.mask = mask;
   s.c = c;
   s.zb = *c.zb;
   s.texture = c.current_texture ? c.current_texture->handle : 0;
+  s.eval = mbc::eval_attributes();
   depth++;
 }
 
@@ -130,7 +140,10 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
 template <size_t N>
 void pop(const Saved *stack, int &depth, int max, GLbitfield mbc::StateRow::*groups_of, const Group (&groups)[N]) {
   GLContext &c = gl_ctx;
-  if (depth <= 0 || depth > max) return;
+  if (depth <= 0 || depth > max) {
+    mbc::set_error(GL_STACK_UNDERFLOW);
+    return;
+  }
   const Saved &s = stack[--depth];
   for (const mbc::StateRow &r : mbc::state_rows) {
     if (s.mask & r.*groups_of) restore_row(r, c, *c.zb, s);

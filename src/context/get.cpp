@@ -10,7 +10,9 @@
 
 #include "arrays/client_array.h"
 #include "context/runtime.h"
+#include "context/select.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "private.h"
 
 namespace {
@@ -56,9 +58,30 @@ bool fixed_answer(GLenum pname, Answer &a) {
   return false;
 }
 
+// The evaluators' switches, grids and highest order, kept in their module.
+bool eval_answer(GLenum pname, Answer &a) {
+  bool real = false;
+  a.count = mbc::eval_state(pname, a.v, real);
+  a.kind = real ? mbc::Kind::real : mbc::Kind::integer;
+  return a.count != 0;
+}
+
+// The render mode, the name stack and the selection and feedback buffers,
+// kept by the selection module (select.cpp).
+bool render_mode_answer(GLenum pname, Answer &a) {
+  GLint value = 0;
+  if (!mbc::render_mode_integer(pname, &value)) return false;
+  a.count = 1;
+  a.kind = mbc::Kind::integer;
+  a.v[0] = value;
+  return true;
+}
+
 // The answer every getter gives for pname; false for a name none knows.
 bool find_answer(GLenum pname, Answer &a) {
   const GLContext &c = gl_ctx;
+  if (eval_answer(pname, a)) return true;
+  if (render_mode_answer(pname, a)) return true;
   if (const mbc::StateRow *r = mbc::state_row(pname)) {
     a.kind = r->kind;
     a.count = mbc::row_values(*r, pname, c, *c.zb, a.v) ? r->count : 0;
@@ -111,9 +134,7 @@ constexpr PointerQuery pointer_queries[] = {{GL_VERTEX_ARRAY_POINTER, GL_VERTEX_
                                             {GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY},
                                             {GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY},
                                             {GL_INDEX_ARRAY_POINTER, 0},
-                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0},
-                                            {GL_FEEDBACK_BUFFER_POINTER, 0},
-                                            {GL_SELECTION_BUFFER_POINTER, 0}};
+                                            {GL_EDGE_FLAG_ARRAY_POINTER, 0}};
 
 GLvoid *pointer_of(GLenum pname, GLenum array) {
   const GLContext &c = gl_ctx;
@@ -131,7 +152,8 @@ extern "C" {
 // not have; under OpenGL's only capabilities may be asked.
 GLboolean glIsEnabled(GLenum cap) {
   if (mbc::no_context()) return GL_FALSE;
-  if (mbc::opengl_conventions() && !mbc::capability_row(cap) && !mbc::client_array(cap) && cap != GL_EDGE_FLAG_ARRAY) {
+  if (mbc::opengl_conventions() && !mbc::capability_row(cap) && !mbc::eval_capability(cap) && !mbc::client_array(cap) &&
+      cap != GL_EDGE_FLAG_ARRAY) {
     if (!listed(mbc::silent_capabilities, cap) && !listed(mbc::unsupported_capabilities, cap))
       mbc::set_error(GL_INVALID_ENUM);
     return GL_FALSE;
@@ -187,6 +209,7 @@ void glGetFloatv(GLenum pname, GLfloat *v) {
 
 void glGetPointerv(GLenum pname, GLvoid **params) {
   if (mbc::no_context()) return;
+  if (mbc::render_mode_pointer(pname, params)) return;
   for (const PointerQuery &q : pointer_queries) {
     if (q.pname != pname) continue;
     params[0] = pointer_of(q.pname, q.array);

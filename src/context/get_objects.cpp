@@ -163,6 +163,7 @@ Answer tex_level_answer(GLenum target, GLint level, GLenum pname) {
 
 bool answered(const Answer &a, const char *entry_point, GLenum pname) {
   if (a.count) return true;
+  mbc::set_error(GL_INVALID_ENUM);
   mbc_warning("%s: no answer for 0x%X\n", entry_point, static_cast<unsigned>(pname));
   return false;
 }

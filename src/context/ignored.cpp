@@ -1,8 +1,8 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
 // texture coordinate generation, user clip planes, wide and stippled lines,
-// stencil and accumulation buffers, evaluators, colour index mode, logic
-// operations, pixel maps and transfer, the alpha test, the colour mask,
-// texture subimages, pixel copies, the depth range.
+// stencil and accumulation buffers, colour index mode, logic operations,
+// pixel maps and transfer, the alpha test, the colour mask, texture
+// subimages, pixel copies.
 //
 // Each exists so that a program using it links, does nothing (a query writes
 // nothing), and warns once naming itself and what it belongs to, so that the
@@ -25,27 +25,9 @@ namespace {
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
   X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
   X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
-  X(glDepthRange, (GLclampd, GLclampd), "depth range") \
-  X(glEvalCoord1d, (GLdouble), "evaluators") \
-  X(glEvalCoord1dv, (const GLdouble *), "evaluators") \
-  X(glEvalCoord2d, (GLdouble, GLdouble), "evaluators") \
-  X(glEvalCoord2dv, (const GLdouble *), "evaluators") \
-  X(glEvalCoord1f, (GLfloat), "evaluators") \
-  X(glEvalCoord1fv, (const GLfloat *), "evaluators") \
-  X(glEvalCoord2f, (GLfloat, GLfloat), "evaluators") \
-  X(glEvalCoord2fv, (const GLfloat *), "evaluators") \
-  X(glEvalMesh1, (GLenum, GLint, GLint), "evaluators") \
-  X(glEvalMesh2, (GLenum, GLint, GLint, GLint, GLint), "evaluators") \
-  X(glEvalPoint1, (GLint), "evaluators") \
-  X(glEvalPoint2, (GLint, GLint), "evaluators") \
-  X(glFogf, (GLenum, GLfloat), "fog") \
   X(glFogfv, (GLenum, const GLfloat *), "fog") \
-  X(glFogi, (GLenum, GLint), "fog") \
   X(glFogiv, (GLenum, const GLint *), "fog") \
   X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
-  X(glGetMapdv, (GLenum, GLenum, GLdouble *), "evaluators") \
-  X(glGetMapfv, (GLenum, GLenum, GLfloat *), "evaluators") \
-  X(glGetMapiv, (GLenum, GLenum, GLint *), "evaluators") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
@@ -68,14 +50,6 @@ namespace {
   X(glLineStipple, (GLint, GLushort), "wide and stippled lines") \
   X(glLineWidth, (GLfloat), "wide and stippled lines") \
   X(glLogicOp, (GLenum), "logic operations") \
-  X(glMap1d, (GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble *), "evaluators") \
-  X(glMap1f, (GLenum, GLfloat, GLfloat, GLint, GLint, const GLfloat *), "evaluators") \
-  X(glMap2d, (GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint, const GLdouble *), "evaluators") \
-  X(glMap2f, (GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint, const GLfloat *), "evaluators") \
-  X(glMapGrid1d, (GLint, GLdouble, GLdouble), "evaluators") \
-  X(glMapGrid1f, (GLint, GLfloat, GLfloat), "evaluators") \
-  X(glMapGrid2d, (GLint, GLdouble, GLdouble, GLint, GLdouble, GLdouble), "evaluators") \
-  X(glMapGrid2f, (GLint, GLfloat, GLfloat, GLint, GLfloat, GLfloat), "evaluators") \
   X(glPixelMapfv, (GLenum, GLsizei, const GLfloat *), "pixel maps and transfer") \
   X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
@@ -85,19 +59,28 @@ namespace {
   X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
   X(glStencilMask, (GLuint), "stencil buffer") \
   X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \
-  X(glTexGend, (GLenum, GLenum, GLdouble), "texture coordinate generation") \
   X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
-  X(glTexGenf, (GLenum, GLenum, GLfloat), "texture coordinate generation") \
   X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
-  X(glTexGeni, (GLenum, GLenum, GLint), "texture coordinate generation") \
   X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation") \
   X(glTexSubImage1D, (GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages") \
   X(glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages")
+
+// The single-value forms of commands some of whose parameters take several
+// values: name, parameter types, feature, and the test for such a parameter,
+// which one value cannot give: the call then raises GL_INVALID_ENUM.
+#define MBC_IGNORED_SINGLE_VALUE_FORMS(X) \
+  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR) \
+  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR) \
+  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname)) \
+  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname)) \
+  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname))
 // clang-format on
 
+bool several_tex_gen_values(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
+
 enum IgnoredEntryPoint {
-#define MBC_IGNORED_ENUM(name, params, feature) IGNORED_##name,
-  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM)
+#define MBC_IGNORED_ENUM(name, params, feature, ...) IGNORED_##name,
+  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM) MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_ENUM)
 #undef MBC_IGNORED_ENUM
       IGNORED_COUNT
 };
@@ -117,5 +100,13 @@ extern "C" {
   void name params { ignored(IGNORED_##name, #name, feature); }
 MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_DEFINE)
 #undef MBC_IGNORED_DEFINE
+
+#define MBC_IGNORED_DEFINE_SINGLE(name, params, feature, several) \
+  void name params {                                              \
+    if (several) mbc::set_error(GL_INVALID_ENUM);                 \
+    ignored(IGNORED_##name, #name, feature);                      \
+  }
+MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_DEFINE_SINGLE)
+#undef MBC_IGNORED_DEFINE_SINGLE
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include "arrays/client_array.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -163,6 +164,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   runtime_compat_test();
   mbc::reset_runtime();
   mbc::runtime.conventions = conventions;
+  mbc::reset_evaluators();
   mbc::choose_fast_paths();
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   mbc::runtime.open = true;  // some defaults below are set through entry points
@@ -180,7 +182,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   c.shared_state.texture_hash_table = alloc_table<GLTexture>(TEXTURE_HASH_TABLE_SIZE);
   c.shared_state.buffers = alloc_table<GLBuffer>(MAX_BUFFERS);
 
-  alloc_texture(0);
+  if (!alloc_texture(0)) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
 
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
@@ -231,6 +233,8 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
   // OpenGL starts with a white raster colour (its valid raster position at
   // the window origin is a row's default).
   if (conventions == mbc::Conventions::opengl) c.rastervertex.color = gl_V4_New(1, 1, 1, 1);
+  // Under OpenGL's conventions magenta is a colour like any other.
+  c.zb->draw_magenta = conventions == mbc::Conventions::opengl;
 }
 
 }  // namespace
@@ -277,6 +281,7 @@ void glClose(void) {
     }
   }
   mbc::release(buffers);
+  mbc::reset_evaluators();
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   mbc::reset_runtime();

@@ -4,23 +4,33 @@
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
+#include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
+#include "pixel/window_rows.h"
 #include "private.h"
 
 using mbc::View;
 
-// The z pair maps normalised depth -1 (near) to 2^30 + 8192 and +1 (far) to
-// 8192 in the 14-fraction-bit depth; the negative y scale puts clip-space
-// y = +1 on the top row of the viewport.
+// Window depth d (0 near .. 1 far, after glDepthRange) becomes
+// (1 - d) x span + 8192 in the 14-fraction-bit depth: larger is nearer, and
+// the 8192 rounds the depth value to nearest.  The native span is 2^30, so
+// the near plane reaches 2^30 + 8192 (depth value 0x10000, which the buffer
+// stores as 0); OpenGL's is 65535 x 2^14, so window depth d is stored as
+// (1 - d) x 65535 rounded, and the near plane is the word 0xFFFF.  The
+// negative y scale puts clip-space y = +1 on the top row of the viewport,
+// whose frame row top_row gives.
 void gl_set_viewport_transform(GLViewport *v) {
+  const GLContext &c = gl_ctx;
   const double xh = (v->xsize - 0.5) * 0.5;
   const double yh = (v->ysize - 0.5) * 0.5;
+  const double span = mbc::opengl_conventions() ? 65535.0 * 16384.0 : 1073741824.0;
+  const double n = c.depth_range[0], f = c.depth_range[1];
   v->scale.v[0] = static_cast<float>(xh);
   v->scale.v[1] = static_cast<float>(-yh);
-  v->scale.v[2] = -536870912.0f;
+  v->scale.v[2] = static_cast<float>(-(f - n) * 0.5 * span);
   v->trans.v[0] = static_cast<float>(v->xmin + xh);
-  v->trans.v[1] = static_cast<float>(v->ymin + yh);
-  v->trans.v[2] = 536879104.0f;
+  v->trans.v[1] = static_cast<float>(static_cast<double>(mbc::top_row(v->ymin, v->ysize, c.zb->ysize)) + yh);
+  v->trans.v[2] = static_cast<float>((1.0 - (n + f) * 0.5) * span + 8192.0);
 }
 
 namespace {
@@ -38,26 +48,48 @@ mbc::WarnOnce capability_warned[std::size(mbc::unsupported_capabilities)];
 extern "C" {
 
 // The callback is asked for the new extent before the size is checked; what
-// it leaves in the two ints is not read.
+// it leaves in the two ints is not read.  Natively a size of 0 or less ends
+// the process; under OpenGL's conventions a negative size is an error that
+// changes nothing and an empty viewport draws nothing (viewport_empty).
 void glopViewport(GLParam *p) {
   const View<OP_Viewport> r{p};
   GLContext &c = gl_ctx;
   const int x = r.x(), y = r.y(), width = r.width(), height = r.height();
+  const bool opengl = mbc::opengl_conventions();
+  if (width < 0 || height < 0) mbc::set_error(GL_INVALID_VALUE);
+  if (opengl && (width < 0 || height < 0)) return;
   GLViewport &v = c.viewport;
   if (x == v.xmin && y == v.ymin && width == v.xsize && height == v.ysize) return;
 
   if (c.gl_resize_viewport) {
     int xsize = extent(x, width);
     int ysize = extent(y, height);
-    if (c.gl_resize_viewport(&xsize, &ysize) != 0) gl_fatal_error("glViewport: error while resizing display");
+    if (c.gl_resize_viewport(&xsize, &ysize) != 0) {
+      if (!opengl) gl_fatal_error("glViewport: error while resizing display");
+      mbc::set_error(GL_INVALID_VALUE);
+      return;
+    }
   }
-  if (width <= 0 || height <= 0) gl_fatal_error("glViewport: size too small");
+  if ((width <= 0 || height <= 0) && !opengl) gl_fatal_error("glViewport: size too small");
 
   v.xmin = x;
   v.ymin = y;
   v.xsize = width;
   v.ysize = height;
   gl_set_viewport_transform(&v);
+}
+
+void glDepthRange(GLclampd znear, GLclampd zfar) {
+  mbc::Record<OP_DepthRange>().znear(mbc::narrow(znear)).zfar(mbc::narrow(zfar)).send();
+}
+
+// Both ends are clamped to 0..1 (NaN counts as 0) as OpenGL clamps them.
+void glopDepthRange(GLParam *p) {
+  const View<OP_DepthRange> r{p};
+  GLContext &c = gl_ctx;
+  c.depth_range[0] = mbc::clamp01(r.znear());
+  c.depth_range[1] = mbc::clamp01(r.zfar());
+  gl_set_viewport_transform(&c.viewport);
 }
 
 // A capability the library has is a row of the state table; one it lacks
@@ -67,6 +99,7 @@ void glopEnableDisable(GLParam *p) {
   GLContext &c = gl_ctx;
   const auto cap = static_cast<GLenum>(r.cap());
   const double on[4] = {static_cast<double>(r.enable())};
+  if (mbc::set_eval_capability(cap, on[0] != 0.0)) return;
   if (const mbc::StateRow *row = mbc::capability_row(cap)) {
     mbc::write_place(row->at, c, *c.zb, static_cast<int>(cap - row->name), on);
     if (row->changed) row->changed(c);
@@ -170,8 +203,12 @@ GLenum glGetError(void) {
 }
 void glFlush(void) { mbc::flush_vertices(); }
 void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum, GLint) {}
-void glTexParameteri(GLenum, GLenum, GLint) {}
+void glTexEnvi(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
+void glTexParameteri(GLenum, GLenum pname, GLint) {
+  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
+}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

@@ -36,6 +36,11 @@ void set_error(GLenum code) {
   if (runtime.open && runtime.error == GL_NO_ERROR) runtime.error = code;
 }
 
+void out_of_memory(const char *native_message) {
+  if (!opengl_conventions()) gl_fatal_error("%s", native_message);
+  set_error(GL_OUT_OF_MEMORY);
+}
+
 }  // namespace mbc
 
 extern "C" {

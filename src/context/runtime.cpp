@@ -19,6 +19,7 @@ void reset_runtime() {
   r.batch.colour_sets_material = false;
   r.batch.colour_material_deferred = false;
   r.lists = ListCompiler{};
+  r.render_mode = RenderMode{};
 }
 
 void choose_fast_paths() {

@@ -11,6 +11,7 @@
 // pointer to follow.
 #pragma once
 
+#include "geometry/eval.h"
 #include "private.h"
 
 namespace mbc {
@@ -68,8 +69,9 @@ struct ListCompiler {
 struct Saved {
   GLbitfield mask;
   GLContext c;
-  ZBuffer zb;   // read for the frame buffer's settings only
-  int texture;  // by name: the object may be deleted before the pop
+  ZBuffer zb;           // read for the frame buffer's settings only
+  int texture;          // by name: the object may be deleted before the pop
+  EvalAttributes eval;  // the evaluators keep theirs outside the context
 };
 
 // The attribute stacks' storage; how many entries are in use is part of the
@@ -92,6 +94,28 @@ struct FastPaths {
   bool pointed_slots = true;
 };
 
+// OpenGL asks for a name stack at least this deep.
+constexpr int max_names = 64;
+
+// Selection and feedback (select.cpp): the render mode, the caller's buffers
+// (kept as pointers, never written past their sizes) and the name stack.
+struct RenderMode {
+  GLenum mode = GL_RENDER;
+  GLuint *select_buffer = nullptr;
+  GLsizei select_size = 0;
+  GLfloat *feedback_buffer = nullptr;
+  GLsizei feedback_size = 0;
+  GLenum feedback_type = GL_2D;
+  GLsizei written = 0;        // values written to the buffer of the current mode
+  bool overflow = false;      // a value did not fit since the mode was entered
+  GLint hit_records = 0;      // hit records begun since the mode was entered
+  bool hit = false;           // a hit since the last record
+  GLuint zmin = 0, zmax = 0;  // its depths, 0 .. 2^32 - 1
+  GLuint names[max_names] = {};
+  int depth = 0;           // names on the stack
+  bool line_reset = true;  // the next segment starts a new line stipple
+};
+
 struct Runtime {
   // The context: reset_runtime clears these at glInit and glClose.
   bool open = false;                              // glInit ran and glClose has not
@@ -100,6 +124,7 @@ struct Runtime {
   Batch batch;                                    // vertices waiting to be drawn
   ListCompiler lists;                             // the list being compiled, the lists being replayed
   AttribStacks attrib;                            // storage only: the depths are in gl_ctx
+  RenderMode render_mode;                         // selection and feedback
 
   // The process: kept from one context to the next.
   unsigned warning_round = 1;  // a once-only warning site that saw an earlier round warns again
@@ -109,7 +134,7 @@ struct Runtime {
 extern constinit Runtime runtime;
 
 // Forgets the context: closed, native conventions, no error, no pending
-// vertices, no list open or replaying.  The process's fields stay.
+// vertices, no list open or replaying, render mode GL_RENDER without buffers.  The process's fields stay.
 void reset_runtime();
 
 // Sets runtime.paths from the environment variable MARBEC_ISA: "plain" for
@@ -118,6 +143,11 @@ void reset_runtime();
 void choose_fast_paths();
 
 inline bool opengl_conventions() { return runtime.conventions == Conventions::opengl; }
+
+// A command ran out of memory: natively the process ends with the message;
+// under OpenGL's conventions the command raises GL_OUT_OF_MEMORY, and the
+// caller leaves the state as it was.
+void out_of_memory(const char *native_message);
 
 // The guard of every entry point that is not routed: outside a context a
 // call returns at once, without effect.

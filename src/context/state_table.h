@@ -168,6 +168,17 @@ inline void set_viewport(GLContext &c, ZBuffer &, int, const double *in) {
   gl_set_viewport_transform(&c.viewport);
 }
 
+inline bool depth_range(const GLContext &c, const ZBuffer &, int, double *out) {
+  out[0] = c.depth_range[0];
+  out[1] = c.depth_range[1];
+  return true;
+}
+inline void set_depth_range(GLContext &c, ZBuffer &, int, const double *in) {
+  c.depth_range[0] = static_cast<float>(in[0]);
+  c.depth_range[1] = static_cast<float>(in[1]);
+  gl_set_viewport_transform(&c.viewport);
+}
+
 inline bool polygon_modes(const GLContext &c, const ZBuffer &, int, double *out) {
   out[0] = c.polygon_mode_front;
   out[1] = c.polygon_mode_back;
@@ -454,7 +465,13 @@ inline constexpr StateRow state_rows[] = {
      .groups = GL_LIGHTING_BIT},
     {.name = GL_FOG_COLOR, .count = 4, .kind = Kind::colour},
     {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1}},
-    {.name = GL_DEPTH_RANGE, .count = 2, .kind = Kind::colour, .init = {0, 1}},
+    {.name = GL_DEPTH_RANGE,
+     .count = 2,
+     .kind = Kind::colour,
+     .at = through(state::set_depth_range),
+     .read = state::depth_range,
+     .init = {0, 1},
+     .groups = GL_VIEWPORT_BIT},
     {.name = GL_MODELVIEW_MATRIX, .count = 16, .kind = Kind::real, .read = state::matrix<0>},
     {.name = GL_PROJECTION_MATRIX, .count = 16, .kind = Kind::real, .read = state::matrix<1>},
     {.name = GL_TEXTURE_MATRIX, .count = 16, .kind = Kind::real, .read = state::matrix<2>},
@@ -617,7 +634,6 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_GREEN_BIAS,
                                       GL_BLUE_BIAS,
                                       GL_ALPHA_BIAS,
-                                      GL_MAX_EVAL_ORDER,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
                                       GL_STENCIL_BITS,
@@ -697,24 +713,10 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
-inline constexpr GLenum unsupported_capabilities[] = {GL_ALPHA_TEST,           GL_AUTO_NORMAL,
-                                                      GL_CLIP_PLANE0,          GL_CLIP_PLANE1,
-                                                      GL_CLIP_PLANE2,          GL_CLIP_PLANE3,
-                                                      GL_CLIP_PLANE4,          GL_CLIP_PLANE5,
-                                                      GL_COLOR_LOGIC_OP,       GL_FOG,
-                                                      GL_INDEX_LOGIC_OP,       GL_LINE_SMOOTH,
-                                                      GL_LINE_STIPPLE,         GL_MAP1_COLOR_4,
-                                                      GL_MAP1_INDEX,           GL_MAP1_NORMAL,
-                                                      GL_MAP1_TEXTURE_COORD_1, GL_MAP1_TEXTURE_COORD_2,
-                                                      GL_MAP1_TEXTURE_COORD_3, GL_MAP1_TEXTURE_COORD_4,
-                                                      GL_MAP1_VERTEX_3,        GL_MAP1_VERTEX_4,
-                                                      GL_MAP2_COLOR_4,         GL_MAP2_INDEX,
-                                                      GL_MAP2_NORMAL,          GL_MAP2_TEXTURE_COORD_1,
-                                                      GL_MAP2_TEXTURE_COORD_2, GL_MAP2_TEXTURE_COORD_3,
-                                                      GL_MAP2_TEXTURE_COORD_4, GL_MAP2_VERTEX_3,
-                                                      GL_MAP2_VERTEX_4,        GL_POINT_SMOOTH,
-                                                      GL_POLYGON_SMOOTH,       GL_STENCIL_TEST,
-                                                      GL_TEXTURE_GEN_S,        GL_TEXTURE_GEN_T,
-                                                      GL_TEXTURE_GEN_R,        GL_TEXTURE_GEN_Q};
+inline constexpr GLenum unsupported_capabilities[] = {
+    GL_ALPHA_TEST,   GL_CLIP_PLANE0,    GL_CLIP_PLANE1,  GL_CLIP_PLANE2,    GL_CLIP_PLANE3,   GL_CLIP_PLANE4,
+    GL_CLIP_PLANE5,  GL_COLOR_LOGIC_OP, GL_FOG,          GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,
+    GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+    GL_TEXTURE_GEN_Q};
 
 }  // namespace mbc

@@ -6,8 +6,8 @@
 // viewport lies inside the frame buffer that means inside the view volume;
 // when it reaches beyond the buffer, four more planes along the buffer's
 // edges (clip bits 6 to 9) cut away what would land outside the buffers.
-// The scissor box, while the scissor test is on, takes the place of the
-// buffer: the planes then run along the box.
+// The scissor box is no plane: the scan converters keep to it pixel by
+// pixel, so a primitive draws inside it exactly what it draws without it.
 #include "clip.h"
 
 #include <algorithm>
@@ -26,38 +26,29 @@ struct ClipPlanes {
 int plane_axis(int bit) { return bit < kClipViewBits ? bit >> 1 : (bit - kClipViewBits) >> 1; }
 bool plane_is_max(int bit) { return (bit & 1) != 0; }
 
-// The rectangle drawing may touch: the frame, or the scissor box within it.
-bool viewport_inside(const GLContext &c, const mbc::DrawRect &r) {
+bool viewport_inside(const GLContext &c) {
   const GLViewport &v = c.viewport;
   const int64_t x0 = v.xmin, y0 = v.ymin;
-  return x0 >= r.x0 && y0 >= r.y0 && x0 + v.xsize <= r.x1 && y0 + v.ysize <= r.y1;
+  return x0 >= 0 && y0 >= 0 && x0 + v.xsize <= c.zb->xsize && y0 + v.ysize <= c.zb->ysize;
 }
 
-// The near edge of a rectangle starting at column or row `first`.  Column
-// 0 and row 0 are the frame's own edges, where truncation toward zero keeps
-// a point a hair beyond them on them; past them (a scissor box) the edge is
-// the middle of the first column or row, so a point a hair outside it
-// still truncates into the box.
-double near_edge(int first) { return first == 0 ? 0.0 : first + 0.5; }
-
-// A rectangle edge at window coordinate e lies at normalised coordinate
-// (e - trans) / scale.  The far edges are half a pixel inside the last
+// A frame edge at window coordinate e lies at normalised coordinate
+// (e - trans) / scale.  Truncation toward zero keeps a point a hair beyond
+// column 0 or row 0 on it; the far edges are half a pixel inside the last
 // column and row, as the viewport's own edges are, so a point a hair beyond
-// them still truncates onto the rectangle.
+// them still truncates onto the frame.
 ClipPlanes clip_planes() {
   const GLContext &c = gl_ctx;
   ClipPlanes p;
   for (int bit = 0; bit < kClipPlaneCount; bit++) p.k[bit] = plane_is_max(bit) ? 1.0f : -1.0f;
   p.mask = kClipViewMask;
-  const mbc::DrawRect r = mbc::drawing_rect(c);
-  if (viewport_inside(c, r)) return p;
+  if (viewport_inside(c)) return p;
 
   const double sx = c.viewport.scale.v[0], tx = c.viewport.trans.v[0];
   const double sy = c.viewport.scale.v[1], ty = c.viewport.trans.v[1];
-  const double last_x = r.x1 - 0.5, last_y = r.y1 - 0.5;
+  const double last_x = c.zb->xsize - 0.5, last_y = c.zb->ysize - 0.5;
   // The y scale is negative: the top row bounds y from above, the bottom row from below.
-  const double k[4] = {(near_edge(r.x0) - tx) / sx, (last_x - tx) / sx, (last_y - ty) / sy,
-                       (near_edge(r.y0) - ty) / sy};
+  const double k[4] = {-tx / sx, (last_x - tx) / sx, (last_y - ty) / sy, -ty / sy};
   for (int e = 0; e < 4; e++) {
     const int bit = kClipViewBits + e;
     const bool cuts = plane_is_max(bit) ? k[e] < 1.0 : k[e] > -1.0;
@@ -182,9 +173,8 @@ void GLinterpolate(GLVertex *q, GLVertex *p0, GLVertex *p1, float t) {
 bool clamp_to_drawable(ZBufferPoint *p) {
   const GLContext &c = gl_ctx;
   const GLViewport &v = c.viewport;
-  const mbc::DrawRect r = mbc::drawing_rect(c);
-  const int64_t x0 = std::max<int64_t>(r.x0, v.xmin), x1 = std::min<int64_t>(r.x1, int64_t{v.xmin} + v.xsize) - 1;
-  const int64_t y0 = std::max<int64_t>(r.y0, v.ymin), y1 = std::min<int64_t>(r.y1, int64_t{v.ymin} + v.ysize) - 1;
+  const int64_t x0 = std::max<int64_t>(0, v.xmin), x1 = std::min<int64_t>(c.zb->xsize, int64_t{v.xmin} + v.xsize) - 1;
+  const int64_t y0 = std::max<int64_t>(0, v.ymin), y1 = std::min<int64_t>(c.zb->ysize, int64_t{v.ymin} + v.ysize) - 1;
   if (x0 > x1 || y0 > y1) return false;
   constexpr int kDepthMax = (1 << 30) + (1 << 16);  // the near plane maps to 2^30 + 8192
   p->x = static_cast<int>(std::clamp<int64_t>(p->x, x0, x1));
@@ -319,10 +309,7 @@ void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bi
 
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2) { clip_line(p1, p2, clip_planes()); }
 
-bool gl_viewport_inside_frame() {
-  const GLContext &c = gl_ctx;
-  return viewport_inside(c, mbc::drawing_rect(c));
-}
+bool gl_viewport_inside_frame() { return viewport_inside(gl_ctx); }
 
 bool gl_finite_point(const V4 &pc) {
   return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);

@@ -4,9 +4,8 @@
 
 #include "private.h"
 
-// Clip bits 6 to 9: the frame-buffer edges, or the scissor box's while the
-// scissor test is on.  They are only ever set while the viewport reaches
-// beyond that rectangle, so that what lies in the viewport
+// Clip bits 6 to 9: the frame-buffer edges.  They are only ever set while
+// the viewport reaches beyond the frame, so that what lies in the viewport
 // but outside the buffers is clipped away like what lies outside the view
 // volume.  Bit 6: left of column 0, bit 7: right of the last column, bit 8:
 // below the last row, bit 9: above row 0.
@@ -22,9 +21,8 @@ int gl_vertex_clipcode(const V4 &pc);
 // and draws what is left.
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2);
 
-// True while the viewport lies inside the frame buffer (inside the scissor
-// box while the scissor test is on): the clip code is then gl_clipcode's six
-// bits alone.
+// True while the viewport lies inside the frame buffer: the clip code is
+// then gl_clipcode's six bits alone.
 bool gl_viewport_inside_frame();
 
 // True when every coordinate of the clip-space point is finite.

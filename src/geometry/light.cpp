@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
 
@@ -29,6 +30,49 @@ V4 values(const ValuesRecord &rec) {
 }
 
 V3 xyz(const V4 &v) { return V3{{v.v[0], v.v[1], v.v[2]}}; }
+
+bool known_material(int type) {
+  switch (type) {
+    case GL_EMISSION:
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_SHININESS:
+    case GL_AMBIENT_AND_DIFFUSE:
+    case GL_COLOR_INDEXES:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool in_range(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+// Whether a light or material value lies where OpenGL allows it: exponents
+// and shininess in 0 .. 128, cutoffs in 0 .. 90 or 180, attenuations not
+// negative.
+bool allowed_value(int type, float v) {
+  switch (type) {
+    case GL_SHININESS:
+    case GL_SPOT_EXPONENT:
+      return in_range(v, 0.0f, 128.0f);
+    case GL_SPOT_CUTOFF:
+      return in_range(v, 0.0f, 90.0f) || v == 180.0f;
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION:
+      return v >= 0.0f;
+    default:
+      return true;
+  }
+}
+
+// Raises code for a refused argument; true when the command still acts,
+// as native contexts always let it.  OpenGL's leave the state alone.
+bool still_acts(GLenum code) {
+  mbc::set_error(code);
+  return !mbc::opengl_conventions();
+}
 
 }  // namespace
 
@@ -133,7 +177,7 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
     att = 1.0f;
   } else {
     d = V3{{l.position.v[0] - e.v[0], l.position.v[1] - e.v[1], l.position.v[2] - e.v[2]}};
-    d = scaled(d, inv_length(d));
+    gl_V3_Norm_Fast(&d);
     // The distance is taken as 0: only the constant coefficient counts.
     att = 1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2]));
   }
@@ -154,7 +198,9 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
       }
     }
 
-    if (c.zEnableSpecular) {
+    // A material without specular colour gains nothing from the term.
+    const bool coloured = m.specular.v[0] != 0.0f || m.specular.v[1] != 0.0f || m.specular.v[2] != 0.0f;
+    if (c.zEnableSpecular && coloured) {
       // Local viewer: the direction to the eye is -e normalised.  Viewer at
       // infinity: it is (0, 0, 1), and h is the half-vector sum d + (0, 0, 1).
       V3 h;
@@ -165,6 +211,8 @@ bool light_contribution(const GLContext &c, const GLLight &l, const GLMaterial &
       } else {
         h = V3{{d.v[0], d.v[1], d.v[2] + 1.0f}};
       }
+      // Only h's direction counts: one too short for its inverse length is rescaled.
+      if (!mbc::normal_square(dot3(h, h))) mbc::rescale_to_unit_range(h);
       float ds = dot3(n, h);
       if (two) ds = std::fabs(ds);
       if (ds > 0.0f) {
@@ -193,6 +241,9 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
+  if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK && !still_acts(GL_INVALID_ENUM)) return;
+  if (!known_material(type) && !still_acts(GL_INVALID_ENUM)) return;
+  if (!allowed_value(type, v.v[0]) && !still_acts(GL_INVALID_VALUE)) return;
   mbc::runtime.batch.colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
     mbc::set_material(c.materials[0], type, v);
@@ -205,6 +256,9 @@ void glopMaterial(GLParam *p) {
 void glopColorMaterial(GLParam *p) {
   const View<OP_ColorMaterial> r{p};
   GLContext &c = gl_ctx;
+  const bool face = r.face() == GL_FRONT || r.face() == GL_BACK || r.face() == GL_FRONT_AND_BACK;
+  const bool mode = r.pname() == GL_AMBIENT_AND_DIFFUSE || (r.pname() != GL_SHININESS && known_material(r.pname()));
+  if ((!face || !mode) && !still_acts(GL_INVALID_ENUM)) return;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
   mbc::runtime.batch.colour_sets_material = false;
@@ -216,8 +270,13 @@ void glopLight(GLParam *p) {
   const View<OP_Light> r{p};
   GLContext &c = gl_ctx;
   const uint32_t i = r.light() - static_cast<uint32_t>(GL_LIGHT0);
-  if (i >= MAX_LIGHTS) return;
-  set_light(c.lights[i], r.pname(), values(r));
+  const int type = r.pname();
+  if (i >= MAX_LIGHTS || type < GL_AMBIENT || type > GL_QUADRATIC_ATTENUATION) {
+    mbc::set_error(GL_INVALID_ENUM);
+    if (i >= MAX_LIGHTS) return;
+  }
+  if (!allowed_value(type, r.v(0)) && !still_acts(GL_INVALID_VALUE)) return;
+  set_light(c.lights[i], type, values(r));
 }
 
 // The two switches take the word's raw bits: the front ends pack them as
@@ -236,6 +295,7 @@ void glopLightModel(GLParam *p) {
       c.ambient_light_model = values(r);
       break;
     default:
+      mbc::set_error(GL_INVALID_ENUM);
       break;
   }
 }

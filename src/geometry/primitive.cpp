@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "clip.h"
+#include "context/runtime.h"
+#include "context/select.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triang
 // A point larger than one pixel is a square that the scan converter clamps
 // to the frame only.  Inside a scissor box narrower than the frame, the
 // part of the point inside the box is plotted pixel by pixel instead, with
-// the point's one depth and colour, as one-pixel points.
+// the point's one depth and colour, as one-pixel points.  The square is held
+// in 64 bits: a window position may lie at INT_MAX, where it saturated.
 void plot_point(ZBufferPoint *p) {
   ZBuffer &zb = *gl_ctx.zb;
   const mbc::DrawRect box = mbc::drawing_rect(gl_ctx);
@@ -41,14 +44,17 @@ void plot_point(ZBufferPoint *p) {
     ZB_plot(&zb, p);
     return;
   }
-  mbc::DrawRect square{p->x, p->y, p->x + 1, p->y + 1};
+  int64_t sx0 = p->x, sy0 = p->y, sx1 = sx0 + 1, sy1 = sy0 + 1;
   if (zb.pointsize != 1.0f) {
     const float half = zb.pointsize * 0.5f;
     const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
-    square = {mbc::trunc_to(x - half), mbc::trunc_to(y - half), mbc::trunc_to(x + half), mbc::trunc_to(y + half)};
+    sx0 = mbc::trunc_to(x - half), sy0 = mbc::trunc_to(y - half);
+    sx1 = mbc::trunc_to(x + half), sy1 = mbc::trunc_to(y + half);
   }
-  const int x0 = std::max(box.x0, square.x0), x1 = std::min(box.x1, square.x1);
-  const int y0 = std::max(box.y0, square.y0), y1 = std::min(box.y1, square.y1);
+  const int x0 = static_cast<int>(std::max<int64_t>(box.x0, sx0)),
+            x1 = static_cast<int>(std::min<int64_t>(box.x1, sx1));
+  const int y0 = static_cast<int>(std::max<int64_t>(box.y0, sy0)),
+            y1 = static_cast<int>(std::min<int64_t>(box.y1, sy1));
   const float size = zb.pointsize;
   zb.pointsize = 1.0f;
   ZBufferPoint q = *p;
@@ -58,38 +64,35 @@ void plot_point(ZBufferPoint *p) {
   zb.pointsize = size;
 }
 
-// The scissor box cuts a point's pixels, not the point: a point whose
-// centre lies in the view volume but outside a box narrower than the frame
-// (whose clip bits 6 to 9 then mark the box) still draws what of it falls
-// inside the box.
-bool point_drawn(const GLVertex &v) {
-  if (v.clip_code == 0) return true;
-  const GLContext &c = gl_ctx;
-  return (v.clip_code & kClipViewMask) == 0 && c.scissor_test && !mbc::covers_frame(mbc::drawing_rect(c), *c.zb);
+// A viewport of no width or height (possible under OpenGL's conventions)
+// holds no pixel: its primitives draw nothing.
+bool viewport_empty() {
+  return mbc::opengl_conventions() && (gl_ctx.viewport.xsize <= 0 || gl_ctx.viewport.ysize <= 0);
 }
 
 }  // namespace
 
 void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
-  ZBuffer *zb = gl_ctx.zb;
-  if (zb->depth_test)
-    ZB_line_z(zb, a, b);
-  else
-    ZB_line(zb, a, b);
+  const ZBuffer &zb = *gl_ctx.zb;
+  mbc::draw_line(zb, mbc::drawing_rect(gl_ctx), zb.depth_test != 0, *a, *b);
 }
 
 extern "C" {
 
 // --- Primitives ------------------------------------------------------------
 
+// In selection and feedback modes each primitive goes to the recorder
+// before anything is clipped or drawn.
 void gl_draw_point(GLVertex *p0) {
+  if (mbc::recording()) return mbc::record_point(*p0);
   const mbc::DrawScope scope;
-  if (scope.draws() && point_drawn(*p0)) plot_point(&p0->zp);
+  if (scope.draws() && !viewport_empty() && p0->clip_code == 0) plot_point(&p0->zp);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
+  if (mbc::recording()) return mbc::record_line(*p1, *p2);
   const mbc::DrawScope scope;
-  if (!scope.draws()) return;
+  if (!scope.draws() || viewport_empty()) return;
   const int cc1 = p1->clip_code, cc2 = p2->clip_code;
   if ((cc1 | cc2) == 0)
     gl_draw_segment(&p1->zp, &p2->zp);
@@ -98,9 +101,10 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
 }
 
 void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+  if (mbc::recording()) return mbc::record_triangle(*p0, *p1, *p2);
   GLContext &c = gl_ctx;
   const mbc::DrawScope scope;
-  if (!scope.draws()) return;
+  if (!scope.draws() || viewport_empty()) return;
   const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
   if (cc0 | cc1 | cc2) {
     if (cc0 & cc1 & cc2) return;
@@ -135,7 +139,8 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
-  if (mbc::texturing(c)) {
+  const bool textured = mbc::texturing(c);
+  if (textured) {
     // The textured fillers always interpolate the colour; flat shading gives
     // them the last vertex's colour at every corner.
     if (!smooth) {
@@ -144,21 +149,9 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
       p1->zp.b = p0->zp.b = p2->zp.b;
     }
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
-    if (zb->enable_blend)
-      ZB_fillTriangleMappingPerspective(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleMappingPerspectiveNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else if (smooth) {
-    if (zb->enable_blend)
-      ZB_fillTriangleSmooth(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleSmoothNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
-  } else {
-    if (zb->enable_blend)
-      ZB_fillTriangleFlat(zb, &p0->zp, &p1->zp, &p2->zp);
-    else
-      ZB_fillTriangleFlatNOBLEND(zb, &p0->zp, &p1->zp, &p2->zp);
   }
+  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
+  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, &p0->zp, &p1->zp, &p2->zp);
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
@@ -173,10 +166,10 @@ void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   }
 }
 
-void gl_draw_triangle_select(GLVertex *, GLVertex *, GLVertex *) {}
+// The recorder's triangle routine under both names: it acts by the render
+// mode, and outside selection and feedback it does nothing.
+void gl_draw_triangle_select(GLVertex *p0, GLVertex *p1, GLVertex *p2) { mbc::record_triangle(*p0, *p1, *p2); }
 
-void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  gl_add_feedback(static_cast<float>(GL_POLYGON_TOKEN), p0, p1, p2, 0.0f);
-}
+void gl_draw_triangle_feedback(GLVertex *p0, GLVertex *p1, GLVertex *p2) { mbc::record_triangle(*p0, *p1, *p2); }
 
 }  // extern "C"

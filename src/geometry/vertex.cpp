@@ -19,6 +19,7 @@
 
 #include "clip.h"
 #include "command/record.h"
+#include "context/select.h"
 #include "geometry/vertex_stage.h"
 
 using mbc::View;
@@ -414,9 +415,13 @@ void glopColor(GLParam *p) {
   b.colour_sets_material = shades;
 }
 
+// A begin inside a begin, or of a mode that is no primitive, is an error;
+// native contexts start over with it as they always have.
 void glopBegin(GLParam *p) {
   const View<OP_Begin> r{p};
   GLContext &c = gl_ctx;
+  if (c.in_begin) mbc::set_error(GL_INVALID_OPERATION);
+  if (r.mode() < GL_POINTS || r.mode() > GL_POLYGON) mbc::set_error(GL_INVALID_ENUM);
   mbc::flush_vertices();
   c.in_begin = 1;
   c.begin_type = r.mode();
@@ -425,6 +430,7 @@ void glopBegin(GLParam *p) {
   gl_update_derived_matrices();
   c.draw_triangle_front = triangle_routine(c.polygon_mode_front);
   c.draw_triangle_back = triangle_routine(c.polygon_mode_back);
+  mbc::begin_recorded_primitive();
 }
 
 void glopVertex(GLParam *p) {
@@ -443,6 +449,7 @@ void glopVertex(GLParam *p) {
 void glopEnd(GLParam *) {
   GLContext &c = gl_ctx;
   mbc::flush_vertices();
+  if (!c.in_begin) mbc::set_error(GL_INVALID_OPERATION);
   if (c.in_begin) finish(c);
   c.in_begin = 0;
 }

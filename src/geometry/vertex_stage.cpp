@@ -2,26 +2,28 @@
 // SSE2 stage must equal to the bit.
 #include "geometry/vertex_stage.h"
 
+#include "context/runtime.h"
 #include "geometry/clip.h"
 
 namespace {
 
 using mbc::row_point;
+using mbc::row_vector;
 
 const M4 &top(const GLContext &c, int mode) { return *c.matrix_stack_ptr[mode]; }
 
-// Row i of m times the vector v, summed in column order.
-float row_vector(const M4 &m, int i, const V4 &v) {
-  return m.m[i][0] * v.v[0] + m.m[i][1] * v.v[1] + m.m[i][2] * v.v[2] + m.m[i][3] * v.v[3];
+// Row i of m times the vertex: (x, y, z, w), or natively (x, y, z, 1).  For
+// w = 1 the two give the same bits.
+float row_vertex(bool homogeneous, const M4 &m, int i, const V4 &p) {
+  return homogeneous ? row_vector(m, i, p) : row_point(m, i, p.v[0], p.v[1], p.v[2]);
 }
 
 // Lighting needs eye coordinates and an eye-space normal; the projection is
-// then applied to the eye coordinates.  The vertex's own w is ignored: every
-// transform takes the point as (x, y, z, 1).
-void transform_lit(const GLContext &c, GLVertex &v, const mbc::VertexIn &in) {
-  const float x = in.coord.v[0], y = in.coord.v[1], z = in.coord.v[2];
+// then applied to the eye coordinates.  Natively the vertex's own w is
+// ignored: every transform takes the point as (x, y, z, 1).
+void transform_lit(const GLContext &c, bool homogeneous, GLVertex &v, const mbc::VertexIn &in) {
   const M4 &mv = top(c, 0), &proj = top(c, 1);
-  for (int i = 0; i < 4; i++) v.ec.v[i] = row_point(mv, i, x, y, z);
+  for (int i = 0; i < 4; i++) v.ec.v[i] = row_vertex(homogeneous, mv, i, in.coord);
   for (int i = 0; i < 4; i++) v.pc.v[i] = row_vector(proj, i, v.ec);
 
   const M4 &n = c.matrix_model_view_inv;
@@ -31,21 +33,24 @@ void transform_lit(const GLContext &c, GLVertex &v, const mbc::VertexIn &in) {
 }
 
 // Unlit vertices take one product with the cached model-view-projection
-// matrix; an affine row 3 spares the w product.
-void transform_unlit(const GLContext &c, GLVertex &v, const mbc::VertexIn &in) {
-  const float x = in.coord.v[0], y = in.coord.v[1], z = in.coord.v[2];
+// matrix; an affine row 3 spares the products with x, y and z.
+void transform_unlit(const GLContext &c, bool homogeneous, GLVertex &v, const mbc::VertexIn &in) {
   const M4 &m = c.matrix_model_projection;
-  for (int i = 0; i < 3; i++) v.pc.v[i] = row_point(m, i, x, y, z);
-  v.pc.v[3] = c.matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+  for (int i = 0; i < 3; i++) v.pc.v[i] = row_vertex(homogeneous, m, i, in.coord);
+  const float m33 = m.m[3][3];
+  if (c.matrix_model_projection_no_w_transform)
+    v.pc.v[3] = homogeneous ? m33 * in.coord.v[3] : m33;
+  else
+    v.pc.v[3] = row_vertex(homogeneous, m, 3, in.coord);
 }
 
 void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v) {
   const GLContext &c = *s.c;
   v.coord = in.coord;
   if (s.lit)
-    transform_lit(c, v, in);
+    transform_lit(c, s.homogeneous, v, in);
   else
-    transform_unlit(c, v, in);
+    transform_unlit(c, s.homogeneous, v, in);
 
   v.clip_code = gl_vertex_clipcode(v.pc);
 
@@ -81,6 +86,7 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   s.texture_2d = mbc::texturing(c);
   s.colour_material = colour_material;
   s.material_type = c.current_color_material_type;
+  s.homogeneous = mbc::opengl_conventions();
   return s;
 }
 

@@ -28,6 +28,7 @@ struct StageSetup {
   bool texture_2d;  // texturing is on, by either switch (mbc::texturing)
   bool colour_material;
   int material_type;  // the parameter the colour sets, when colour_material
+  bool homogeneous;   // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);
@@ -79,7 +80,8 @@ inline void flush_vertices() {
   if (work_pending()) flush_vertices_now();
 }
 
-// The vertex-attribute commands, the only ones a pending batch survives.
+// The vertex-attribute commands (evaluated points among them), the only ones
+// a pending batch survives.
 constexpr bool keeps_vertices_pending(int opcode) {
   switch (opcode) {
     case OP_Color:
@@ -88,9 +90,24 @@ constexpr bool keeps_vertices_pending(int opcode) {
     case OP_EdgeFlag:
     case OP_Vertex:
     case OP_ArrayElement:
+    case OP_EvalCoord:
+    case OP_EvalPoint:
       return true;
     default:
       return false;
+  }
+}
+
+// The commands OpenGL allows between glBegin and glEnd: the vertex and
+// attribute commands, materials, list calls and the end itself.
+constexpr bool allowed_in_begin(int opcode) {
+  switch (opcode) {
+    case OP_Material:
+    case OP_CallList:
+    case OP_End:
+      return true;
+    default:
+      return keeps_vertices_pending(opcode);
   }
 }
 

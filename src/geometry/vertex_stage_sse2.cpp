@@ -63,11 +63,42 @@ MBC_LANE_INLINE F fast_inv_sqrt(F n) {
   return mul(mul(sub(splat(2.3892446f), mul(mul(n, r), r)), splat(0.70395225f)), r);
 }
 
-// gl_V3_Norm_Fast: only squared lengths that are normal finite floats scale.
-MBC_LANE_INLINE Vec3 norm_fast(const Vec3 &v) {
+// The lanes as an array, for the pieces done lane by lane.
+union Lanes {
+  F v;
+  float f[4];
+};
+
+// Lanes whose squared length n is a normal finite float (mbc::normal_square).
+MBC_LANE_INLINE F normal_square(F n) {
+  return _mm_and_ps(_mm_cmpge_ps(n, splat(FLT_MIN)), _mm_cmple_ps(n, splat(FLT_MAX)));
+}
+
+// Applies the plain routine f (taking a V3 &) to each lane of v outside
+// the mask ok: the rare lengths, which the plain code rescales.
+template <class Fn>
+void per_rare_lane(F ok, Vec3 &v, Fn f) {
+  const int rare = ~_mm_movemask_ps(ok) & 0xF;
+  Lanes x{v.x}, y{v.y}, z{v.z};
+  for (int k = 0; k < 4; k++) {
+    if (!(rare >> k & 1)) continue;
+    V3 lane{{x.f[k], y.f[k], z.f[k]}};
+    f(lane);
+    x.f[k] = lane.v[0], y.f[k] = lane.v[1], z.f[k] = lane.v[2];
+  }
+  v = {x.v, y.v, z.v};
+}
+
+// gl_V3_Norm_Fast: four lanes at once while every squared length is a
+// normal float, the rare lanes through the plain routine itself.
+MBC_LANE_INLINE Vec3 norm_fast(Vec3 v) {
   const F n = dot3(v, v);
-  const F ok = _mm_and_ps(_mm_cmpge_ps(n, splat(FLT_MIN)), _mm_cmple_ps(n, splat(FLT_MAX)));
-  return select(ok, scaled(v, fast_inv_sqrt(n)), v);
+  const F ok = normal_square(n);
+  if (_mm_movemask_ps(ok) == 0xF) [[likely]]
+    return scaled(v, fast_inv_sqrt(n));
+  Vec3 u = select(ok, scaled(v, fast_inv_sqrt(n)), v);
+  per_rare_lane(ok, u, [](V3 &lane) { gl_V3_Norm_Fast(&lane); });
+  return u;
 }
 
 // mbc::clamp01, NaN passing through: maxps(a, b) is a > b ? a : b and
@@ -91,15 +122,9 @@ MBC_LANE_INLINE F narrow(D lo, D hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _m
 MBC_LANE_INLINE D low_doubles(F v) { return _mm_cvtps_pd(v); }
 MBC_LANE_INLINE D high_doubles(F v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
 
-// The lanes as an array, for the pieces done lane by lane.
-union Lanes {
-  F v;
-  float f[4];
-};
-
 // The vertex inputs of four lanes, transposed.
 struct Group {
-  F x, y, z;
+  F x, y, z, w;
   F colour[4];
   F tex[4];
   Vec3 normal;
@@ -124,7 +149,7 @@ struct Needs {
 void load_group(const mbc::VertexIn *in, const Needs &needs, Group &g) {
   F coord[4];
   load_v4(in, &mbc::VertexIn::coord, coord);
-  g.x = coord[0], g.y = coord[1], g.z = coord[2];
+  g.x = coord[0], g.y = coord[1], g.z = coord[2], g.w = coord[3];
   if (needs.colour) load_v4(in, &mbc::VertexIn::colour, g.colour);
   if (needs.tex) load_v4(in, &mbc::VertexIn::tex, g.tex);
   if (needs.normal) {
@@ -146,6 +171,12 @@ struct SplatM4 {
 // Row i times (x, y, z, 1), as mbc::row_point.
 MBC_LANE_INLINE F row_point(const SplatM4 &m, int i, F x, F y, F z) {
   return add(add(add(mul(m.m[i][0], x), mul(m.m[i][1], y)), mul(m.m[i][2], z)), m.m[i][3]);
+}
+
+// Row i times (x, y, z, w), as row_vector, or (x, y, z, 1) natively.
+MBC_LANE_INLINE F row_vertex(bool homogeneous, const SplatM4 &m, int i, const Group &g) {
+  if (!homogeneous) return row_point(m, i, g.x, g.y, g.z);
+  return add(add(add(mul(m.m[i][0], g.x), mul(m.m[i][1], g.y)), mul(m.m[i][2], g.z)), mul(m.m[i][3], g.w));
 }
 
 // A material with a value per lane.
@@ -258,8 +289,7 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
   if (l.position.v[3] == 0.0f) {
     d = ll.position;
   } else {
-    d = {sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])};
-    d = scaled(d, fast_inv_sqrt(dot3(d, d)));
+    d = norm_fast({sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])});
   }
 
   F dot = dot3(n, d);
@@ -286,7 +316,10 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       }
     }
 
-    if (c.zEnableSpecular) {
+    // The lanes whose material has a specular colour, as light_contribution tests.
+    F coloured = _mm_setzero_ps();
+    for (int k = 0; k < 3; k++) coloured = _mm_or_ps(coloured, _mm_cmpneq_ps(m.specular[k], _mm_setzero_ps()));
+    if (c.zEnableSpecular && any(coloured)) {
       Vec3 h;
       if (c.local_light_model) {
         const Vec3 eye = norm_fast({e[0], e[1], e[2]});
@@ -294,9 +327,12 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       } else {
         h = {d.x, d.y, add(d.z, splat(1.0f))};
       }
+      const F h_ok = normal_square(dot3(h, h));
+      if (_mm_movemask_ps(h_ok) != 0xF) [[unlikely]]
+        per_rare_lane(h_ok, h, [](V3 &lane) { mbc::rescale_to_unit_range(lane); });
       F ds = dot3(n, h);
       if (two) ds = abs(ds);
-      const F shiny = _mm_and_ps(_mm_and_ps(lit, keep), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
+      const F shiny = _mm_and_ps(_mm_and_ps(_mm_and_ps(lit, keep), coloured), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
       if (any(shiny)) {
         const F cosine = _mm_min_ps(splat(1.0f), mul(ds, fast_inv_sqrt(dot3(h, h))));
         const int lanes = _mm_movemask_ps(shiny);
@@ -363,7 +399,7 @@ struct Result {
 void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
   const GLContext &c = *s.c;
   if (s.lit) {
-    for (int i = 0; i < 4; i++) r.ec[i] = row_point(k.model_view, i, g.x, g.y, g.z);
+    for (int i = 0; i < 4; i++) r.ec[i] = row_vertex(s.homogeneous, k.model_view, i, g);
     const auto &p = k.projection.m;
     for (int i = 0; i < 4; i++)
       r.pc[i] =
@@ -375,8 +411,12 @@ void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Res
     r.normal = {nv[0], nv[1], nv[2]};
     if (c.normalize_enabled) r.normal = norm_fast(r.normal);
   } else {
-    for (int i = 0; i < 3; i++) r.pc[i] = row_point(k.combined, i, g.x, g.y, g.z);
-    r.pc[3] = c.matrix_model_projection_no_w_transform ? k.combined.m[3][3] : row_point(k.combined, 3, g.x, g.y, g.z);
+    for (int i = 0; i < 3; i++) r.pc[i] = row_vertex(s.homogeneous, k.combined, i, g);
+    const F m33 = k.combined.m[3][3];
+    if (c.matrix_model_projection_no_w_transform)
+      r.pc[3] = s.homogeneous ? mul(m33, g.w) : m33;
+    else
+      r.pc[3] = row_vertex(s.homogeneous, k.combined, 3, g);
   }
 }
 

@@ -6,6 +6,7 @@
 // rounded to single precision once, when they are stored.  Products of two floats are exact in double, so the
 // result does not depend on how the compiler keeps intermediates; mbc::narrow
 // turns sums beyond the float range into infinities.
+#include <algorithm>
 #include <cfloat>
 
 #include "private.h"
@@ -219,12 +220,31 @@ V4 gl_V4_New(float x, float y, float z, float w) { return V4{{x, y, z, w}}; }
 
 }  // extern "C"
 
-// Every vector whose squared length is a normal, finite float is scaled,
-// however short: normals from cross products of small edges are ordinary.
-// Zero, denormal, infinite and NaN squared lengths are left alone.
+// Every finite vector but zero is scaled, however short or long: a normal
+// scaled by any positive factor means the same direction.  The common case,
+// a squared length that is a normal float, costs one product and one
+// inverse square root; the rest is rescaled first.
 int gl_V3_Norm_Fast(V3 *v) {
-  const float n = mbc::dot3(*v, *v);
-  if (!(n >= FLT_MIN && n <= FLT_MAX)) return 1;
+  float n = mbc::dot3(*v, *v);
+  if (!mbc::normal_square(n)) {
+    if (!mbc::rescale_to_unit_range(*v)) return 1;
+    n = mbc::dot3(*v, *v);
+  }
   *v = mbc::scaled(*v, mbc::fast_inv_sqrt(n));
   return 0;
+}
+
+// ldexp scales exactly; a component far smaller than the largest may round
+// or underflow, by less than the inverse square root's own error.
+bool mbc::rescale_to_unit_range(V3 &v) {
+  float m = 0.0f;
+  for (float x : v.v) {
+    if (!std::isfinite(x)) return false;
+    m = std::max(m, std::fabs(x));
+  }
+  if (m == 0.0f) return false;
+  int e;
+  std::frexp(m, &e);
+  for (float &x : v.v) x = std::ldexp(x, -e);
+  return true;
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "command/record.h"
+#include "context/select.h"
 #include "pixel/raster_depth.h"
 #include "pixel/unpack.h"
 #include "pixel/window_rows.h"
@@ -102,7 +103,9 @@ void glopBitmap(GLParam *p) {
   const auto *bitmap = static_cast<const unsigned char *>(r.bitmap());
   const double x = c.rasterpos.v[0], y = c.rasterpos.v[1];
   const bool opengl = mbc::opengl_conventions();
-  if (bitmap && r.width() > 0 && r.height() > 0) {
+  if (mbc::recording()) {
+    mbc::record_image(GL_BITMAP_TOKEN);
+  } else if (bitmap && r.width() > 0 && r.height() > 0) {
     const int64_t left = frame_coordinate(std::floor(x - r.xorig()));
     const Placement at = opengl
                              ? Placement{left, mbc::frame_row(frame_coordinate(std::floor(y - r.yorig())), c.zb->ysize)}

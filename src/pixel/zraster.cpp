@@ -13,6 +13,7 @@
 
 #include "command/record.h"
 #include "context/runtime.h"
+#include "context/select.h"
 #include "pixel/pixel_format.h"
 #include "pixel/raster_depth.h"
 #include "pixel/window_rows.h"
@@ -175,6 +176,7 @@ void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext 
 template <class Image>
 void draw_image(const Image &image, int32_t w, int32_t h) {
   const GLContext &c = gl_ctx;
+  if (mbc::recording()) return mbc::record_image(GL_DRAW_PIXEL_TOKEN);
   if (!c.rasterposvalid || h <= 0 || w <= 0) return;
   const mbc::DrawScope scope;
   if (!scope.draws()) return;
@@ -210,10 +212,15 @@ void glopRasterPos(GLParam *p) {
   gl_update_derived_matrices();
   const float x = r.x(), y = r.y(), z = r.z();
   const M4 &m = c.matrix_model_projection;
-  const float X = mbc::row_point(m, 0, x, y, z);
-  const float Y = mbc::row_point(m, 1, x, y, z);
-  const float Z = mbc::row_point(m, 2, x, y, z);
-  const float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : mbc::row_point(m, 3, x, y, z);
+  float X = mbc::row_point(m, 0, x, y, z);
+  float Y = mbc::row_point(m, 1, x, y, z);
+  float Z = mbc::row_point(m, 2, x, y, z);
+  float W = c.matrix_model_projection_no_w_transform ? m.m[3][3] : mbc::row_point(m, 3, x, y, z);
+  if (mbc::opengl_conventions()) {  // the position's own w counts, as a vertex's does
+    const V4 p4{{x, y, z, r.w()}};
+    X = mbc::row_vector(m, 0, p4), Y = mbc::row_vector(m, 1, p4), Z = mbc::row_vector(m, 2, p4);
+    W = c.matrix_model_projection_no_w_transform ? m.m[3][3] * r.w() : mbc::row_vector(m, 3, p4);
+  }
 
   // A NaN anywhere fails these comparisons; only the point (0, 0, 0, 0)
   // passes them with W = 0, and it has no window position.
@@ -231,8 +238,9 @@ void glopRasterPos(GLParam *p) {
   const int32_t zw = mbc::trunc_to<int32_t>(Z * inv_w * vp.scale.v[2] + vp.trans.v[2]);
   if (mbc::opengl_conventions()) {
     // Window coordinates as OpenGL keeps them: not rounded, y from the
-    // bottom, depth 0 .. 1 and the clip w.
-    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), Z * inv_w * 0.5f + 0.5f, W}};
+    // bottom, depth 0 .. 1 through the depth range and the clip w.
+    const float n = c.depth_range[0], f = c.depth_range[1];
+    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
   } else {
     c.rasterpos.v[0] = static_cast<float>(mbc::trunc_to<int32_t>(fx));
     c.rasterpos.v[1] = static_cast<float>(mbc::trunc_to<int32_t>(fy));
@@ -240,10 +248,12 @@ void glopRasterPos(GLParam *p) {
   c.rasterpos_zz = zw >> 14;  // z carries 14 fraction bits
   c.rastervertex.pc = V4{{X, Y, Z, W}};
   c.rastervertex.color = c.current_color;  // the raster colour, for bitmaps
+  c.rastervertex.tex_coord = c.current_tex_coord;
   const M4 &mv = *c.matrix_stack_ptr[0];
   c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z),
                           mbc::row_point(mv, 2, x, y, z), mbc::row_point(mv, 3, x, y, z)}};
   c.rasterposvalid = 1;
+  mbc::record_raster_position();
 }
 
 void glopPixelZoom(GLParam *p) {
@@ -295,8 +305,8 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   if (!typed && type != GL_UNSIGNED_INT_8_8_8_8) {
     mbc::set_error(GL_INVALID_ENUM);
     mbc_warning(
-        "\nERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
-        "A R G B!");
+        "ERROR: Incorrect type for glDrawPixels. It MUST be GL_UNSIGNED_INT or GL_UNSIGNED_INT_8_8_8_8, "
+        "A R G B!\n");
     return;
   }
   // There is no stencil buffer; colour indices and depths are valid names
@@ -306,7 +316,7 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
   } else if (!f && format != GL_COLOR_INDEX) {
     mbc::set_error(GL_INVALID_ENUM);
   }
-  mbc_warning("\nERROR: Incorrect format for glDrawPixels.");
+  mbc_warning("ERROR: Incorrect format for glDrawPixels.\n");
 }
 
 }  // extern "C"

@@ -59,13 +59,29 @@ constexpr uint32_t clamp_channel(uint32_t sum) {
 // stored word; only its low 16 bits are stored.
 constexpr uint32_t depth_value(uint32_t z) { return z >> 14; }
 
-// The depth test and write as compile-time switches.  Equal depths pass, so
-// redrawing a surface overwrites it.
-template <bool Test, bool Write>
+// How a new depth value dv compares with the stored one for the test to
+// pass, in the buffer's order (larger is nearer).  kAtLeast is the library's
+// own rule: equal depths pass, so redrawing a surface overwrites it.  The
+// others serve OpenGL's depth functions (fragments.cpp maps them).
+enum class DepthCompare : unsigned char { kAtLeast, kGreater, kLess, kAtMost, kEqual, kNotEqual };
+
+template <DepthCompare C>
+constexpr bool depth_passes(uint32_t dv, uint32_t stored) {
+  if constexpr (C == DepthCompare::kAtLeast) return dv >= stored;
+  if constexpr (C == DepthCompare::kGreater) return dv > stored;
+  if constexpr (C == DepthCompare::kLess) return dv < stored;
+  if constexpr (C == DepthCompare::kAtMost) return dv <= stored;
+  if constexpr (C == DepthCompare::kEqual) return dv == stored;
+  if constexpr (C == DepthCompare::kNotEqual) return dv != stored;
+}
+
+// The depth test and write as compile-time switches.
+template <bool Test, bool Write, DepthCompare C = DepthCompare::kAtLeast>
 struct DepthRule {
   static constexpr bool kTest = Test;
   static constexpr bool kWrite = Write;
-  static bool passes(uint32_t dv, uint16_t stored) { return !Test || dv >= stored; }
+  static constexpr DepthCompare kCompare = C;
+  static bool passes(uint32_t dv, uint16_t stored) { return !Test || depth_passes<C>(dv, stored); }
   static void store(uint16_t &stored, uint32_t dv) {
     if constexpr (Write) stored = static_cast<uint16_t>(dv);
   }
@@ -77,17 +93,41 @@ using NoDepth = DepthRule<false, false>;
 // Only the lowest byte of depth_test and depth_write counts.
 inline bool flag_byte(int v) { return (v & 0xFF) != 0; }
 
-// Calls f with the DepthRule that the frame buffer's flags select; the
-// converter body is instantiated once per rule.
+// Calls f with the tested DepthRule of the frame buffer's depth function
+// (ZBuffer::depth_func); GL_NEVER calls nothing, GL_ALWAYS tests nothing.
+template <bool Write, typename F>
+inline void with_depth_compare(int func, F &&f) {
+  switch (func) {
+    case GL_NEVER:
+      return;
+    case GL_ALWAYS:
+      return f(DepthRule<false, Write>{});
+    case GL_GREATER:
+      return f(DepthRule<true, Write, DepthCompare::kGreater>{});
+    case GL_LESS:
+      return f(DepthRule<true, Write, DepthCompare::kLess>{});
+    case GL_LEQUAL:
+      return f(DepthRule<true, Write, DepthCompare::kAtMost>{});
+    case GL_EQUAL:
+      return f(DepthRule<true, Write, DepthCompare::kEqual>{});
+    case GL_NOTEQUAL:
+      return f(DepthRule<true, Write, DepthCompare::kNotEqual>{});
+    default:
+      return f(DepthRule<true, Write>{});
+  }
+}
+
+// Calls f with the DepthRule that the frame buffer's flags and depth
+// function select; the converter body is instantiated once per rule.
 template <typename F>
 inline void with_depth_rule(const ZBuffer &zb, F &&f) {
   const bool test = flag_byte(zb.depth_test);
   const bool write = flag_byte(zb.depth_write);
   if (test) {
     if (write)
-      f(DepthRule<true, true>{});
+      with_depth_compare<true>(zb.depth_func, f);
     else
-      f(DepthRule<true, false>{});
+      with_depth_compare<false>(zb.depth_func, f);
   } else {
     if (write)
       f(DepthRule<false, true>{});

@@ -22,8 +22,6 @@
 
 namespace mbc {
 
-enum class Source { kFlat, kSmooth, kTexture };
-
 // 1 / f with the IEEE result for a zero f (an infinity of f's sign), without
 // dividing by zero: a span whose depth reaches 0 still gets defined values.
 inline float reciprocal(float f) {
@@ -31,7 +29,9 @@ inline float reciprocal(float f) {
   return 1.0f / f;
 }
 
-template <Source S, bool Blend, class Depth>
+// Holes: whether magenta texels are holes (the library's no-draw colour) or
+// drawn like any other; it matters to textured spans only.
+template <Source S, bool Blend, class Depth, bool Holes = true>
 class SpanShader {
  public:
   static constexpr bool kTextured = S == Source::kTexture;
@@ -170,14 +170,14 @@ class SpanShader {
     }
   }
 
-  // One pixel: depth test, then for textures the no-draw texel, then the
+  // One pixel: depth test, then for textures the no-draw texel (with Holes), then the
   // colour (stored or blended), then the depth write.
   void put(uint32_t &pixel, uint16_t &depth, const A &v, uint32_t s, uint32_t t) const {
     const uint32_t dv = depth_value(v.i[0]);
     if (!Depth::passes(dv, depth)) return;
     if constexpr (kTextured) {
       const uint32_t texel = tex_[texel_index(s, t)];
-      if (is_no_draw(texel)) return;
+      if (Holes && is_no_draw(texel)) return;
       const uint32_t lit = light(texel, v.i[1], v.i[2], v.i[3]);
       pixel = Blend ? blend_.apply(blend_.source(terms_of_pixel(lit)), pixel) : lit;
     } else if constexpr (S == Source::kSmooth) {

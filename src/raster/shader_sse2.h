@@ -28,9 +28,9 @@
 #if MBC_SSE2_SPANS
 namespace mbc::sse2 {
 
-template <Source S, bool Blend, class Depth>
-class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
-  using Base = mbc::SpanShader<S, Blend, Depth>;
+template <Source S, bool Blend, class Depth, bool Holes = true>
+class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
+  using Base = mbc::SpanShader<S, Blend, Depth, Holes>;
 
  public:
   using Base::kInts;
@@ -118,10 +118,10 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
             colour = blend4_.apply(blend4_.source(terms_of_rgb(r, g, b)), dst);
           else
             colour = blend4_.apply(flat_src, dst);
-          if constexpr (Depth::kTest) colour = select(depth.fail(), dst, colour);
+          colour = depth.choose(colour, dst);
         } else {
           colour = kSmooth ? pack_rgb(r, g, b) : flat;
-          if constexpr (Depth::kTest) colour = select(depth.fail(), load_pixels<true>(prow + x, 4), colour);
+          if constexpr (Depth::kTest) colour = depth.choose(colour, load_pixels<true>(prow + x, 4));
         }
         store_pixels<true>(prow + x, colour, 4);
         depth.store(zrow + x);
@@ -295,12 +295,17 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     // (nearly all) saves a test.
     const DepthGroup<Depth, Whole> depth(zrow, a.z, n);
     const Lanes texel = fetch_texels(tex, a.s, a.t);
-    const Lanes kept = is_no_draw(texel) | depth.fail();  // the lanes not drawn
-    const int lanes = _mm_movemask_epi8(kept.v);
-    if (lanes == 0xFFFF) return;
+    // The lanes drawn (with a rule that gives its passing lanes), or else
+    // the lanes not drawn: no mask is inverted.
+    constexpr bool kDrawnMask = DepthGroup<Depth, Whole>::kPassMask;
+    Lanes m = depth.mask();
+    if constexpr (Holes) m = kDrawnMask ? depth.drawn(is_no_draw(texel)) : depth.kept(is_no_draw(texel));
+    const int lanes = _mm_movemask_epi8(m.v);
+    constexpr int kNone = kDrawnMask ? 0 : 0xFFFF, kAll = kDrawnMask ? 0xFFFF : 0;
+    if (lanes == kNone) return;
     const Lanes lit = light(texel, a.r, a.g, a.b, a.rb);
     // Every lane drawn (the common case): nothing of the old words stays.
-    if (Whole && !Blend && lanes == 0) {
+    if (Whole && !Blend && lanes == kAll) {
       store_pixels<Whole>(prow, lit, n);
       depth.store_all(zrow);
       return;
@@ -309,8 +314,13 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth> {
     Lanes colour = lit;
     if constexpr (Blend)
       colour = blend4_.additive() ? add_pixels(lit, dst) : blend4_.apply(blend4_.source(terms_of_pixel(lit)), dst);
-    store_pixels<Whole>(prow, select(kept, dst, colour), n);
-    depth.store_unless(zrow, kept);
+    if constexpr (kDrawnMask) {
+      store_pixels<Whole>(prow, select(m, colour, dst), n);
+      depth.store_drawn(zrow, m);
+    } else {
+      store_pixels<Whole>(prow, select(m, dst, colour), n);
+      depth.store_unless(zrow, m);
+    }
   }
 
   // Nothing to set up for the fillers that do not blend: a shader is made

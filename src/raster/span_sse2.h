@@ -189,25 +189,47 @@ MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
   }
 }
 
-// The depth rule for the n pixels from zrow[0]: fail() gives the lanes that
-// fail (all ones; a comparison gives them without an inversion) and store()
-// writes the depth of the others.
+// The depth rule for the n pixels from zrow[0].  One comparison gives the
+// failing lanes of kAtLeast, kAtMost and kNotEqual and the passing lanes of
+// the others (kPassMask); the rule keeps whichever it has, so that no lane
+// mask is inverted in the span loops: drawn() and kept() say which lanes a
+// group draws or keeps, and store() and store_drawn() write their depths.
 template <class Depth, bool Whole = true>
 class DepthGroup {
  public:
+  static constexpr bool kPassMask =
+      Depth::kTest && (Depth::kCompare == DepthCompare::kGreater || Depth::kCompare == DepthCompare::kLess ||
+                       Depth::kCompare == DepthCompare::kEqual);
+
   MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
       stored_ = load_depths<Whole>(zrow, n);
-      fail_ = Lanes(_mm_cmpgt_epi32(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()), dv_));
+      mask_ = compare(_mm_unpacklo_epi16(stored_, _mm_setzero_si128()));
     }
   }
-  MBC_SPAN_INLINE Lanes fail() const { return fail_; }
   // Whether every lane fails (never without the test).
-  MBC_SPAN_INLINE bool all_fail() const { return Depth::kTest && _mm_movemask_epi8(fail_.v) == 0xFFFF; }
+  MBC_SPAN_INLINE bool all_fail() const {
+    if constexpr (kPassMask) return _mm_movemask_epi8(mask_.v) == 0;
+    return Depth::kTest && _mm_movemask_epi8(mask_.v) == 0xFFFF;
+  }
+  // colour where a lane passes, dst where it fails.
+  MBC_SPAN_INLINE Lanes choose(Lanes colour, Lanes dst) const {
+    if constexpr (kPassMask) return select(mask_, colour, dst);
+    if constexpr (Depth::kTest) return select(mask_, dst, colour);
+    return colour;
+  }
+  // For textured runs: the lanes that pass and hold no hole (kPassMask), or
+  // else the lanes that fail or hold a hole; holes is a lane mask.
+  MBC_SPAN_INLINE Lanes drawn(Lanes holes) const { return unless(holes, mask_); }
+  MBC_SPAN_INLINE Lanes kept(Lanes holes) const { return holes | mask_; }
+  // The same without holes.
+  MBC_SPAN_INLINE Lanes mask() const { return mask_; }
   // Writes the depth of every lane that passes.
   MBC_SPAN_INLINE void store(uint16_t *zrow) const {
-    if constexpr (Depth::kTest)
-      store_unless(zrow, fail_);
+    if constexpr (kPassMask)
+      store_drawn(zrow, mask_);
+    else if constexpr (Depth::kTest)
+      store_unless(zrow, mask_);
     else if constexpr (Depth::kWrite)
       store_depths<Whole>(zrow, words(), n_);
   }
@@ -216,7 +238,7 @@ class DepthGroup {
     if constexpr (Depth::kWrite) store_depths<Whole>(zrow, words(), n_);
   }
   // Writes the depth of the lanes outside mask: those that pass and are
-  // drawn (mask: fail() and the no-draw texels).
+  // drawn (mask: kept()).
   MBC_SPAN_INLINE void store_unless(uint16_t *zrow, Lanes mask) const {
     if constexpr (Depth::kWrite) {
       const __m128i old = Depth::kTest ? stored_ : load_depths<Whole>(zrow, n_);
@@ -224,8 +246,37 @@ class DepthGroup {
       store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, old), _mm_andnot_si128(m, words())), n_);
     }
   }
+  // Writes the depth of the lanes inside mask (mask: drawn()).
+  MBC_SPAN_INLINE void store_drawn(uint16_t *zrow, Lanes mask) const {
+    if constexpr (Depth::kWrite) {
+      const __m128i old = Depth::kTest ? stored_ : load_depths<Whole>(zrow, n_);
+      const __m128i m = _mm_packs_epi32(mask.v, mask.v);
+      store_depths<Whole>(zrow, _mm_or_si128(_mm_and_si128(m, words()), _mm_andnot_si128(m, old)), n_);
+    }
+  }
 
  private:
+  // The failing lanes, or with kPassMask the passing ones.  Depth values
+  // and stored words are below 2^31, so the signed comparisons order them
+  // as unsigned.
+  MBC_SPAN_INLINE Lanes compare(__m128i stored) const {
+    switch (Depth::kCompare) {
+      case DepthCompare::kAtLeast:
+        return Lanes(_mm_cmpgt_epi32(stored, dv_));
+      case DepthCompare::kGreater:
+        return Lanes(_mm_cmpgt_epi32(dv_, stored));
+      case DepthCompare::kLess:
+        return Lanes(_mm_cmpgt_epi32(stored, dv_));
+      case DepthCompare::kAtMost:
+        return Lanes(_mm_cmpgt_epi32(dv_, stored));
+      case DepthCompare::kEqual:
+        return Lanes(_mm_cmpeq_epi32(dv_, stored));
+      case DepthCompare::kNotEqual:
+        return Lanes(_mm_cmpeq_epi32(dv_, stored));
+    }
+    return Lanes();
+  }
+
   // The low 16 bits of each depth value in the low four words, sign-extended
   // first so that the saturating pack keeps them unchanged.
   MBC_SPAN_INLINE __m128i words() const {
@@ -234,7 +285,7 @@ class DepthGroup {
   }
 
   __m128i dv_, stored_ = _mm_setzero_si128();
-  Lanes fail_;
+  Lanes mask_;
   int n_;
 };
 

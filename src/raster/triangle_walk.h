@@ -28,15 +28,16 @@
 // overflow; for points whose column differences stay below 32768 (the range
 // in which a 16.16 slope fits 32 bits) they equal the 32-bit walk exactly.
 //
-// Clipping.  Rows outside the frame draw nothing and spans are clamped to
-// its columns, while every attribute still starts from the true left edge,
-// so a pixel inside the frame comes out exactly as on a frame large enough
-// for the whole triangle.  Rows above the frame are skipped in closed form:
+// Clipping.  The walk draws inside a rectangle of the frame (the frame
+// itself, or the scissor box): rows outside it draw nothing and spans are
+// clamped to its columns, while every attribute still starts from the true
+// left edge, so a pixel inside the rectangle comes out exactly as on a frame
+// large enough for the whole triangle.  Rows above it are skipped in closed form:
 // integer state after k rows is computable exactly (see skip_rows).  Float
 // attributes (the textured fillers' s*z and t*z) are summed row by row as
 // the walk does, for exactness, up to kExactFloatSkip rows; beyond that,
 // far outside anything the 16.16 walk can represent, they too are advanced
-// in closed form, so the work stays bounded by the frame.
+// in closed form, so the work stays bounded by the rectangle.
 #pragma once
 
 #include <array>
@@ -75,14 +76,15 @@ struct Attrs {
 //   int_gradients(...)          optionally, the integer steps dx and dy;
 //   span(prow, zrow, xl, xr, start, end, left)
 //                               the row's pixels start..end (inside the
-//                               frame) of the true span xl..xr, whose left
-//                               end has the attributes left.
+//                               rectangle) of the true span xl..xr, whose
+//                               left end has the attributes left.
 template <class Shader>
 class TriangleWalk {
  public:
   using A = Attrs<Shader::kInts, Shader::kFloats>;
 
-  TriangleWalk(const ZBuffer &zb, Shader &shader) : zb_(zb), shader_(shader) {}
+  // clip lies inside the frame.
+  TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
 
   void run(const ZBufferPoint *p0, const ZBufferPoint *p1, const ZBufferPoint *p2) {
     // Strict comparisons: points on the same row keep their argument order.
@@ -241,16 +243,17 @@ class TriangleWalk {
   }
 
   // Walks rows y .. y + rows - 1 and leaves y after them.  Returns false
-  // once the walk has reached the bottom of the frame.
-  bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
-    if (y < 0 && rows > 0) {
-      const int64_t k = std::min(rows, -y);
+  // once the walk has reached the bottom of the rectangle.
+  // Kept inline: a call here costs small triangles a tenth of their time.
+  [[gnu::always_inline]] inline bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+    if (y < clip_.y0 && rows > 0) {
+      const int64_t k = std::min(rows, clip_.y0 - y);
       skip_rows(k, l, r);
       y += k;
       rows -= k;
     }
-    if (y >= zb_.ysize) return false;
-    const int64_t visible = std::min<int64_t>(rows, zb_.ysize - y);
+    if (y >= clip_.y1) return false;
+    const int64_t visible = std::min<int64_t>(rows, clip_.y1 - y);
     for (int64_t j = 0; j < visible; j++, y++) {
       span(static_cast<int>(y), l, r);
       step(l, r);
@@ -261,13 +264,14 @@ class TriangleWalk {
   void span(int y, const LeftEdge &l, const RightEdge &r) {
     const int64_t xl = l.x, xr = r.x >> 16;
     if (xr < xl) return;
-    const int64_t start = std::max<int64_t>(xl, 0), end = std::min<int64_t>(xr, zb_.xsize - 1);
+    const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
     if (start > end) return;
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
     shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), l.value);
   }
 
   const ZBuffer &zb_;
+  const DrawRect clip_;
   Shader &shader_;
   A dx_{}, dy_{};
 };

@@ -6,8 +6,9 @@
 // to the same colour and carries a colour ramp otherwise.  Lines never blend.
 //
 // Nothing here writes outside the frame, whatever the points: pixels outside
-// it are skipped.  A line first jumps, in closed form, to the first step
-// whose major coordinate lies in the frame and stops after the last one, so
+// it, or outside the rectangle a line is drawn in (the scissor box), are
+// skipped.  A line first jumps, in closed form, to the first step whose
+// major coordinate lies in the rectangle and stops after the last one, so
 // its work is bounded by the frame and not by its length; the jump lands on
 // exactly the state the step-by-step walk would reach.
 #include "raster/pixel.h"
@@ -92,7 +93,8 @@ uint32_t ramp_step(int start, int end, int64_t n) {
 // along the major axis per pixel, plus one along the minor axis on a
 // diagonal step; the row always goes down and the column left or right.
 template <bool Ramped, class Depth>
-void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, uint32_t flat) {
+void run_line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &s, const ZBufferPoint &e,
+              uint32_t flat) {
   const int64_t dx = static_cast<int64_t>(e.x) - s.x, dy = static_cast<int64_t>(e.y) - s.y;
   const int sx = dx > 0 ? 1 : -1;
   const int64_t ax = dx > 0 ? dx : -dx;
@@ -107,14 +109,14 @@ void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, u
     if constexpr (Ramped) dc = {ramp_step(s.r, e.r, n), ramp_step(s.g, e.g, n), ramp_step(s.b, e.b, n)};
   }
 
-  // Steps whose major coordinate lies inside the frame.
+  // Steps whose major coordinate lies inside the rectangle.
   int64_t lo, hi;
   if (xmajor) {
-    lo = sx > 0 ? -static_cast<int64_t>(s.x) : static_cast<int64_t>(s.x) - (zb.xsize - 1);
-    hi = sx > 0 ? static_cast<int64_t>(zb.xsize - 1) - s.x : static_cast<int64_t>(s.x);
+    lo = sx > 0 ? int64_t{clip.x0} - s.x : int64_t{s.x} - (clip.x1 - 1);
+    hi = sx > 0 ? int64_t{clip.x1 - 1} - s.x : int64_t{s.x} - clip.x0;
   } else {
-    lo = -static_cast<int64_t>(s.y);
-    hi = static_cast<int64_t>(zb.ysize - 1) - s.y;
+    lo = int64_t{clip.y0} - s.y;
+    hi = int64_t{clip.y1 - 1} - s.y;
   }
   const int64_t k0 = std::max<int64_t>(lo, 0), k1 = std::min(hi, n);
   if (k0 > k1) return;
@@ -135,9 +137,12 @@ void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, u
 
   const int straight_x = xmajor ? sx : 0, straight_y = xmajor ? 0 : 1;
   const int64_t a_straight = 2 * minor, a_diagonal = 2 * minor - 2 * n;
-  const uint32_t xs = static_cast<uint32_t>(zb.xsize), ys = static_cast<uint32_t>(zb.ysize);
+  // Steps k0 .. k1 keep the major coordinate inside the rectangle; the minor
+  // one is tested, as an unsigned difference: one comparison, no overflow.
+  const uint32_t minor_lo = static_cast<uint32_t>(xmajor ? clip.y0 : clip.x0);
+  const uint32_t minor_size = static_cast<uint32_t>(xmajor ? clip.y1 - clip.y0 : clip.x1 - clip.x0);
   for (int64_t left = k1 - k0;; left--) {
-    if (static_cast<uint32_t>(x) < xs && static_cast<uint32_t>(y) < ys) {
+    if (static_cast<uint32_t>(xmajor ? y : x) - minor_lo < minor_size) {
       const int at = y * zb.xsize + x;
       const uint32_t dv = mbc::depth_value(z);
       if (Depth::passes(dv, zb.zbuf[at])) {
@@ -163,19 +168,25 @@ void run_line(const ZBuffer &zb, const ZBufferPoint &s, const ZBufferPoint &e, u
 using mbc::pack_point;
 
 template <class Depth>
-void draw_line(const ZBuffer &zb, const ZBufferPoint &p1, const ZBufferPoint &p2) {
+void line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &p1, const ZBufferPoint &p2) {
   // From the upper end; on a horizontal line from the left one; when the
   // ends coincide, from the first argument.
   const bool swap = p2.y < p1.y || (p2.y == p1.y && p2.x < p1.x);
   const ZBufferPoint &s = swap ? p2 : p1, &e = swap ? p1 : p2;
   const uint32_t c1 = pack_point(p1), c2 = pack_point(p2);
   if (c1 == c2)
-    run_line<false, Depth>(zb, s, e, c1);
+    run_line<false, Depth>(zb, clip, s, e, c1);
   else
-    run_line<true, Depth>(zb, s, e, 0);
+    run_line<true, Depth>(zb, clip, s, e, 0);
 }
 
 }  // namespace
+
+void mbc::draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1,
+                    const ZBufferPoint &p2) {
+  if (!depth) return line<NoDepth>(zb, clip, p1, p2);
+  with_depth_rule(zb, [&](auto rule) { line<decltype(rule)>(zb, clip, p1, p2); });
+}
 
 extern "C" {
 
@@ -192,10 +203,12 @@ void ZB_plot(ZBuffer *zb, ZBufferPoint *p) {
   });
 }
 
-void ZB_line(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) { draw_line<mbc::NoDepth>(*zb, *p1, *p2); }
+void ZB_line(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) {
+  mbc::draw_line(*zb, mbc::frame_rect(*zb), false, *p1, *p2);
+}
 
 void ZB_line_z(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) {
-  mbc::with_depth_rule(*zb, [&](auto depth) { draw_line<decltype(depth)>(*zb, *p1, *p2); });
+  mbc::draw_line(*zb, mbc::frame_rect(*zb), true, *p1, *p2);
 }
 
 }  // extern "C"

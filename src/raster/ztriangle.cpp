@@ -15,14 +15,27 @@ using mbc::Source;
 using mbc::pack_point;
 
 template <class Shader>
-void draw(const ZBuffer &zb, uint32_t flat, const ZBufferPoint *p0, const ZBufferPoint *p1, const ZBufferPoint *p2) {
+void draw(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const ZBufferPoint *p0, const ZBufferPoint *p1,
+          const ZBufferPoint *p2) {
   Shader shader(zb, flat);
-  mbc::TriangleWalk walk(zb, shader);
+  mbc::TriangleWalk walk(zb, clip, shader);
   walk.run(p0, p1, p2);
 }
 
+template <Source S, bool Blend, class Depth, bool Holes>
+void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const ZBufferPoint *p0,
+               const ZBufferPoint *p1, const ZBufferPoint *p2) {
+#if MBC_SSE2_SPANS
+  if (mbc::runtime.paths.sse2_spans)
+    return draw<mbc::sse2::SpanShader<S, Blend, Depth, Holes>>(zb, clip, flat, p0, p1, p2);
+#endif
+  draw<mbc::SpanShader<S, Blend, Depth, Holes>>(zb, clip, flat, p0, p1, p2);
+}
+
+// Only textured spans meet magenta texels, so only they have a variant that
+// draws them (ZBuffer::draw_magenta).
 template <Source S, bool Blend>
-void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
+void fill(const ZBuffer &zb, const mbc::DrawRect &clip, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
   if constexpr (S == Source::kTexture) {
     for (ZBufferPoint *p : {p0, p1, p2}) {
       p->sz = static_cast<float>(p->s) * static_cast<float>(p->z);
@@ -32,14 +45,33 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
   const uint32_t flat = pack_point(*p2);
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
-#if MBC_SSE2_SPANS
-    if (mbc::runtime.paths.sse2_spans) return draw<mbc::sse2::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
-#endif
-    draw<mbc::SpanShader<S, Blend, Depth>>(zb, flat, p0, p1, p2);
+    if constexpr (S == Source::kTexture) {
+      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, clip, flat, p0, p1, p2);
+    }
+    draw_with<S, Blend, Depth, true>(zb, clip, flat, p0, p1, p2);
   });
 }
 
+template <Source S, bool Blend>
+void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
+  fill<S, Blend>(zb, mbc::frame_rect(zb), p0, p1, p2);
+}
+
 }  // namespace
+
+void mbc::fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, ZBufferPoint *p0,
+                        ZBufferPoint *p1, ZBufferPoint *p2) {
+  switch (s) {
+    case Source::kFlat:
+      return blend ? fill<Source::kFlat, true>(zb, clip, p0, p1, p2) : fill<Source::kFlat, false>(zb, clip, p0, p1, p2);
+    case Source::kSmooth:
+      return blend ? fill<Source::kSmooth, true>(zb, clip, p0, p1, p2)
+                   : fill<Source::kSmooth, false>(zb, clip, p0, p1, p2);
+    case Source::kTexture:
+      return blend ? fill<Source::kTexture, true>(zb, clip, p0, p1, p2)
+                   : fill<Source::kTexture, false>(zb, clip, p0, p1, p2);
+  }
+}
 
 extern "C" {
 

@@ -6,6 +6,7 @@
 // caller images (RGB, RGBA or luminance bytes, scaled to 256 x 256 when
 // needed, alpha dropped) or copied from the frame.
 #include "command/record.h"
+#include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "pixel/unpack.h"
 #include "private.h"
@@ -30,6 +31,16 @@ GLTexture *find_or_create(int h) {
   return t ? t : alloc_texture(h);
 }
 
+// Puts t at the head of the bucket of name h, named h.
+void link_texture(GLTexture *t, int h) {
+  GLTexture *&head = bucket_of(h);
+  t->prev = nullptr;
+  t->next = head;
+  if (head) head->prev = t;
+  head = t;
+  t->handle = h;
+}
+
 void unlink_texture(GLTexture *t) {
   if (t->prev) {
     t->prev->next = t->next;
@@ -49,10 +60,27 @@ void delete_one(int h) {
   // The bind above leaves t current when t is texture 0 itself, or when it was
   // only recorded; texture 0 (fresh if t was texture 0) takes its place at once.
   if (c.current_texture == t) c.current_texture = find_or_create(0);
+  // Out of memory for a fresh texture 0, the deleted one serves as texture 0.
+  if (!c.current_texture) {
+    c.current_texture = t;
+    link_texture(t, 0);
+    return;
+  }
   mbc::release(t);
 }
 
-[[noreturn]] void unsupported_image() { gl_fatal_error("glTexImage2D: combination of parameters not handled!!"); }
+// An upload the library cannot store: natively the process ends, as it
+// always has; under OpenGL's conventions the upload is refused with code.
+void unsupported_image(GLenum code) {
+  if (!mbc::opengl_conventions()) gl_fatal_error("glTexImage2D: combination of parameters not handled!!");
+  mbc::set_error(code);
+}
+
+// What OpenGL says of an internal format the library cannot store: a count
+// of components (1 or 2) is a value, anything else an enumerant.
+GLenum internal_format_error(int components) {
+  return components >= 1 && components <= 4 ? GL_INVALID_VALUE : GL_INVALID_ENUM;
+}
 
 // Textures are RGB: every internal format with colour channels is stored as
 // RGB, and alpha is dropped.
@@ -84,15 +112,24 @@ const SourceFormat *source_format(int format) {
 mbc::WarnOnce levels_warned;
 
 // The upload this library stores, or null after deciding that nothing is to
-// be stored.  What it cannot express at all ends the process, as it always
-// has; a level other than 0 is only ignored, so that programs that upload
-// every level of a chain (as mipmap builders do) keep level 0.
+// be stored.  What it cannot express at all is unsupported_image; a level
+// other than 0 is only ignored, so that programs that upload every level of
+// a chain (as mipmap builders do) keep level 0.
 const SourceFormat *accepted_format(int target, int wanted_target, int level, int components, int border, int format,
                                     int type) {
   const SourceFormat *f = source_format(format);
-  if (!gl_ctx.current_texture || target != wanted_target || border != 0 || !rgb_internal_format(components) || !f ||
-      type != GL_UNSIGNED_BYTE) {
-    unsupported_image();
+  GLenum refused = GL_NO_ERROR;
+  if (target != wanted_target || !f || type != GL_UNSIGNED_BYTE)
+    refused = GL_INVALID_ENUM;
+  else if (border != 0)
+    refused = GL_INVALID_VALUE;
+  else if (!rgb_internal_format(components))
+    refused = internal_format_error(components);
+  else if (!gl_ctx.current_texture)
+    refused = GL_INVALID_OPERATION;
+  if (refused != GL_NO_ERROR) {
+    unsupported_image(refused);
+    return nullptr;
   }
   if (level != 0) {
     mbc::warn_once(levels_warned, "glTexImage: texture levels other than 0 are ignored\n");
@@ -136,13 +173,11 @@ extern "C" {
 
 GLTexture *alloc_texture(int h) {
   auto *t = mbc::zalloc_one<GLTexture>();
-  if (!t) gl_fatal_error("GL_OUT_OF_MEMORY");
-  GLTexture *&head = bucket_of(h);
-  t->prev = nullptr;
-  t->next = head;
-  if (head) head->prev = t;
-  head = t;
-  t->handle = h;
+  if (!t) {
+    mbc::out_of_memory("GL_OUT_OF_MEMORY");
+    return nullptr;
+  }
+  link_texture(t, h);
   return t;
 }
 
@@ -196,13 +231,17 @@ void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
 }
 
 // Word 1, the target, is not examined: every target binds the same object.
-void glopBindTexture(GLParam *p) { gl_ctx.current_texture = find_or_create(View<OP_BindTexture>(p).texture()); }
+// Out of memory, the binding stays as it was.
+void glopBindTexture(GLParam *p) {
+  if (GLTexture *t = find_or_create(View<OP_BindTexture>(p).texture())) gl_ctx.current_texture = t;
+}
 
 void glopTexImage2D(GLParam *p) {
   const View<OP_TexImage2D> r{p};
   const SourceFormat *f =
       accepted_format(r.target(), GL_TEXTURE_2D, r.level(), r.components(), r.border(), r.format(), r.type());
   auto *pixels = static_cast<const unsigned char *>(r.pixels());
+  if (r.width() < 0 || r.height() < 0) mbc::set_error(GL_INVALID_VALUE);
   if (!f || !pixels || r.width() < 1 || r.height() < 1) return;
   store_image(pixels, r.width(), r.height(), *f);
 }
@@ -213,6 +252,7 @@ void glopTexImage1D(GLParam *p) {
   const SourceFormat *f =
       accepted_format(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.border(), r.format(), r.type());
   auto *pixels = static_cast<const unsigned char *>(r.pixels());
+  if (r.width() < 0) mbc::set_error(GL_INVALID_VALUE);
   if (!f || !pixels || r.width() < 1) return;
   store_image(pixels, r.width(), 1, *f);
 }

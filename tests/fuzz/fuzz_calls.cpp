@@ -208,11 +208,17 @@ unsigned char rgb[67 * 72 * 4 + 64];
 unsigned char edge_flags[pool_elements * 4];
 uint32_t texture_pixels[256 * 256];
 GLuint names[2100];
+// Small selection and feedback buffers, so that the render modes the input
+// chooses record and overflow.
+GLuint select_words[24];
+GLfloat feedback_values[96];
 uint32_t copy_out[max_frame * max_frame * 2];
 
 void run(Input &in) {
   frame = ZB_open(32, 24, ZB_MODE_RGBA, nullptr);
   glInit(frame);
+  glSelectBuffer(24, select_words);
+  glFeedbackBuffer(96, GL_4D_COLOR_TEXTURE, feedback_values);
   if (in.byte() & 1) glSetResizeCallback(resize_frame);
   for (size_t k = 0; k < sizeof pool / sizeof pool[0]; k++) pool[k] = static_cast<float>(k % 7) * 0.3f - 1.0f;
   for (size_t k = 0; k < sizeof pixels / sizeof pixels[0]; k++) pixels[k] = static_cast<uint32_t>(k * 2654435761u);
@@ -574,7 +580,7 @@ void run(Input &in) {
         }
         break;
       case 62:  // the frame buffer under the context: resized, copied, post-processed
-        switch (in.byte() % 12) {
+        switch (in.byte() % 13) {
           case 3:
             glDepthFunc(in.e({GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_ALWAYS}));
             break;
@@ -641,6 +647,36 @@ void run(Input &in) {
             else
               glDisableClientState(GL_EDGE_FLAG_ARRAY);
             break;
+          case 12: {  // evaluators: maps within the pool, small grids and meshes
+            const GLenum target = static_cast<GLenum>(in.byte() & 1 ? GL_MAP1_COLOR_4 : GL_MAP2_COLOR_4) +
+                                  static_cast<GLenum>(in.small(-1, 9));
+            switch (in.byte() % 6) {
+              case 0:
+                glMap1f(target, in.f(), in.f(), in.small(-1, 8), in.small(-1, 9), pool);
+                break;
+              case 1:
+                glMap2f(target, in.f(), in.f(), in.small(-1, 8), in.small(-1, 9), in.f(), in.f(), in.small(-1, 64),
+                        in.small(-1, 9), pool);
+                break;
+              case 2:
+                (in.byte() & 1 ? glEnable : glDisable)(in.byte() & 1 ? target : GL_AUTO_NORMAL);
+                break;
+              case 3:
+                glMapGrid2f(in.small(-1, 16), in.f(), in.f(), in.small(-1, 16), in.f(), in.f());
+                break;
+              case 4:
+                glEvalMesh2(in.pick({GL_POINT, GL_LINE, GL_FILL, GL_POINTS}), in.small(-2, 17), in.small(-2, 17),
+                            in.small(-2, 17), in.small(-2, 17));
+                break;
+              default: {
+                GLfloat coefficients[9 * 9 * 4];  // the largest map defined above
+                glEvalCoord2f(in.f(), in.f());
+                glEvalPoint1(in.i());
+                glGetMapfv(target, in.pick({GL_COEFF, GL_ORDER, GL_DOMAIN}), coefficients);
+              }
+            }
+            break;
+          }
           case 0:
             ZB_resize(frame, nullptr, in.small(0, max_frame), in.small(0, max_frame));
             break;   // empty frames too

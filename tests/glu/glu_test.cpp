@@ -72,6 +72,39 @@ TEST_F(Glu, Ortho2DRectangleCoversItsPixels) {
   EXPECT_EQ(pixel(16, size - 1 - 44), 0u);
 }
 
+// Picking: a pick matrix around the rectangle selects it with its name;
+// around empty space nothing is hit.  Nothing is drawn either way.
+TEST_F(Glu, PickMatrixSelectsWhatLiesUnderThePick) {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  struct Case {
+    double x, y;
+    GLint hits;
+  };
+  for (const Case &c : {Case{16.0, 20.0, 1}, Case{50.0, 20.0, 0}}) {
+    GLuint buf[8] = {};
+    glSelectBuffer(8, buf);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPickMatrix(c.x, c.y, 4.0, 4.0, viewport);
+    gluOrtho2D(0.0, size, 0.0, size);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadName(7);
+    glRecti(8, 8, 24, 40);
+    ASSERT_EQ(glRenderMode(GL_RENDER), c.hits) << c.x;
+    if (c.hits) {
+      EXPECT_EQ(buf[0], 1u);
+      EXPECT_NEAR(static_cast<double>(buf[1]), 2147483648.0, 1.0);  // z = 0 lies halfway to the far plane
+      EXPECT_EQ(buf[2], buf[1]);
+      EXPECT_EQ(buf[3], 7u);
+    }
+  }
+  EXPECT_EQ(pixel(16, size - 1 - 20), 0u);
+}
+
 TEST_F(Glu, LitSphereIsRoundAndBrightestFacingTheLight) {
   glMatrixMode(GL_PROJECTION);
   gluPerspective(45.0, 1.0, 1.0, 10.0);
@@ -99,6 +132,37 @@ TEST_F(Glu, LitSphereIsRoundAndBrightestFacingTheLight) {
   }
   const GLuint rim = pixel(32 + 13, 32);
   EXPECT_GT(centre & 0xFFu, rim & 0xFFu) << "the centre faces the light, the rim turns away";
+}
+
+// GLU draws NURBS through the evaluators: glMap2f, glMapGrid2f, glEvalMesh2.
+TEST_F(Glu, NurbsSurfaceCoversItsPatch) {
+  GLfloat points[4][4][3];
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) {
+      points[j][i][0] = -0.5f + i / 3.0f;
+      points[j][i][1] = -0.5f + j / 3.0f;
+      points[j][i][2] = (i == 1 || i == 2) && (j == 1 || j == 2) ? 0.3f : 0.0f;
+    }
+  GLfloat knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  glColor3f(0.0f, 1.0f, 0.0f);
+  GLUnurbs *n = gluNewNurbsRenderer();
+  ASSERT_NE(n, nullptr);
+  gluBeginSurface(n);
+  gluNurbsSurface(n, 8, knots, 8, knots, 4 * 3, 3, &points[0][0][0], 4, 4, GL_MAP2_VERTEX_3);
+  gluEndSurface(n);
+  gluDeleteNurbsRenderer(n);
+  EXPECT_EQ(glIsEnabled(GL_MAP2_VERTEX_3), GL_FALSE) << "GLU restores the evaluator group it pushed";
+
+  // The patch spans the middle half of the frame, 16 .. 47 on both axes.
+  int covered = 0;
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) covered += pixel(x, y) != 0;
+  EXPECT_GT(covered, 28 * 28);
+  EXPECT_LT(covered, 34 * 34);
+  EXPECT_EQ(pixel(32, 32), 0x00FE00u);
+  EXPECT_EQ(pixel(20, 44), 0x00FE00u);
+  EXPECT_EQ(pixel(8, 32), 0u);
+  EXPECT_EQ(pixel(32, 56), 0u);
 }
 
 }  // namespace

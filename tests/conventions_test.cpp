@@ -1,0 +1,411 @@
+// The two conventions side by side: every row runs the same calls in a
+// native context (glInit) and in one that follows OpenGL's (glInitOpenGL)
+// and gives what each observes.
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "support/fixture.h"
+
+namespace {
+
+using mbc::Conventions;
+
+constexpr int kSize = 16;
+
+// A context of either convention over a kSize x kSize frame, cleared to black
+// with every depth word 0, identity matrices.
+class Frame {
+ public:
+  explicit Frame(Conventions c) : zb_(ZB_open(kSize, kSize, ZB_MODE_RGBA, nullptr)) {
+    if (c == Conventions::opengl)
+      glInitOpenGL(zb_);
+    else
+      glInit(zb_);
+    mbc::rearm_warnings();
+    ZB_clear(zb_, 1, 0, 1, 0, 0, 0);
+  }
+  ~Frame() {
+    glClose();
+    ZB_close(zb_);
+  }
+  Frame(const Frame &) = delete;
+  Frame &operator=(const Frame &) = delete;
+  uint32_t pixel(int x, int y) const { return zb_->pbuf[y * kSize + x]; }
+  uint16_t depth(int x, int y) const { return zb_->zbuf[y * kSize + x]; }
+  // The first row (from the top) holding a pixel other than black, or -1.
+  int first_lit_row() const {
+    for (int y = 0; y < kSize; y++)
+      for (int x = 0; x < kSize; x++)
+        if (pixel(x, y) != 0) return y;
+    return -1;
+  }
+  int lit_pixels() const {
+    int n = 0;
+    for (int k = 0; k < kSize * kSize; k++) n += zb_->pbuf[k] != 0;
+    return n;
+  }
+  // The first column of row y holding a pixel other than black, or -1.
+  int first_lit_column(int y) const {
+    for (int x = 0; x < kSize; x++)
+      if (pixel(x, y) != 0) return x;
+    return -1;
+  }
+
+ private:
+  ZBuffer *zb_;
+};
+
+// A square over the whole view volume at depth z.
+void square(float z, float r = 1, float g = 1, float b = 1) {
+  glColor3f(r, g, b);
+  glBegin(GL_QUADS);
+  glVertex3f(-1, -1, z);
+  glVertex3f(1, -1, z);
+  glVertex3f(1, 1, z);
+  glVertex3f(-1, 1, z);
+  glEnd();
+}
+
+struct Row {
+  const char *point;
+  std::function<int64_t(Frame &)> observe;
+  int64_t native, opengl;
+};
+
+int64_t observed(Conventions c, const Row &row) {
+  Frame f(c);
+  return row.observe(f);
+}
+
+const std::vector<Row> &rows() {
+  static const std::vector<Row> table = {
+      {"glViewport counts y from the bottom row",
+       [](Frame &f) -> int64_t {
+         glViewport(0, 0, kSize, 4);
+         square(0);
+         return f.first_lit_row();
+       },
+       0, kSize - 4},
+      {"glScissor counts y from the bottom row",
+       [](Frame &f) -> int64_t {
+         glScissor(0, 2, kSize, 3);
+         glEnable(GL_SCISSOR_TEST);
+         glClearColor(1, 1, 1, 1);
+         glClear(GL_COLOR_BUFFER_BIT);
+         return f.first_lit_row();
+       },
+       2, kSize - 5},
+      {"an empty viewport draws nothing",
+       [](Frame &f) -> int64_t {
+         if (mbc::opengl_conventions()) glViewport(0, 0, 0, 4);  // natively this would end the process
+         square(0);
+         return f.lit_pixels();
+       },
+       kSize *kSize, 0},
+      {"GL_LESS passes an equal depth natively, only a nearer one under OpenGL",
+       [](Frame &f) -> int64_t {
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_LESS);
+         square(0, 1, 0, 0);
+         square(0, 0, 1, 0);
+         return f.pixel(8, 8);
+       },
+       0x00FE00, 0xFE0000},
+      {"glClearDepth: the word a depth clear writes",
+       [](Frame &f) -> int64_t {
+         glClearDepth(0.5);
+         glClear(GL_DEPTH_BUFFER_BIT);
+         return f.depth(3, 3);
+       },
+       0, 32768},
+      {"GL_DEPTH_CLEAR_VALUE reads the clear depth",
+       [](Frame &) -> int64_t {
+         glClearDepth(0.25);
+         GLfloat v = -1;
+         glGetFloatv(GL_DEPTH_CLEAR_VALUE, &v);
+         return static_cast<int64_t>(v * 100);
+       },
+       100, 25},
+      {"the word of depth 0 (window depth 0.5)",
+       [](Frame &f) -> int64_t {
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         square(0);
+         return f.depth(8, 8);
+       },
+       32768, 32768},
+      {"the word of the near plane",
+       [](Frame &f) -> int64_t {
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         square(-1);
+         return f.depth(8, 8);
+       },
+       0, 0xFFFF},
+      {"glDepthRange(0, 0.5) maps depth 0 to window depth 0.25",
+       [](Frame &f) -> int64_t {
+         glDepthRange(0, 0.5);
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         square(0);
+         return f.depth(8, 8);
+       },
+       49152, 49151},
+      {"glDepthRange moves the raster position's window depth (x 1000)",
+       [](Frame &) -> int64_t {
+         glDepthRange(0.5, 1);
+         glRasterPos3f(0, 0, 0);
+         GLfloat v[4] = {};
+         glGetFloatv(GL_CURRENT_RASTER_POSITION, v);
+         return std::lround(v[2] * 1000);
+       },
+       0, 750},
+      {"glDepthRange moves the raster position's depth word",
+       [](Frame &) -> int64_t {
+         glDepthRange(0, 0.5);
+         glRasterPos3f(0, 0, 0);
+         return gl_ctx.rasterpos_zz;
+       },
+       49152, 49151},
+      {"glVertex4f divides by w",
+       [](Frame &f) -> int64_t {
+         glBegin(GL_POINTS);
+         glVertex4f(0.5f, 0, 0, 2);
+         glEnd();
+         return f.first_lit_column(7);
+       },
+       11, 9},
+      {"a vertex with negative w lies outside the view volume",
+       [](Frame &f) -> int64_t {
+         glBegin(GL_POINTS);
+         glVertex4f(0, 0, 0, -1);
+         glEnd();
+         return f.lit_pixels();
+       },
+       1, 0},
+      {"glRasterPos4f divides by w",
+       [](Frame &) -> int64_t {
+         glRasterPos4f(0.5f, 0, 0, 2);
+         return static_cast<int64_t>(gl_ctx.rasterpos.v[0]);
+       },
+       11, 9},
+      {"the current colour's alpha after initialisation (x 100)",
+       [](Frame &) -> int64_t { return static_cast<int64_t>(gl_ctx.current_color.v[3] * 100); }, 0, 100},
+      {"the initial unpack alignment",
+       [](Frame &) -> int64_t {
+         GLint a = 0;
+         glGetIntegerv(GL_UNPACK_ALIGNMENT, &a);
+         return a;
+       },
+       1, 4},
+      {"a specular highlight without a library call",
+       [](Frame &f) -> int64_t {
+         const GLfloat none[] = {0, 0, 0, 1}, white[] = {1, 1, 1, 1};
+         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, none);
+         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+         glEnable(GL_LIGHTING);
+         glEnable(GL_LIGHT0);
+         glNormal3f(0, 0, 1);
+         square(0);
+         return f.pixel(8, 8);
+       },
+       0, 0xFEFEFE},
+      {"a magenta texel",
+       [](Frame &f) -> int64_t {
+         const unsigned char magenta[4 * 3] = {255, 0, 255, 255, 0, 255, 255, 0, 255, 255, 0, 255};
+         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+         glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, magenta);
+         glEnable(GL_TEXTURE_2D);
+         glBegin(GL_QUADS);
+         glTexCoord2f(0, 0), glVertex3f(-1, -1, 0);
+         glTexCoord2f(1, 0), glVertex3f(1, -1, 0);
+         glTexCoord2f(1, 1), glVertex3f(1, 1, 0);
+         glTexCoord2f(0, 1), glVertex3f(-1, 1, 0);
+         glEnd();
+         return f.pixel(8, 8);
+       },
+       0, 0xFE00FE},
+  };
+  return table;
+}
+
+TEST(Conventions, EachPointNativeAndOpenGL) {
+  for (const Row &row : rows()) {
+    EXPECT_EQ(observed(Conventions::native, row), row.native) << "native: " << row.point;
+    EXPECT_EQ(observed(Conventions::opengl, row), row.opengl) << "OpenGL: " << row.point;
+  }
+}
+
+// Every depth function against a stored surface at window depth 0.5, with a
+// new triangle, segment or point nearer, at the same depth and farther.
+// Natively the functions the one rule cannot express draw as GL_LEQUAL does.
+TEST(Conventions, DepthFunctions) {
+  struct Case {
+    GLenum func;
+    bool native[3], opengl[3];  // drawn when nearer, equal, farther
+  };
+  const Case cases[] = {
+      {GL_NEVER, {false, false, false}, {false, false, false}}, {GL_LESS, {true, true, false}, {true, false, false}},
+      {GL_EQUAL, {true, true, false}, {false, true, false}},    {GL_LEQUAL, {true, true, false}, {true, true, false}},
+      {GL_GREATER, {true, true, false}, {false, false, true}},  {GL_NOTEQUAL, {true, true, false}, {true, false, true}},
+      {GL_GEQUAL, {true, true, false}, {false, true, true}},    {GL_ALWAYS, {true, true, true}, {true, true, true}},
+  };
+  const float depths[3] = {-0.5f, 0, 0.5f};
+  const GLenum shapes[] = {GL_QUADS, GL_LINES, GL_POINTS};
+  for (const Conventions c : {Conventions::native, Conventions::opengl}) {
+    for (const Case &k : cases) {
+      for (int d = 0; d < 3; d++) {
+        for (const GLenum shape : shapes) {
+          Frame f(c);
+          glEnable(GL_DEPTH_TEST);
+          glDepthFunc(GL_ALWAYS);
+          square(0, 1, 0, 0);
+          glDepthFunc(k.func);
+          if (shape == GL_QUADS) {
+            square(depths[d], 0, 0, 1);
+          } else {
+            glColor3f(0, 0, 1);
+            glBegin(shape);
+            if (shape == GL_LINES) glVertex3f(-1, 0, depths[d]);
+            glVertex3f(shape == GL_LINES ? 1.0f : 0.0f, 0, depths[d]);
+            glEnd();
+          }
+          const bool want = (c == Conventions::native ? k.native : k.opengl)[d];
+          EXPECT_EQ(f.pixel(7, 7), want ? 0x0000FEu : 0xFE0000u)
+              << "primitive 0x" << std::hex << shape << ", function 0x" << k.func << std::dec << ", depth " << d
+              << (c == Conventions::native ? ", native" : ", OpenGL");
+        }
+      }
+    }
+  }
+}
+
+// What ends a native process is an OpenGL error (or nothing) under OpenGL's
+// conventions, and the state stays as it was.
+TEST(Conventions, RefusedInsteadOfEndingTheProcess) {
+  struct Case {
+    const char *name;
+    void (*call)();
+    const char *native_message;  // the fatal message
+    GLenum opengl_error;
+  };
+  static const unsigned char texel[4] = {1, 2, 3, 4};
+  const Case cases[] = {
+      {"empty viewport", [] { glViewport(0, 0, 0, 4); }, "size too small", GL_NO_ERROR},
+      {"negative viewport", [] { glViewport(0, 0, -1, 4); }, "size too small", GL_INVALID_VALUE},
+      {"alpha texture", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
+       "not handled", GL_INVALID_ENUM},
+      {"two components", [] { glTexImage2D(GL_TEXTURE_2D, 0, 2, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
+       "not handled", GL_INVALID_VALUE},
+      {"bordered texture", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, texel); },
+       "not handled", GL_INVALID_VALUE},
+      {"float texels", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_FLOAT, texel); }, "not handled",
+       GL_INVALID_ENUM},
+      {"wrong target", [] { glTexImage1D(GL_TEXTURE_2D, 0, GL_RGB, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
+       "not handled", GL_INVALID_ENUM},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case &k : cases) {
+    {
+      Frame f(Conventions::native);
+      EXPECT_DEATH(k.call(), k.native_message) << k.name;
+    }
+    Frame f(Conventions::opengl);
+    GLint before[4] = {};
+    glGetIntegerv(GL_VIEWPORT, before);
+    k.call();
+    EXPECT_EQ(glGetError(), k.opengl_error) << k.name;
+    GLint after[4] = {};
+    glGetIntegerv(GL_VIEWPORT, after);
+    if (k.opengl_error != GL_NO_ERROR) {
+      EXPECT_EQ(after[2], before[2]) << k.name;
+    }
+  }
+}
+
+// Every allocation fails while one lives.
+class NoMemory {
+ public:
+  NoMemory() : alloc_(mbc::alloc_hook), zalloc_(mbc::zalloc_hook) {
+    mbc::alloc_hook = mbc::zalloc_hook = [](size_t) -> void * { return nullptr; };
+  }
+  ~NoMemory() {
+    mbc::alloc_hook = alloc_;
+    mbc::zalloc_hook = zalloc_;
+  }
+  NoMemory(const NoMemory &) = delete;
+  NoMemory &operator=(const NoMemory &) = delete;
+
+ private:
+  void *(*alloc_)(size_t);
+  void *(*zalloc_)(size_t);
+};
+
+// Running out of memory in a command: GL_OUT_OF_MEMORY and the state as it
+// was under OpenGL's conventions (natively the process ends).
+TEST(Conventions, OutOfMemoryIsAnError) {
+  struct Case {
+    const char *name;
+    std::function<void()> call;
+    std::function<bool()> unchanged;
+  };
+  static GLuint made[2];
+  static GLTexture *bound;
+  const std::vector<Case> cases = {
+      {"glBindTexture",
+       [] {
+         bound = gl_ctx.current_texture;
+         glBindTexture(GL_TEXTURE_2D, 7);
+       },
+       [] { return gl_ctx.current_texture == bound && !glIsTexture(7); }},
+      {"glGenLists", [] { made[0] = glGenLists(3); }, [] { return made[0] == 0 && !glIsList(1) && !glIsList(2); }},
+      {"glNewList", [] { glNewList(5, GL_COMPILE); }, [] { return gl_ctx.compile_flag == 0; }},
+      {"glGenBuffers", [] { glGenBuffers(2, made); }, [] { return made[0] == 0 && made[1] == 0; }},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case &k : cases) {
+    {
+      Frame f(Conventions::native);
+      EXPECT_DEATH(
+          {
+            NoMemory none;
+            k.call();
+          },
+          "GL_OUT_OF_MEMORY|allocate")
+          << k.name;
+    }
+    Frame f(Conventions::opengl);
+    {
+      NoMemory none;
+      k.call();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_OUT_OF_MEMORY)) << k.name;
+    EXPECT_TRUE(k.unchanged()) << k.name;
+  }
+}
+
+// The handlers' refusals raise OpenGL's errors under both conventions.
+TEST(Conventions, RefusalsRaiseErrors) {
+  struct Case {
+    const char *name;
+    void (*call)();
+    GLenum error;
+  };
+  const Case cases[] = {
+      {"glScissor with a negative size", [] { glScissor(0, 0, -1, 2); }, GL_INVALID_VALUE},
+      {"glDepthFunc with no function", [] { glDepthFunc(GL_RGB); }, GL_INVALID_ENUM},
+      {"glTexImage2D with a negative width",
+       [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, -1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr); }, GL_INVALID_VALUE},
+  };
+  for (const Conventions c : {Conventions::native, Conventions::opengl}) {
+    for (const Case &k : cases) {
+      Frame f(c);
+      k.call();
+      EXPECT_EQ(glGetError(), k.error) << k.name;
+    }
+  }
+}
+
+}  // namespace
