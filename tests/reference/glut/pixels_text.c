@@ -4,7 +4,8 @@
  * glDrawPixels, a caption is drawn with glBitmap, and the image is read back
  * with glReadPixels, checked against what was drawn, and drawn again
  * beside itself from what was read.  The projection is glOrtho over the
- * window in pixels, y up, shifted by the classic 0.375 pixel; the window is
+ * window in pixels, y up; the images sit on whole window coordinates and the
+ * text is drawn under the classic shift of 0.375 pixel.  The window is
  * single-buffered and the display ends with glFlush.
  */
 #include <GL/glut.h>
@@ -52,7 +53,6 @@ static void reshape(int width, int height) {
   glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glTranslatef(0.375f, 0.375f, 0.0f);
 }
 
 /* Each glyph at twice its size: every bitmap row and column doubled. */
@@ -63,7 +63,10 @@ static void caption(int x, int y) {
     for (int r = 0; r < 14; r++)
       for (int c = 0; c < 10; c++)
         if (glyphs[g][r / 2] & (0x80 >> (c / 2))) big[g][r][c / 8] |= (GLubyte)(0x80 >> (c % 8));
+  glPushMatrix();
+  glTranslatef(0.375f, 0.375f, 0.0f);
   glRasterPos2i(x, y);
+  glPopMatrix();
   for (int g = 0; g < 7; g++) glBitmap(10, 14, 0.0f, 0.0f, 14.0f, 0.0f, &big[g][0][0]);
 }
 
