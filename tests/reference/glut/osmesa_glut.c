@@ -50,14 +50,7 @@ int glutCreateWindow(const char *title) {
 
 void glutDisplayFunc(void (*func)(void)) { display_callback = func; }
 void glutReshapeFunc(void (*func)(int, int)) { reshape_callback = func; }
-void glutPostRedisplay(void) {}
 void glutSwapBuffers(void) { glFlush(); }
-
-int glutGet(GLenum what) {
-  if (what == GLUT_WINDOW_WIDTH) return window_width;
-  if (what == GLUT_WINDOW_HEIGHT) return window_height;
-  return 0;
-}
 
 /* OSMesa's rows run from the bottom (its default y-up layout); the file's
    from the top. */

@@ -18,23 +18,17 @@ extern "C" {
 #define GLUT_DOUBLE 2
 #define GLUT_DEPTH 16
 
-#define GLUT_WINDOW_WIDTH 102
-#define GLUT_WINDOW_HEIGHT 103
-
 void glutInit(int *argcp, char **argv);
 void glutInitDisplayMode(unsigned int mode);
 void glutInitWindowSize(int width, int height);
 int glutCreateWindow(const char *title);
 void glutDisplayFunc(void (*func)(void));
 void glutReshapeFunc(void (*func)(int width, int height));
-void glutPostRedisplay(void);
 void glutSwapBuffers(void);
-int glutGet(GLenum what);
 void glutMainLoop(void);
 
 /* The toolkit's own shapes (glut/shapes.cpp, glut/teapot.cpp), linked in. */
 void glutSolidSphere(GLdouble radius, GLint slices, GLint stacks);
-void glutSolidCube(GLdouble size);
 void glutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks);
 void glutSolidTorus(GLdouble innerRadius, GLdouble outerRadius, GLint sides, GLint rings);
 void glutSolidTeapot(GLdouble size);
