@@ -146,6 +146,8 @@ TEST_P(Errors, RefusedStateIsKeptOnlyUnderNativeConventions) {
   const bool opengl = GetParam() == mbc::Conventions::opengl;
   EXPECT_EQ(size, opengl ? 1.0f : -2.0f);
   EXPECT_EQ(face, opengl ? GL_BACK : GL_LEFT);
+  glFrontFace(GL_FRONT);
+  EXPECT_EQ(gl_ctx.current_front_face, opengl ? 0 : 1) << "natively any mode but GL_CCW is clockwise";
 }
 
 TEST_P(Errors, TextureObjects) {

@@ -602,9 +602,11 @@ void mbc::compile_array_element(GLint i) {
 // Indices past the largest element number a record can carry are not issued.
 void mbc::draw_elements(GLenum mode, const ElementSource &e) {
   const GLContext &c = gl_ctx;
-  if (mode > GL_POLYGON) mbc::set_error(GL_INVALID_ENUM);
-  if (e.count < 0) mbc::set_error(GL_INVALID_VALUE);
-  if (c.in_begin) mbc::set_error(GL_INVALID_OPERATION);
+  const GLenum refused = mode > GL_POLYGON ? GL_INVALID_ENUM
+                         : e.count < 0     ? GL_INVALID_VALUE
+                         : c.in_begin      ? GL_INVALID_OPERATION
+                                           : GL_NO_ERROR;
+  if (refused != GL_NO_ERROR && mbc::refuse(refused)) return;
   // Edge flags from an array (outline drawing of arrays, rare) take the
   // element records' path, which reads them, rather than a set of element
   // readers of their own.

@@ -81,9 +81,10 @@ void glShadeModel(GLenum mode) {
   Record<OP_ShadeModel>().mode(as_int(mode)).send();
 }
 void glCullFace(GLenum mode) { Record<OP_CullFace>().mode(as_int(mode)).send(); }
-// Any mode but GL_CCW is clockwise, as it always was; one that is neither is an error.
+// Natively any mode but GL_CCW is clockwise, as it always was; one that is
+// neither is an error, which changes nothing under OpenGL's conventions.
 void glFrontFace(GLenum mode) {
-  if (mode != GL_CW && mode != GL_CCW) mbc::set_error(GL_INVALID_ENUM);
+  if (mode != GL_CW && mode != GL_CCW && mbc::refuse(GL_INVALID_ENUM)) return;
   Record<OP_FrontFace>().clockwise(mode == GL_CCW ? 0 : 1).send();
 }
 void glPolygonMode(GLenum face, GLenum mode) { Record<OP_PolygonMode>().face(as_int(face)).mode(as_int(mode)).send(); }
