@@ -190,6 +190,7 @@ void glInitTextures(void) {
 // names never move the range; nothing is created until a name is bound.
 void glGenTextures(GLsizei n, GLuint *textures) {
   if (mbc::no_context()) return;
+  if (n < 0) return mbc::set_error(GL_INVALID_VALUE);
   int largest = 0;
   for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
     for (GLTexture *t = gl_ctx.shared_state.texture_hash_table[k]; t; t = t->next) {
@@ -201,6 +202,7 @@ void glGenTextures(GLsizei n, GLuint *textures) {
 
 void glDeleteTextures(GLsizei n, const GLuint *textures) {
   if (mbc::no_context()) return;
+  if (n < 0) return mbc::set_error(GL_INVALID_VALUE);
   mbc::flush_vertices();
   for (GLsizei i = 0; i < n; i++) delete_one(static_cast<int>(textures[i]));
 }
@@ -212,6 +214,10 @@ GLboolean glIsTexture(GLuint texture) {
 
 GLboolean glAreTexturesResident(GLsizei n, const GLuint *textures, GLboolean *residences) {
   if (mbc::no_context()) return GL_FALSE;
+  if (n < 0) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return GL_FALSE;
+  }
   GLboolean all = 1;
   for (GLsizei i = 0; i < n; i++) {
     residences[i] = glIsTexture(textures[i]);
@@ -230,10 +236,13 @@ void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
   return t->images[0].pixmap;
 }
 
-// Word 1, the target, is not examined: every target binds the same object.
-// Out of memory, the binding stays as it was.
+// Every target binds the same object; one that is no texture target is an
+// error (and binds nothing under OpenGL's conventions).  Out of memory, the
+// binding stays as it was.
 void glopBindTexture(GLParam *p) {
-  if (GLTexture *t = find_or_create(View<OP_BindTexture>(p).texture())) gl_ctx.current_texture = t;
+  const View<OP_BindTexture> r{p};
+  if (r.target() != GL_TEXTURE_1D && r.target() != GL_TEXTURE_2D && mbc::refuse(GL_INVALID_ENUM)) return;
+  if (GLTexture *t = find_or_create(r.texture())) gl_ctx.current_texture = t;
 }
 
 void glopTexImage2D(GLParam *p) {
@@ -271,6 +280,7 @@ void glopCopyTexImage2D(GLParam *p) {
   const bool full = r.target() == GL_TEXTURE_2D && r.height() == tex_size;
   if (c.readbuffer != GL_FRONT || !c.current_texture || !(one_row || full) || r.level() != 0 || r.border() != 0 ||
       r.width() != tex_size) {
+    mbc::set_error(r.width() < 0 || r.height() < 0 || r.level() < 0 ? GL_INVALID_VALUE : GL_INVALID_OPERATION);
     return;
   }
   const ZBuffer &zb = *c.zb;
