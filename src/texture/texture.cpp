@@ -9,6 +9,7 @@
 #include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "pixel/unpack.h"
+#include "pixel/window_rows.h"
 #include "private.h"
 
 using mbc::View;
@@ -167,6 +168,42 @@ int wrap(int64_t v, int n) {
   return static_cast<int>(r < 0 ? r + n : r);
 }
 
+// glCopyTexImage under OpenGL's conventions: the width x height rectangle
+// of window pixels from (x, y), y counted from the bottom row, becomes the
+// image (its bottom row the image's row 0), stored at 256 x 256 by nearest
+// pixel as uploads are.  Pixels outside the frame read as black.
+void copy_window_rect(const View<OP_CopyTexImage2D> &r) {
+  GLContext &c = gl_ctx;
+  const int target = r.target(), width = r.width(), height = r.height();
+  GLenum refused = GL_NO_ERROR;
+  if (target != GL_TEXTURE_2D && target != GL_TEXTURE_1D)
+    refused = GL_INVALID_ENUM;
+  else if (width < 0 || height < 0 || r.level() < 0 || r.border() != 0 || (target == GL_TEXTURE_1D && height != 1))
+    refused = GL_INVALID_VALUE;
+  else if (!rgb_internal_format(r.internalformat()))
+    refused = internal_format_error(r.internalformat());
+  else if (c.readbuffer != GL_FRONT || !c.current_texture)
+    refused = GL_INVALID_OPERATION;
+  if (refused != GL_NO_ERROR) return mbc::set_error(refused);
+  const ZBuffer &zb = *c.zb;
+  if (r.level() != 0 || width == 0 || height == 0) return;
+  GLTextureImage &im = c.current_texture->images[0];
+  im.xsize = tex_size;
+  im.ysize = tex_size;
+  const uint64_t xinc = static_cast<uint64_t>(width) * 65536 / tex_size;
+  const uint64_t yinc = static_cast<uint64_t>(height) * 65536 / tex_size;
+  for (int j = 0; j < tex_size; j++) {
+    const int64_t row = mbc::frame_row(int64_t{r.y()} + static_cast<int64_t>((j * yinc) >> 16), zb.ysize);
+    uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
+    for (int i = 0; i < tex_size; i++) {
+      const int64_t col = int64_t{r.x()} + static_cast<int64_t>((i * xinc) >> 16);
+      const bool inside = row >= 0 && row < zb.ysize && col >= 0 && col < zb.xsize;
+      dst[i] =
+          inside ? zb.pbuf[static_cast<size_t>(row) * static_cast<size_t>(zb.xsize) + static_cast<size_t>(col)] : 0;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -273,6 +310,7 @@ void glopTexImage1D(GLParam *p) {
 // Word 3, the internal format, is not examined.
 void glopCopyTexImage2D(GLParam *p) {
   const View<OP_CopyTexImage2D> r{p};
+  if (mbc::opengl_conventions()) return copy_window_rect(r);
   GLContext &c = gl_ctx;
   const int x = r.x();
   const int y = r.y();
