@@ -189,7 +189,7 @@ const std::vector<Row> &rows() {
          glRasterPos4f(0.5f, 0, 0, 2);
          return static_cast<int64_t>(gl_ctx.rasterpos.v[0]);
        },
-       11, 9},
+       11, 10},  // OpenGL: (0.25 + 1) x 16 / 2
       {"the current colour's alpha after initialisation (x 100)",
        [](Frame &) -> int64_t { return static_cast<int64_t>(gl_ctx.current_color.v[3] * 100); }, 0, 100},
       {"the initial unpack alignment",
