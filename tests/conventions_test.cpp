@@ -350,6 +350,7 @@ TEST(Conventions, OutOfMemoryIsAnError) {
     const char *name;
     std::function<void()> call;
     std::function<bool()> unchanged;
+    const char *native_message = "GL_OUT_OF_MEMORY";
   };
   static GLuint made[2];
   static GLTexture *bound;
@@ -361,7 +362,8 @@ TEST(Conventions, OutOfMemoryIsAnError) {
        },
        [] { return gl_ctx.current_texture == bound && !glIsTexture(7); }},
       {"glGenLists", [] { made[0] = glGenLists(3); }, [] { return made[0] == 0 && !glIsList(1) && !glIsList(2); }},
-      {"glNewList", [] { glNewList(5, GL_COMPILE); }, [] { return gl_ctx.compile_flag == 0; }},
+      {"glNewList", [] { glNewList(5, GL_COMPILE); }, [] { return gl_ctx.compile_flag == 0; },
+       "Could not find or allocate list"},
       {"glGenBuffers", [] { glGenBuffers(2, made); }, [] { return made[0] == 0 && made[1] == 0; }},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -373,7 +375,7 @@ TEST(Conventions, OutOfMemoryIsAnError) {
             NoMemory none;
             k.call();
           },
-          "GL_OUT_OF_MEMORY|allocate")
+          k.native_message)
           << k.name;
     }
     Frame f(Conventions::opengl);
