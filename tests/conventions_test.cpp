@@ -168,6 +168,18 @@ const std::vector<Row> &rows() {
          return gl_ctx.rasterpos_zz;
        },
        49152, 49151},
+      {"a pixel rectangle writes the raster position's word through glDepthRange",
+       [](Frame &f) -> int64_t {
+         const unsigned char white[4] = {255, 255, 255, 255};
+         glDepthRange(0, 0.5);
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         glRasterPos3f(0, 0, 0);
+         glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
+         const int y = f.first_lit_row();
+         return y < 0 ? -1 : f.depth(f.first_lit_column(y), y);
+       },
+       49152, 49151},
       {"glVertex4f divides by w",
        [](Frame &f) -> int64_t {
          glBegin(GL_POINTS);
