@@ -201,7 +201,7 @@ const std::vector<Row> &rows() {
          glRasterPos4f(0.5f, 0, 0, 2);
          return static_cast<int64_t>(gl_ctx.rasterpos.v[0]);
        },
-       11, 9},
+       11, 10},  // OpenGL: (0.25 + 1) x 16 / 2
       {"the current colour's alpha after initialisation (x 100)",
        [](Frame &) -> int64_t { return static_cast<int64_t>(gl_ctx.current_color.v[3] * 100); }, 0, 100},
       {"the initial unpack alignment",
@@ -503,6 +503,34 @@ TEST(Conventions, RefusalsRaiseErrors) {
       EXPECT_EQ(glGetError(), k.error) << k.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Under OpenGL's conventions a copy takes the window rectangle from (x, y)
+// with y from the bottom, its bottom row becoming the image's row 0; the
+// library's own copy reads the 256 rows above row y from the top.
+TEST(Conventions, CopyTexImageReadsTheWindowRectangle) {
+  Frame f(Conventions::opengl);
+  ZBuffer &zb = *gl_ctx.zb;
+  // Window row 0 is the frame's last row; mark window (1, 0) and (1, 1).
+  zb.pbuf[(kSize - 1) * kSize + 1] = 0xFF0000;
+  zb.pbuf[(kSize - 2) * kSize + 1] = 0x00FF00;
+  glBindTexture(GL_TEXTURE_2D, 1);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 0, 2, 2, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  GLint w = 0, h = 0;
+  const auto *texels = static_cast<const uint32_t *>(glGetTexturePixmap(1, 0, &w, &h));
+  ASSERT_NE(texels, nullptr);
+  EXPECT_EQ(texels[0], 0xFF0000u) << "image row 0 is the rectangle's bottom row";
+  EXPECT_EQ(texels[128 * w], 0x00FF00u) << "the rectangle's second row fills the upper half";
+  EXPECT_EQ(texels[128], 0u) << "window column 2 is black";
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 2, 2, 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE)) << "a border";
+  glCopyTexImage2D(GL_TEXTURE_1D, 0, GL_RGB, 0, 0, 2, 2, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE)) << "a one-dimensional copy of two rows";
 }
 
 }  // namespace

@@ -242,10 +242,14 @@ void glopRasterPos(GLParam *p) {
   const float fy = Y * inv_w * vp.scale.v[1] + vp.trans.v[1];
   const int32_t zw = mbc::trunc_to<int32_t>(Z * inv_w * vp.scale.v[2] + vp.trans.v[2]);
   if (mbc::opengl_conventions()) {
-    // Window coordinates as OpenGL keeps them: not rounded, y from the
-    // bottom, depth 0 .. 1 through the depth range and the clip w.
+    // Window coordinates as OpenGL computes and keeps them: x and y mapped
+    // from -1 .. 1 onto the viewport's whole width and height (the
+    // triangles' transform keeps half a pixel inside it), not rounded, y
+    // from the bottom, depth 0 .. 1 through the depth range, and the clip w.
     const float n = c.depth_range[0], f = c.depth_range[1];
-    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
+    const double wx = (static_cast<double>(X * inv_w) + 1.0) * 0.5 * vp.xsize + vp.xmin;
+    const double wy = (static_cast<double>(Y * inv_w) + 1.0) * 0.5 * vp.ysize + vp.ymin;
+    c.rasterpos = V4{{mbc::narrow(wx), mbc::narrow(wy), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
   } else {
     c.rasterpos.v[0] = static_cast<float>(mbc::trunc_to<int32_t>(fx));
     c.rasterpos.v[1] = static_cast<float>(mbc::trunc_to<int32_t>(fy));
