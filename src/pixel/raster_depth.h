@@ -6,10 +6,9 @@
 // The library's own rule is kept apart from the triangles' DepthRule
 // (raster/pixel.h): it reads the depth switches whole where the scan
 // converters read only their low byte (a frame whose depth_test was set to
-// 256 by hand tests these images and not triangles), and it writes the
-// depth with the test off.  For every depth a raster position can have
-// (0 to 0x10000) its signed comparison keeps the same pixels as the
-// triangles' unsigned one.
+// 256 by hand tests these images and not triangles).  For every depth a
+// raster position can have (0 to 0x10000) its signed comparison keeps the
+// same pixels as the triangles' unsigned one.
 //
 // Under OpenGL's conventions an image's fragments meet the depth buffer as
 // a triangle's do: the frame's DepthRule, with the function and switches the
