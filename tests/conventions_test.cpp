@@ -168,6 +168,18 @@ const std::vector<Row> &rows() {
          return gl_ctx.rasterpos_zz;
        },
        49152, 49151},
+      {"a pixel rectangle writes the raster position's word through glDepthRange",
+       [](Frame &f) -> int64_t {
+         const unsigned char white[4] = {255, 255, 255, 255};
+         glDepthRange(0, 0.5);
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         glRasterPos3f(0, 0, 0);
+         glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
+         const int y = f.first_lit_row();
+         return y < 0 ? -1 : f.depth(f.first_lit_column(y), y);
+       },
+       49152, 49151},
       {"glVertex4f divides by w",
        [](Frame &f) -> int64_t {
          glBegin(GL_POINTS);
@@ -238,9 +250,57 @@ TEST(Conventions, EachPointNativeAndOpenGL) {
   }
 }
 
-// Every depth function against a stored surface at window depth 0.5, with a
-// new triangle, segment or point nearer, at the same depth and farther.
-// Natively the functions the one rule cannot express draw as GL_LEQUAL does.
+// Ways of drawing blue over frame pixel (7, 7) at depth z: the three
+// primitives, and a 4 x 4 pixel rectangle and bitmap at a raster position
+// that puts them over it under either conventions.
+struct Drawing {
+  const char *name;
+  void (*draw)(float z);
+  bool native_untested_write;  // natively writes depth when drawn without the test
+};
+
+const Drawing drawings[] = {
+    {"triangles", [](float z) { square(z, 0, 0, 1); }, true},
+    {"segment",
+     [](float z) {
+       glColor3f(0, 0, 1);
+       glBegin(GL_LINES);
+       glVertex3f(-1, 0, z);
+       glVertex3f(1, 0, z);
+       glEnd();
+     },
+     false},
+    {"point",
+     [](float z) {
+       glColor3f(0, 0, 1);
+       glBegin(GL_POINTS);
+       glVertex3f(0, 0, z);
+       glEnd();
+     },
+     true},
+    {"glDrawPixels",
+     [](float z) {
+       unsigned char rgba[4 * 4 * 4];
+       for (int k = 0; k < 4 * 4; k++)
+         rgba[4 * k] = 0, rgba[4 * k + 1] = 0, rgba[4 * k + 2] = 254, rgba[4 * k + 3] = 255;
+       glRasterPos3f(-0.25f, -0.25f, z);
+       glDrawPixels(4, 4, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+     },
+     true},
+    {"glBitmap",
+     [](float z) {
+       const GLubyte bits[4] = {0xF0, 0xF0, 0xF0, 0xF0};
+       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+       glColor3f(0, 0, 1);
+       glRasterPos3f(-0.25f, -0.25f, z);
+       glBitmap(4, 4, 0, 0, 0, 0, bits);
+     },
+     true},
+};
+
+// Every depth function against a stored surface at window depth 0.5, with
+// each drawing nearer, at the same depth and farther.  Natively the
+// functions the one rule cannot express draw as GL_LEQUAL does.
 TEST(Conventions, DepthFunctions) {
   struct Case {
     GLenum func;
@@ -253,30 +313,67 @@ TEST(Conventions, DepthFunctions) {
       {GL_GEQUAL, {true, true, false}, {false, true, true}},    {GL_ALWAYS, {true, true, true}, {true, true, true}},
   };
   const float depths[3] = {-0.5f, 0, 0.5f};
-  const GLenum shapes[] = {GL_QUADS, GL_LINES, GL_POINTS};
   for (const Conventions c : {Conventions::native, Conventions::opengl}) {
     for (const Case &k : cases) {
       for (int d = 0; d < 3; d++) {
-        for (const GLenum shape : shapes) {
+        for (const Drawing &drawing : drawings) {
           Frame f(c);
           glEnable(GL_DEPTH_TEST);
           glDepthFunc(GL_ALWAYS);
           square(0, 1, 0, 0);
           glDepthFunc(k.func);
-          if (shape == GL_QUADS) {
-            square(depths[d], 0, 0, 1);
-          } else {
-            glColor3f(0, 0, 1);
-            glBegin(shape);
-            if (shape == GL_LINES) glVertex3f(-1, 0, depths[d]);
-            glVertex3f(shape == GL_LINES ? 1.0f : 0.0f, 0, depths[d]);
-            glEnd();
-          }
+          drawing.draw(depths[d]);
           const bool want = (c == Conventions::native ? k.native : k.opengl)[d];
           EXPECT_EQ(f.pixel(7, 7), want ? 0x0000FEu : 0xFE0000u)
-              << "primitive 0x" << std::hex << shape << ", function 0x" << k.func << std::dec << ", depth " << d
+              << drawing.name << ", function 0x" << std::hex << k.func << std::dec << ", depth " << d
               << (c == Conventions::native ? ", native" : ", OpenGL");
         }
+      }
+    }
+  }
+}
+
+// The depth switches.  Under OpenGL's conventions they act alike on every
+// drawing: glDepthMask(GL_FALSE) keeps the stored depth, a disabled test
+// passes every fragment and leaves the depth buffer alone, and GL_ALWAYS
+// with the test on writes depth unconditionally.  Natively a drawing without
+// the test (the test off, or GL_ALWAYS) writes its depth, but a segment does
+// not.  The stored surface is at window depth 0.5 (word 32768), the drawing
+// nearer (0.25) or farther (0.75).
+TEST(Conventions, DepthSwitches) {
+  struct Case {
+    const char *name;
+    bool test, mask;
+    GLenum func;
+    float z;
+    uint16_t native, opengl;  // the word at (7, 7) afterwards; the drawing always shows
+  };
+  const Case cases[] = {
+      {"mask off, nearer", true, false, GL_LESS, -0.5f, 32768, 32768},
+      {"test off, farther", false, true, GL_LESS, 0.5f, 16384, 32768},
+      {"test off, GL_NEVER", false, true, GL_NEVER, 0.5f, 16384, 32768},
+      {"GL_ALWAYS, farther", true, true, GL_ALWAYS, 0.5f, 16384, 16384},
+      {"GL_LESS, nearer", true, true, GL_LESS, -0.5f, 49152, 49151},
+  };
+  for (const Conventions c : {Conventions::native, Conventions::opengl}) {
+    const bool native = c == Conventions::native;
+    for (const Case &k : cases) {
+      for (const Drawing &drawing : drawings) {
+        Frame f(c);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        square(0, 1, 0, 0);
+        if (!k.test) glDisable(GL_DEPTH_TEST);
+        glDepthMask(k.mask ? GL_TRUE : GL_FALSE);
+        glDepthFunc(k.func);
+        drawing.draw(k.z);
+        const bool untested = !k.test || k.func == GL_ALWAYS;
+        const uint16_t word = native && untested && !drawing.native_untested_write ? 32768
+                              : native                                             ? k.native
+                                                                                   : k.opengl;
+        const char *in = native ? ", native" : ", OpenGL";
+        EXPECT_EQ(f.pixel(7, 7), 0x0000FEu) << drawing.name << ", " << k.name << in;
+        EXPECT_EQ(f.depth(7, 7), word) << drawing.name << ", " << k.name << in;
       }
     }
   }
