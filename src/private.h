@@ -242,8 +242,10 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
 // scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
 // the test would; draws() is false for GL_NEVER with the test on, and when
 // the scissor box holds no pixel of the frame.  Under OpenGL's conventions
-// the scope also sets the frame's depth function, so that the converters
-// draw every function as asked.
+// the scope instead sets the frame's depth function, so that the converters
+// draw every function as asked (GL_ALWAYS among them, the test kept on), and
+// while the depth test is off it clears the frame's depth write: a disabled
+// test leaves the depth buffer alone whatever glDepthMask says.
 class DrawScope {
  public:
   DrawScope();
@@ -254,7 +256,7 @@ class DrawScope {
 
  private:
   ZBuffer &zb_;
-  int depth_test_, depth_func_;
+  int depth_test_, depth_write_, depth_func_;
   bool draws_;
 };
 

@@ -168,6 +168,18 @@ const std::vector<Row> &rows() {
          return gl_ctx.rasterpos_zz;
        },
        49152, 49151},
+      {"a pixel rectangle writes the raster position's word through glDepthRange",
+       [](Frame &f) -> int64_t {
+         const unsigned char white[4] = {255, 255, 255, 255};
+         glDepthRange(0, 0.5);
+         glEnable(GL_DEPTH_TEST);
+         glDepthFunc(GL_ALWAYS);
+         glRasterPos3f(0, 0, 0);
+         glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
+         const int y = f.first_lit_row();
+         return y < 0 ? -1 : f.depth(f.first_lit_column(y), y);
+       },
+       49152, 49151},
       {"glVertex4f divides by w",
        [](Frame &f) -> int64_t {
          glBegin(GL_POINTS);
@@ -189,7 +201,7 @@ const std::vector<Row> &rows() {
          glRasterPos4f(0.5f, 0, 0, 2);
          return static_cast<int64_t>(gl_ctx.rasterpos.v[0]);
        },
-       11, 9},
+       11, 10},  // OpenGL: (0.25 + 1) x 16 / 2
       {"the current colour's alpha after initialisation (x 100)",
        [](Frame &) -> int64_t { return static_cast<int64_t>(gl_ctx.current_color.v[3] * 100); }, 0, 100},
       {"the initial unpack alignment",
@@ -238,9 +250,57 @@ TEST(Conventions, EachPointNativeAndOpenGL) {
   }
 }
 
-// Every depth function against a stored surface at window depth 0.5, with a
-// new triangle, segment or point nearer, at the same depth and farther.
-// Natively the functions the one rule cannot express draw as GL_LEQUAL does.
+// Ways of drawing blue over frame pixel (7, 7) at depth z: the three
+// primitives, and a 4 x 4 pixel rectangle and bitmap at a raster position
+// that puts them over it under either conventions.
+struct Drawing {
+  const char *name;
+  void (*draw)(float z);
+  bool native_untested_write;  // natively writes depth when drawn without the test
+};
+
+const Drawing drawings[] = {
+    {"triangles", [](float z) { square(z, 0, 0, 1); }, true},
+    {"segment",
+     [](float z) {
+       glColor3f(0, 0, 1);
+       glBegin(GL_LINES);
+       glVertex3f(-1, 0, z);
+       glVertex3f(1, 0, z);
+       glEnd();
+     },
+     false},
+    {"point",
+     [](float z) {
+       glColor3f(0, 0, 1);
+       glBegin(GL_POINTS);
+       glVertex3f(0, 0, z);
+       glEnd();
+     },
+     true},
+    {"glDrawPixels",
+     [](float z) {
+       unsigned char rgba[4 * 4 * 4];
+       for (int k = 0; k < 4 * 4; k++)
+         rgba[4 * k] = 0, rgba[4 * k + 1] = 0, rgba[4 * k + 2] = 254, rgba[4 * k + 3] = 255;
+       glRasterPos3f(-0.25f, -0.25f, z);
+       glDrawPixels(4, 4, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+     },
+     true},
+    {"glBitmap",
+     [](float z) {
+       const GLubyte bits[4] = {0xF0, 0xF0, 0xF0, 0xF0};
+       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+       glColor3f(0, 0, 1);
+       glRasterPos3f(-0.25f, -0.25f, z);
+       glBitmap(4, 4, 0, 0, 0, 0, bits);
+     },
+     true},
+};
+
+// Every depth function against a stored surface at window depth 0.5, with
+// each drawing nearer, at the same depth and farther.  Natively the
+// functions the one rule cannot express draw as GL_LEQUAL does.
 TEST(Conventions, DepthFunctions) {
   struct Case {
     GLenum func;
@@ -253,30 +313,67 @@ TEST(Conventions, DepthFunctions) {
       {GL_GEQUAL, {true, true, false}, {false, true, true}},    {GL_ALWAYS, {true, true, true}, {true, true, true}},
   };
   const float depths[3] = {-0.5f, 0, 0.5f};
-  const GLenum shapes[] = {GL_QUADS, GL_LINES, GL_POINTS};
   for (const Conventions c : {Conventions::native, Conventions::opengl}) {
     for (const Case &k : cases) {
       for (int d = 0; d < 3; d++) {
-        for (const GLenum shape : shapes) {
+        for (const Drawing &drawing : drawings) {
           Frame f(c);
           glEnable(GL_DEPTH_TEST);
           glDepthFunc(GL_ALWAYS);
           square(0, 1, 0, 0);
           glDepthFunc(k.func);
-          if (shape == GL_QUADS) {
-            square(depths[d], 0, 0, 1);
-          } else {
-            glColor3f(0, 0, 1);
-            glBegin(shape);
-            if (shape == GL_LINES) glVertex3f(-1, 0, depths[d]);
-            glVertex3f(shape == GL_LINES ? 1.0f : 0.0f, 0, depths[d]);
-            glEnd();
-          }
+          drawing.draw(depths[d]);
           const bool want = (c == Conventions::native ? k.native : k.opengl)[d];
           EXPECT_EQ(f.pixel(7, 7), want ? 0x0000FEu : 0xFE0000u)
-              << "primitive 0x" << std::hex << shape << ", function 0x" << k.func << std::dec << ", depth " << d
+              << drawing.name << ", function 0x" << std::hex << k.func << std::dec << ", depth " << d
               << (c == Conventions::native ? ", native" : ", OpenGL");
         }
+      }
+    }
+  }
+}
+
+// The depth switches.  Under OpenGL's conventions they act alike on every
+// drawing: glDepthMask(GL_FALSE) keeps the stored depth, a disabled test
+// passes every fragment and leaves the depth buffer alone, and GL_ALWAYS
+// with the test on writes depth unconditionally.  Natively a drawing without
+// the test (the test off, or GL_ALWAYS) writes its depth, but a segment does
+// not.  The stored surface is at window depth 0.5 (word 32768), the drawing
+// nearer (0.25) or farther (0.75).
+TEST(Conventions, DepthSwitches) {
+  struct Case {
+    const char *name;
+    bool test, mask;
+    GLenum func;
+    float z;
+    uint16_t native, opengl;  // the word at (7, 7) afterwards; the drawing always shows
+  };
+  const Case cases[] = {
+      {"mask off, nearer", true, false, GL_LESS, -0.5f, 32768, 32768},
+      {"test off, farther", false, true, GL_LESS, 0.5f, 16384, 32768},
+      {"test off, GL_NEVER", false, true, GL_NEVER, 0.5f, 16384, 32768},
+      {"GL_ALWAYS, farther", true, true, GL_ALWAYS, 0.5f, 16384, 16384},
+      {"GL_LESS, nearer", true, true, GL_LESS, -0.5f, 49152, 49151},
+  };
+  for (const Conventions c : {Conventions::native, Conventions::opengl}) {
+    const bool native = c == Conventions::native;
+    for (const Case &k : cases) {
+      for (const Drawing &drawing : drawings) {
+        Frame f(c);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        square(0, 1, 0, 0);
+        if (!k.test) glDisable(GL_DEPTH_TEST);
+        glDepthMask(k.mask ? GL_TRUE : GL_FALSE);
+        glDepthFunc(k.func);
+        drawing.draw(k.z);
+        const bool untested = !k.test || k.func == GL_ALWAYS;
+        const uint16_t word = native && untested && !drawing.native_untested_write ? 32768
+                              : native                                             ? k.native
+                                                                                   : k.opengl;
+        const char *in = native ? ", native" : ", OpenGL";
+        EXPECT_EQ(f.pixel(7, 7), 0x0000FEu) << drawing.name << ", " << k.name << in;
+        EXPECT_EQ(f.depth(7, 7), word) << drawing.name << ", " << k.name << in;
       }
     }
   }
@@ -350,6 +447,7 @@ TEST(Conventions, OutOfMemoryIsAnError) {
     const char *name;
     std::function<void()> call;
     std::function<bool()> unchanged;
+    const char *native_message = "GL_OUT_OF_MEMORY";
   };
   static GLuint made[2];
   static GLTexture *bound;
@@ -361,7 +459,8 @@ TEST(Conventions, OutOfMemoryIsAnError) {
        },
        [] { return gl_ctx.current_texture == bound && !glIsTexture(7); }},
       {"glGenLists", [] { made[0] = glGenLists(3); }, [] { return made[0] == 0 && !glIsList(1) && !glIsList(2); }},
-      {"glNewList", [] { glNewList(5, GL_COMPILE); }, [] { return gl_ctx.compile_flag == 0; }},
+      {"glNewList", [] { glNewList(5, GL_COMPILE); }, [] { return gl_ctx.compile_flag == 0; },
+       "Could not find or allocate list"},
       {"glGenBuffers", [] { glGenBuffers(2, made); }, [] { return made[0] == 0 && made[1] == 0; }},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -373,7 +472,7 @@ TEST(Conventions, OutOfMemoryIsAnError) {
             NoMemory none;
             k.call();
           },
-          "GL_OUT_OF_MEMORY|allocate")
+          k.native_message)
           << k.name;
     }
     Frame f(Conventions::opengl);
@@ -406,6 +505,34 @@ TEST(Conventions, RefusalsRaiseErrors) {
       EXPECT_EQ(glGetError(), k.error) << k.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Under OpenGL's conventions a copy takes the window rectangle from (x, y)
+// with y from the bottom, its bottom row becoming the image's row 0; the
+// library's own copy reads the 256 rows above row y from the top.
+TEST(Conventions, CopyTexImageReadsTheWindowRectangle) {
+  Frame f(Conventions::opengl);
+  ZBuffer &zb = *gl_ctx.zb;
+  // Window row 0 is the frame's last row; mark window (1, 0) and (1, 1).
+  zb.pbuf[(kSize - 1) * kSize + 1] = 0xFF0000;
+  zb.pbuf[(kSize - 2) * kSize + 1] = 0x00FF00;
+  glBindTexture(GL_TEXTURE_2D, 1);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 0, 2, 2, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  GLint w = 0, h = 0;
+  const auto *texels = static_cast<const uint32_t *>(glGetTexturePixmap(1, 0, &w, &h));
+  ASSERT_NE(texels, nullptr);
+  EXPECT_EQ(texels[0], 0xFF0000u) << "image row 0 is the rectangle's bottom row";
+  EXPECT_EQ(texels[128 * w], 0x00FF00u) << "the rectangle's second row fills the upper half";
+  EXPECT_EQ(texels[128], 0u) << "window column 2 is black";
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 2, 2, 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE)) << "a border";
+  glCopyTexImage2D(GL_TEXTURE_1D, 0, GL_RGB, 0, 0, 2, 2, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE)) << "a one-dimensional copy of two rows";
 }
 
 }  // namespace

@@ -57,6 +57,136 @@ TEST_P(Errors, ObjectQueriesOfUnknownNames) {
   });
 }
 
+TEST_P(Errors, DisplayLists) {
+  expect_errors({
+      {"glEndList with no list open", [] { glEndList(); }, GL_INVALID_OPERATION},
+      {"glNewList of name 0",
+       [] {
+         glNewList(0, GL_COMPILE);
+         glEndList();
+       },
+       GL_INVALID_VALUE},
+      {"glNewList of an unknown mode",
+       [] {
+         glNewList(3, GL_FILL);
+         glEndList();
+       },
+       GL_INVALID_ENUM},
+      {"glNewList inside a list",
+       [] {
+         glNewList(3, GL_COMPILE);
+         glNewList(4, GL_COMPILE);
+         glEndList();
+         glEndList();
+       },
+       GL_INVALID_OPERATION},
+      {"glGenLists of a negative range", [] { glGenLists(-1); }, GL_INVALID_VALUE},
+      {"glDeleteLists of a negative range", [] { glDeleteLists(1, -1); }, GL_INVALID_VALUE},
+      {"glCallLists of a negative count", [] { glCallLists(-1, GL_UNSIGNED_BYTE, nullptr); }, GL_INVALID_VALUE},
+      {"glCallLists of an unknown type",
+       [] {
+         const GLubyte names[1] = {1};
+         mbctest::stderr_of([&] { glCallLists(1, GL_DOUBLE, names); });
+       },
+       GL_INVALID_ENUM},
+      {"a list compiled and called",
+       [] {
+         glNewList(5, GL_COMPILE);
+         glEndList();
+         glCallList(5);
+       },
+       GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, ArrayDrawing) {
+  const GLubyte indices[3] = {0, 1, 2};
+  expect_errors({
+      {"glDrawArrays of a negative count", [] { glDrawArrays(GL_TRIANGLES, 0, -1); }, GL_INVALID_VALUE},
+      {"glDrawArrays of no primitive", [] { glDrawArrays(GL_POLYGON + 1, 0, 3); }, GL_INVALID_ENUM},
+      {"glDrawElements of a negative count", [&] { glDrawElements(GL_TRIANGLES, -1, GL_UNSIGNED_BYTE, indices); },
+       GL_INVALID_VALUE},
+      {"glDrawElements of a signed index type",
+       [&] { mbctest::stderr_of([&] { glDrawElements(GL_TRIANGLES, 3, GL_BYTE, indices); }); }, GL_INVALID_ENUM},
+      {"glDrawArrays of nothing", [] { glDrawArrays(GL_TRIANGLES, 0, 0); }, GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, StateCommands) {
+  expect_errors({
+      {"glShadeModel of an unknown model", [] { glShadeModel(GL_LINE); }, GL_INVALID_ENUM},
+      {"glFrontFace of no winding", [] { glFrontFace(GL_FRONT); }, GL_INVALID_ENUM},
+      {"glCullFace of no face", [] { glCullFace(GL_LEFT); }, GL_INVALID_ENUM},
+      {"glPolygonMode of no face", [] { glPolygonMode(GL_LEFT, GL_LINE); }, GL_INVALID_ENUM},
+      {"glPolygonMode of an unknown mode", [] { glPolygonMode(GL_FRONT, GL_SMOOTH); }, GL_INVALID_ENUM},
+      {"glBlendFunc with a source colour as source", [] { glBlendFunc(GL_SRC_COLOR, GL_ONE); }, GL_INVALID_ENUM},
+      {"glBlendFunc with saturate as destination", [] { glBlendFunc(GL_ONE, GL_SRC_ALPHA_SATURATE); }, GL_INVALID_ENUM},
+      {"glBlendEquation of an unknown equation", [] { glBlendEquation(GL_ONE); }, GL_INVALID_ENUM},
+      {"glPointSize of 0", [] { glPointSize(0); }, GL_INVALID_VALUE},
+      {"valid state",
+       [] {
+         glShadeModel(GL_FLAT);
+         glCullFace(GL_FRONT);
+         glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+         glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+         glBlendEquation(GL_FUNC_SUBTRACT);
+         glPointSize(3);
+       },
+       GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, RefusedStateIsKeptOnlyUnderNativeConventions) {
+  glPointSize(-2);
+  glCullFace(GL_LEFT);
+  GLfloat size = 0;
+  GLint face = 0;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  glGetIntegerv(GL_CULL_FACE_MODE, &face);
+  const bool opengl = GetParam() == mbc::Conventions::opengl;
+  EXPECT_EQ(size, opengl ? 1.0f : -2.0f);
+  EXPECT_EQ(face, opengl ? GL_BACK : GL_LEFT);
+  glFrontFace(GL_FRONT);
+  EXPECT_EQ(gl_ctx.current_front_face, opengl ? 0 : 1) << "natively any mode but GL_CCW is clockwise";
+}
+
+TEST_P(Errors, TextureObjects) {
+  GLuint names[2] = {};
+  expect_errors({
+      {"glGenTextures of a negative count", [&] { glGenTextures(-1, names); }, GL_INVALID_VALUE},
+      {"glDeleteTextures of a negative count", [&] { glDeleteTextures(-1, names); }, GL_INVALID_VALUE},
+      {"glBindTexture of no texture target", [] { glBindTexture(GL_FOG, 3); }, GL_INVALID_ENUM},
+      {"glCopyTexImage2D of a negative size", [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, -1, 4, 0); },
+       GL_INVALID_VALUE},
+      {"texture names made, bound and deleted",
+       [&] {
+         glGenTextures(2, names);
+         glBindTexture(GL_TEXTURE_2D, names[0]);
+         glDeleteTextures(2, names);
+       },
+       GL_NO_ERROR},
+  });
+}
+
+TEST_P(Errors, ClearOfUnknownBuffers) {
+  expect_errors({
+      {"glClear of an unknown bit", [] { glClear(GL_COLOR_BUFFER_BIT | 0x8); }, GL_INVALID_VALUE},
+      {"glClear of every buffer OpenGL names",
+       [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT); },
+       GL_NO_ERROR},
+  });
+}
+
+// OpenGL's depth write mask keeps a clear off the depth buffer; the
+// library's own clears write depth whatever the mask.
+TEST_P(Errors, DepthMaskHoldsForClearsOnlyUnderOpenGLConventions) {
+  glClearDepth(0.5);
+  glDepthMask(GL_FALSE);
+  zb()->zbuf[0] = 1234;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  EXPECT_EQ(zb()->zbuf[0] == 1234, GetParam() == mbc::Conventions::opengl);
+}
+
 TEST_P(Errors, AttributeStacks) {
   expect_errors({
       {"glPopAttrib on an empty stack", [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},

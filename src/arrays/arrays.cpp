@@ -602,6 +602,11 @@ void mbc::compile_array_element(GLint i) {
 // Indices past the largest element number a record can carry are not issued.
 void mbc::draw_elements(GLenum mode, const ElementSource &e) {
   const GLContext &c = gl_ctx;
+  const GLenum refused = mode > GL_POLYGON ? GL_INVALID_ENUM
+                         : e.count < 0     ? GL_INVALID_VALUE
+                         : c.in_begin      ? GL_INVALID_OPERATION
+                                           : GL_NO_ERROR;
+  if (refused != GL_NO_ERROR && mbc::refuse(refused)) return;
   // Edge flags from an array (outline drawing of arrays, rare) take the
   // element records' path, which reads them, rather than a set of element
   // readers of their own.
@@ -630,10 +635,12 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indic
   if (mbc::no_context()) return;
   const int bytes = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : 0;
   if (bytes == 0) {
+    mbc::set_error(GL_INVALID_ENUM);
     mbc::warn_once(draw_elements_warned, "glDrawElements: index type 0x%X is not one of the unsigned types\n",
                    static_cast<unsigned>(type));
     return;
   }
+  if (count < 0) mbc::set_error(GL_INVALID_VALUE);
   if (count < 0 || !indices) return;
   mbc::ElementSource e;
   e.count = count;

@@ -81,11 +81,16 @@ void glEnable(GLenum cap) { Record<OP_EnableDisable>().cap(as_int(cap)).enable(1
 void glDisable(GLenum cap) { Record<OP_EnableDisable>().cap(as_int(cap)).enable(0).send(); }
 
 void glShadeModel(GLenum mode) {
-  if (mode != GL_FLAT && mode != GL_SMOOTH) return;
+  if (mode != GL_FLAT && mode != GL_SMOOTH) return mbc::set_error(GL_INVALID_ENUM);
   Record<OP_ShadeModel>().mode(as_int(mode)).send();
 }
 void glCullFace(GLenum mode) { Record<OP_CullFace>().mode(as_int(mode)).send(); }
-void glFrontFace(GLenum mode) { Record<OP_FrontFace>().clockwise(mode == GL_CCW ? 0 : 1).send(); }
+// Natively any mode but GL_CCW is clockwise, as it always was; one that is
+// neither is an error, which changes nothing under OpenGL's conventions.
+void glFrontFace(GLenum mode) {
+  if (mode != GL_CW && mode != GL_CCW && mbc::refuse(GL_INVALID_ENUM)) return;
+  Record<OP_FrontFace>().clockwise(mode == GL_CCW ? 0 : 1).send();
+}
 void glPolygonMode(GLenum face, GLenum mode) { Record<OP_PolygonMode>().face(as_int(face)).mode(as_int(mode)).send(); }
 void glPolygonOffset(GLfloat factor, GLfloat units) { Record<OP_PolygonOffset>().factor(factor).units(units).send(); }
 void glBlendFunc(GLenum sfactor, GLenum dfactor) {

@@ -150,8 +150,19 @@ void gl_compile_op(GLParam *p) {
 extern "C" {
 
 // Names of 16384 and above hold no list: every list call ignores them.
+// Name 0, a mode that is neither compiling mode, and a list opened inside
+// another are errors; OpenGL's conventions then change nothing, the
+// library's own go on as they always have (ending an open list first).
 void glNewList(GLuint list, GLenum mode) {
   if (mbc::no_context()) return;
+  const GLenum refused = list == 0                                              ? GL_INVALID_VALUE
+                         : mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE ? GL_INVALID_ENUM
+                         : recording()                                          ? GL_INVALID_OPERATION
+                                                                                : GL_NO_ERROR;
+  if (refused != GL_NO_ERROR) {
+    mbc::set_error(refused);
+    if (mbc::opengl_conventions()) return;
+  }
   if (!valid_name(list)) return;
   mbc::flush_vertices();
   // A list opened while another is open ends the open one first, so no list
@@ -173,13 +184,18 @@ void glNewList(GLuint list, GLenum mode) {
 
 void glEndList(void) {
   if (mbc::no_context()) return;
-  if (gl_ctx.compile_flag == 1) end_open_list();
+  if (gl_ctx.compile_flag == 1) {
+    end_open_list();
+  } else {
+    mbc::set_error(GL_INVALID_OPERATION);
+  }
 }
 
 // Reads exactly n names of the given type and nothing for a type that names
 // none; each name is an offset from the list base, added modulo 2^32.
 void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
   if (mbc::no_context()) return;
+  if (n < 0) mbc::set_error(GL_INVALID_VALUE);
   const auto *bytes = static_cast<const unsigned char *>(lists);
   switch (type) {
     case GL_BYTE:
@@ -204,6 +220,7 @@ void glCallLists(GLsizei n, GLenum type, const GLvoid *lists) {
       return call_named<ByteName<4>>(n, bytes);
     default: {
       static mbc::WarnOnce site;
+      mbc::set_error(GL_INVALID_ENUM);
       mbc::warn_once(site, "glCallLists: name type 0x%X is not one of the list name types; nothing is called\n",
                      static_cast<unsigned>(type));
       return;
@@ -218,6 +235,7 @@ void glListBase(GLuint base) {
 
 GLuint glGenLists(GLsizei range) {
   if (mbc::no_context()) return 0;
+  if (range < 0) mbc::set_error(GL_INVALID_VALUE);
   if (range <= 0) return 0;
   GLList **lists = gl_ctx.shared_state.lists;
   int count = 0;
@@ -240,7 +258,7 @@ GLuint glGenLists(GLsizei range) {
 // A negative range deletes nothing.
 void glDeleteLists(GLuint list, GLsizei range) {
   if (mbc::no_context()) return;
-  if (range < 0) return;
+  if (range < 0) return mbc::set_error(GL_INVALID_VALUE);
   const uint64_t end = static_cast<uint64_t>(list) + static_cast<uint64_t>(range);
   for (uint64_t n = list; n < end && n < MAX_DISPLAY_LISTS; n++) delete_list(static_cast<uint32_t>(n));
 }

@@ -263,7 +263,7 @@ void glMaterialiv(GLenum face, GLenum pname, const GLint *params) {
 
 // --- Texture environment and parameters ------------------------------------------------
 //
-// Accepted and without effect, as the integer forms are (misc.cpp), which
+// Accepted and without effect, as the integer forms are (context/ignored.cpp), which
 // refuse the one colour parameter each command has: a single value cannot
 // give it.  The vector forms read nothing.
 

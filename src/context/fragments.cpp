@@ -13,6 +13,7 @@
 #include "context/runtime.h"
 #include "pixel/window_rows.h"
 #include "private.h"
+#include "raster/pixel.h"
 
 using mbc::View;
 
@@ -74,16 +75,27 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
   }
 }
 
-DrawScope::DrawScope() : zb_(*gl_ctx.zb), depth_test_(zb_.depth_test), depth_func_(zb_.depth_func), draws_(true) {
+DrawScope::DrawScope()
+    : zb_(*gl_ctx.zb),
+      depth_test_(zb_.depth_test),
+      depth_write_(zb_.depth_write),
+      depth_func_(zb_.depth_func),
+      draws_(true) {
   const GLContext &c = gl_ctx;
   if (depth_test_ && c.depth_func == GL_NEVER) draws_ = false;
   if (c.scissor_test && drawing_rect(c).empty()) draws_ = false;
-  if (c.depth_func == GL_ALWAYS) zb_.depth_test = 0;
-  if (opengl_conventions()) zb_.depth_func = buffer_order(c.depth_func);
+  if (opengl_conventions()) {
+    zb_.depth_func = buffer_order(c.depth_func);
+    // The converters read the switches' low byte (flag_byte): so does this.
+    if (!flag_byte(depth_test_)) zb_.depth_write = 0;
+  } else if (c.depth_func == GL_ALWAYS) {
+    zb_.depth_test = 0;
+  }
 }
 
 DrawScope::~DrawScope() {
   zb_.depth_test = depth_test_;
+  zb_.depth_write = depth_write_;
   zb_.depth_func = depth_func_;
 }
 

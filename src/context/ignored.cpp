@@ -6,7 +6,8 @@
 //
 // Each exists so that a program using it links, does nothing (a query writes
 // nothing), and warns once naming itself and what it belongs to, so that the
-// program's author learns what was ignored.  One table gives them all.
+// program's author learns what was ignored; a few are silent, as the second
+// table says.  The two tables give them all.
 #include "context/runtime.h"
 #include "private.h"
 
@@ -65,22 +66,29 @@ namespace {
   X(glTexSubImage1D, (GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages") \
   X(glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages")
 
-// The single-value forms of commands some of whose parameters take several
-// values: name, parameter types, feature, and the test for such a parameter,
-// which one value cannot give: the call then raises GL_INVALID_ENUM.
-#define MBC_IGNORED_SINGLE_VALUE_FORMS(X) \
-  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR) \
-  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR) \
-  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname)) \
-  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname)) \
-  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname))
+// Entry points that take arguments the table above does not look at:
+// name, parameter types, feature, the test for an argument OpenGL refuses
+// (a single-value form given a parameter of several values raises
+// GL_INVALID_ENUM), and whether the call warns.  The silent ones are
+// accepted without a word because ignoring them is what OpenGL allows
+// (hints) or what programs expect of a renderer without the feature
+// (integer texture environment and parameters, which the float forms map to).
+#define MBC_IGNORED_CHECKED_ENTRY_POINTS(X) \
+  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR, true) \
+  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR, true) \
+  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname), true) \
+  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname), true) \
+  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname), true) \
+  X(glHint, (GLenum, GLenum), "hints", false, false) \
+  X(glTexEnvi, (GLenum, GLenum pname, GLint), "the texture environment", pname == GL_TEXTURE_ENV_COLOR, false) \
+  X(glTexParameteri, (GLenum, GLenum pname, GLint), "texture parameters", pname == GL_TEXTURE_BORDER_COLOR, false)
 // clang-format on
 
 bool several_tex_gen_values(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
 
 enum IgnoredEntryPoint {
 #define MBC_IGNORED_ENUM(name, params, feature, ...) IGNORED_##name,
-  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM) MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_ENUM)
+  MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_ENUM) MBC_IGNORED_CHECKED_ENTRY_POINTS(MBC_IGNORED_ENUM)
 #undef MBC_IGNORED_ENUM
       IGNORED_COUNT
 };
@@ -101,12 +109,13 @@ extern "C" {
 MBC_IGNORED_ENTRY_POINTS(MBC_IGNORED_DEFINE)
 #undef MBC_IGNORED_DEFINE
 
-#define MBC_IGNORED_DEFINE_SINGLE(name, params, feature, several) \
-  void name params {                                              \
-    if (several) mbc::set_error(GL_INVALID_ENUM);                 \
-    ignored(IGNORED_##name, #name, feature);                      \
+#define MBC_IGNORED_DEFINE_CHECKED(name, params, feature, refused, warns) \
+  void name params {                                                      \
+    if (mbc::no_context()) return;                                        \
+    if (refused) mbc::set_error(GL_INVALID_ENUM);                         \
+    if (warns) ignored(IGNORED_##name, #name, feature);                   \
   }
-MBC_IGNORED_SINGLE_VALUE_FORMS(MBC_IGNORED_DEFINE_SINGLE)
-#undef MBC_IGNORED_DEFINE_SINGLE
+MBC_IGNORED_CHECKED_ENTRY_POINTS(MBC_IGNORED_DEFINE_CHECKED)
+#undef MBC_IGNORED_DEFINE_CHECKED
 
 }  // extern "C"

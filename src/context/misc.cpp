@@ -1,6 +1,7 @@
 // The state operations: viewport, enable and disable, shading, culling,
-// polygon modes and offset, blending, point size, draw and read buffers, and
-// the entry points that accept a call and do nothing.
+// polygon modes and offset, blending, point size, draw and read buffers,
+// glGetError, glFlush and glFinish.  The entry points that accept a call and
+// do nothing are the tables of ignored.cpp.
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
@@ -116,6 +117,38 @@ void glopEnableDisable(GLParam *p) {
   mbc_warning("glEnableDisable: 0x%X not supported.\n", static_cast<unsigned>(cap));
 }
 
+}  // extern "C"
+
+namespace {
+
+bool is_face(int face) { return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK; }
+
+// The factors OpenGL takes as a source (source) or as a destination factor.
+bool blend_factor(int f, bool source) {
+  switch (f) {
+    case GL_ZERO:
+    case GL_ONE:
+    case GL_SRC_ALPHA:
+    case GL_ONE_MINUS_SRC_ALPHA:
+    case GL_DST_ALPHA:
+    case GL_ONE_MINUS_DST_ALPHA:
+      return true;
+    case GL_DST_COLOR:
+    case GL_ONE_MINUS_DST_COLOR:
+    case GL_SRC_ALPHA_SATURATE:
+      return source;
+    case GL_SRC_COLOR:
+    case GL_ONE_MINUS_SRC_COLOR:
+      return !source;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
 void glopShadeModel(GLParam *p) {
   const View<OP_ShadeModel> r{p};
   GLContext &c = gl_ctx;
@@ -125,6 +158,7 @@ void glopShadeModel(GLParam *p) {
 void glopCullFace(GLParam *p) {
   const View<OP_CullFace> r{p};
   GLContext &c = gl_ctx;
+  if (!is_face(r.mode()) && mbc::refuse(GL_INVALID_ENUM)) return;
   c.current_cull_face = r.mode();
 }
 
@@ -139,6 +173,8 @@ void glopPolygonMode(GLParam *p) {
   const View<OP_PolygonMode> r{p};
   GLContext &c = gl_ctx;
   const int mode = r.mode();
+  const bool known_mode = mode == GL_POINT || mode == GL_LINE || mode == GL_FILL;
+  if ((!known_mode || !is_face(r.face())) && mbc::refuse(GL_INVALID_ENUM)) return;
   switch (r.face()) {
     case GL_FRONT:
       c.polygon_mode_front = mode;
@@ -165,6 +201,7 @@ void glopPolygonOffset(GLParam *p) {
 void glopBlendFunc(GLParam *p) {
   const View<OP_BlendFunc> r{p};
   GLContext &c = gl_ctx;
+  if ((!blend_factor(r.sfactor(), true) || !blend_factor(r.dfactor(), false)) && mbc::refuse(GL_INVALID_ENUM)) return;
   c.zb->sfactor = r.sfactor();
   c.zb->dfactor = r.dfactor();
 }
@@ -172,12 +209,16 @@ void glopBlendFunc(GLParam *p) {
 void glopBlendEquation(GLParam *p) {
   const View<OP_BlendEquation> r{p};
   GLContext &c = gl_ctx;
-  c.zb->blendeq = r.mode();
+  const int m = r.mode();
+  if (m != GL_FUNC_ADD && m != GL_FUNC_SUBTRACT && m != GL_FUNC_REVERSE_SUBTRACT && mbc::refuse(GL_INVALID_ENUM))
+    return;
+  c.zb->blendeq = m;
 }
 
 void glopPointSize(GLParam *p) {
   const View<OP_PointSize> r{p};
   GLContext &c = gl_ctx;
+  if (!(r.size() > 0.0f) && mbc::refuse(GL_INVALID_VALUE)) return;
   c.zb->pointsize = r.size();
 }
 
@@ -202,13 +243,6 @@ GLenum glGetError(void) {
   return code;
 }
 void glFlush(void) { mbc::flush_vertices(); }
-void glHint(GLenum, GLenum) {}
-void glTexEnvi(GLenum, GLenum pname, GLint) {
-  if (pname == GL_TEXTURE_ENV_COLOR) mbc::set_error(GL_INVALID_ENUM);
-}
-void glTexParameteri(GLenum, GLenum pname, GLint) {
-  if (pname == GL_TEXTURE_BORDER_COLOR) mbc::set_error(GL_INVALID_ENUM);
-}
 void glFinish(void) { mbc::flush_vertices(); }
 
 }  // extern "C"

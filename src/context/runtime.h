@@ -162,4 +162,13 @@ extern const char *const opengl_version_string;
 // context nothing is recorded.
 void set_error(GLenum code);
 
+// Raises code for an argument OpenGL refuses, and says whether the command
+// stops there: under OpenGL's conventions it changes nothing, as OpenGL
+// says; the library's own go on storing what they were given, as they
+// always have.
+inline bool refuse(GLenum code) {
+  set_error(code);
+  return opengl_conventions();
+}
+
 }  // namespace mbc

@@ -67,13 +67,6 @@ bool allowed_value(int type, float v) {
   }
 }
 
-// Raises code for a refused argument; true when the command still acts,
-// as native contexts always let it.  OpenGL's leave the state alone.
-bool still_acts(GLenum code) {
-  mbc::set_error(code);
-  return !mbc::opengl_conventions();
-}
-
 }  // namespace
 
 void mbc::set_material(GLMaterial &m, int type, const V4 &v) {
@@ -241,9 +234,9 @@ void glopMaterial(GLParam *p) {
   const int face = r.face();
   const int type = r.pname();
   const V4 v = values(r);
-  if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK && !still_acts(GL_INVALID_ENUM)) return;
-  if (!known_material(type) && !still_acts(GL_INVALID_ENUM)) return;
-  if (!allowed_value(type, v.v[0]) && !still_acts(GL_INVALID_VALUE)) return;
+  if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK && mbc::refuse(GL_INVALID_ENUM)) return;
+  if (!known_material(type) && mbc::refuse(GL_INVALID_ENUM)) return;
+  if (!allowed_value(type, v.v[0]) && mbc::refuse(GL_INVALID_VALUE)) return;
   mbc::runtime.batch.colour_sets_material = false;
   if (face == GL_FRONT_AND_BACK) {
     mbc::set_material(c.materials[0], type, v);
@@ -258,7 +251,7 @@ void glopColorMaterial(GLParam *p) {
   GLContext &c = gl_ctx;
   const bool face = r.face() == GL_FRONT || r.face() == GL_BACK || r.face() == GL_FRONT_AND_BACK;
   const bool mode = r.pname() == GL_AMBIENT_AND_DIFFUSE || (r.pname() != GL_SHININESS && known_material(r.pname()));
-  if ((!face || !mode) && !still_acts(GL_INVALID_ENUM)) return;
+  if ((!face || !mode) && mbc::refuse(GL_INVALID_ENUM)) return;
   c.current_color_material_mode = r.face();
   c.current_color_material_type = r.pname();
   mbc::runtime.batch.colour_sets_material = false;
@@ -275,7 +268,7 @@ void glopLight(GLParam *p) {
     mbc::set_error(GL_INVALID_ENUM);
     if (i >= MAX_LIGHTS) return;
   }
-  if (!allowed_value(type, r.v(0)) && !still_acts(GL_INVALID_VALUE)) return;
+  if (!allowed_value(type, r.v(0)) && mbc::refuse(GL_INVALID_VALUE)) return;
   set_light(c.lights[i], type, values(r));
 }
 

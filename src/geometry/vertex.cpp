@@ -3,9 +3,10 @@
 // maps every vertex once and assembles vertices into points, segments and
 // triangles.
 //
-// The four vertex slots of the context hold the primitive being assembled;
-// carried-over vertices (strips, fans, loops, polygons) are whole-record
-// copies, so they are never transformed twice.
+// The four slot positions hold the primitive being assembled; a vertex
+// carried over (strips, fans, loops, polygons) stays where a position finds
+// it, in the batch or copied into the context's slots (PointedSlots,
+// CopiedSlots below), so it is never transformed twice.
 //
 // Vertices between a begin and its end wait in a batch: the vertex stage
 // (vertex_stage.h) transforms, lights and maps a whole batch at once, and

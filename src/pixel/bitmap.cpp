@@ -6,10 +6,10 @@
 // position (rows count down from the top, so up is toward smaller rows);
 // under OpenGL's, (x, y) is in window coordinates and the bit lands on
 // window row floor(y - yorig) + j.  Set bits take the raster colour and the
-// raster depth, with the depth test and write as for pixel rectangles;
-// clear bits leave the frame alone.  Then the raster position moves by
-// (xmove, ymove), up for a positive ymove.  An invalid raster position
-// draws nothing and does not move.
+// raster depth, with the depth rule of pixel rectangles under either
+// conventions (raster_depth.h); clear bits leave the frame alone.  Then the
+// raster position moves by (xmove, ymove), up for a positive ymove.  An
+// invalid raster position draws nothing and does not move.
 //
 // Rows are read as the pixel-store state says (alignment, row length,
 // skips, bit order); the first byte of a row holds its leftmost bits, the
@@ -50,27 +50,37 @@ bool bit_set(const unsigned char *bitmap, const mbc::ImageLayout &l, int64_t ski
 }
 
 // Only the bits that land inside the frame (or the scissor box) are read.
-void draw_bitmap(const unsigned char *bitmap, int width, int height, Placement at) {
-  GLContext &c = gl_ctx;
-  const mbc::DrawScope scope;
-  const mbc::ImageLayout l = mbc::bitmap_layout(c, width, height);
-  if (!scope.draws() || !l.addressable) return;
+// The caller holds the draw scope.
+template <class Depth>
+void draw_bits(const unsigned char *bitmap, int width, int height, Placement at, const mbc::ImageLayout &l,
+               const Depth &depth) {
+  const GLContext &c = gl_ctx;
   ZBuffer &zb = *c.zb;
   const mbc::DrawRect box = mbc::drawing_rect(c);
   const int64_t i0 = std::max<int64_t>(0, box.x0 - at.left), i1 = std::min<int64_t>(width, box.x1 - at.left);
   const int64_t j0 = std::max<int64_t>(0, at.bottom - (box.y1 - 1)),
                 j1 = std::min<int64_t>(height, at.bottom - box.y0 + 1);
   const uint32_t pixel = raster_pixel(c);
-  const int zz = c.rasterpos_zz;
   const int64_t skip = mbc::bitmap_first_bit(c);
   const bool lsb_first = c.unpack_lsb_first != 0;
   for (int64_t j = j0; j < j1; j++) {
     const size_t row = static_cast<size_t>(at.bottom - j) * static_cast<size_t>(zb.xsize);
     for (int64_t i = i0; i < i1; i++) {
       if (!bit_set(bitmap, l, skip, lsb_first, i, j)) continue;
-      mbc::put_at_raster_depth(zb, row + static_cast<size_t>(at.left + i), pixel, zz);
+      depth.put_run(zb, row + static_cast<size_t>(at.left + i), 1, pixel);
     }
   }
+}
+
+void draw_bitmap(const unsigned char *bitmap, int width, int height, Placement at) {
+  const GLContext &c = gl_ctx;
+  const mbc::DrawScope scope;
+  const mbc::ImageLayout l = mbc::bitmap_layout(c, width, height);
+  if (!scope.draws() || !l.addressable) return;
+  if (mbc::opengl_conventions())
+    draw_bits(bitmap, width, height, at, l, mbc::OpenGLImageDepth(*c.zb, c.rasterpos_zz));
+  else
+    draw_bits(bitmap, width, height, at, l, mbc::NativeImageDepth(c.rasterpos_zz));
 }
 
 // Beyond these a bitmap lands nowhere on any frame; clamping keeps the

@@ -4,11 +4,13 @@
 // and the viewport like a vertex.  glDrawPixels converts each caller pixel
 // to a frame pixel (the library's own 32-bit words are copied unchanged) and
 // draws it as a block of pzoomx by pzoomy frame pixels, with the raster
-// depth for the depth test and the depth write.  Where the blocks go depends
-// on the conventions, chosen once per rectangle: under the library's own the
-// image lies in the frame rows just above the raster position, its first
-// row farthest from it; under OpenGL's the raster position is the image's
-// lower-left corner and its first row the bottom one.
+// depth for the depth test and the depth write.  Where the blocks go and how
+// they meet the depth buffer depend on the conventions, chosen once per
+// rectangle: under the library's own the image lies in the frame rows just
+// above the raster position, its first row farthest from it, with the
+// library's raster-depth rule; under OpenGL's the raster position is the
+// image's lower-left corner and its first row the bottom one, and the depth
+// test is the frame's depth function (raster_depth.h).
 #include <algorithm>
 
 #include "command/record.h"
@@ -55,14 +57,14 @@ ColSpan block_cols(int tx, float xe, const mbc::DrawRect &box) {
   return {first, k};
 }
 
-// One source pixel's block: one store per frame pixel, with the depth rules.
-// Pixel rectangles test the raster position's depth (raster_depth.h).
-void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t v, int zz) {
+// One source pixel's block: one store per frame pixel, through the image's
+// depth rule (raster_depth.h), row by row from the highest.
+template <class Depth>
+void fill_block(ZBuffer &zb, const RowSpan &rows, const ColSpan &cols, uint32_t v, const Depth &depth) {
   const size_t xsize = static_cast<size_t>(zb.xsize);
-  for (int t = rows.last; t >= rows.first; t--) {
-    const size_t row = static_cast<size_t>(t) * xsize;
-    for (int k = cols.first; k < cols.end; k++) mbc::put_at_raster_depth(zb, row + static_cast<size_t>(k), v, zz);
-  }
+  const size_t n = static_cast<size_t>(cols.end - cols.first);
+  for (int t = rows.last; t >= rows.first; t--)
+    depth.put_run(zb, static_cast<size_t>(t) * xsize + static_cast<size_t>(cols.first), n, v);
 }
 
 // The library's own image: 0x00RRGGBB words, rows packed, first row first.
@@ -88,10 +90,12 @@ struct FormatImage {
   }
 };
 
+// Where an image goes and how its pixels meet the depth buffer.
+template <class Depth>
 struct Target {
   ZBuffer &zb;
   mbc::DrawRect box;
-  int zz;  // raster depth
+  Depth depth;
 };
 
 // The library's own placement: source row r (of h) ends n = h - r zoomed
@@ -100,7 +104,7 @@ struct Target {
 // before its loops, so huge positions or zoom factors cost no more than the
 // pixels actually written.
 template <class Image>
-void draw_above(const Image &image, int32_t w, int32_t h, const GLContext &c, const Target &to) {
+void draw_above(const Image &image, int32_t w, int32_t h, const GLContext &c, const Target<mbc::NativeImageDepth> &to) {
   const float rx = c.rasterpos.v[0], ry = c.rasterpos.v[1];
   const float zx = c.pzoomx, zy = c.pzoomy;
   for (int32_t r = 0; r < h; r++) {
@@ -114,7 +118,7 @@ void draw_above(const Image &image, int32_t w, int32_t h, const GLContext &c, co
       // With a positive zoom the blocks move right: once one starts past
       // the rectangle, so do all the rest of the row.
       if (zx > 0.0f && cols.first >= to.box.x1) break;
-      if (cols.first < cols.end) fill_block(to.zb, rows, cols, image.pixel(i, r), to.zz);
+      if (cols.first < cols.end) fill_block(to.zb, rows, cols, image.pixel(i, r), to.depth);
     }
   }
 }
@@ -148,7 +152,8 @@ Centres reachable(double origin, double z, int64_t lo, int64_t hi, int64_t n) {
 // y + (r + 1) zy), (x, y) the raster position in window coordinates; a
 // negative zoom mirrors the image about the raster position.
 template <class Image>
-void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext &c, const Target &to) {
+void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext &c,
+                      const Target<mbc::OpenGLImageDepth> &to) {
   const double x = c.rasterpos.v[0], y = c.rasterpos.v[1];
   const double zx = c.pzoomx, zy = c.pzoomy;
   const int height = to.zb.ysize;
@@ -167,7 +172,7 @@ void draw_from_corner(const Image &image, int32_t w, int32_t h, const GLContext 
           centres(x + static_cast<double>(i) * zx, x + static_cast<double>(i + 1) * zx, to.box.x0, to.box.x1);
       if (k.first < k.end) {
         const ColSpan cols{static_cast<int>(k.first), static_cast<int>(k.end)};
-        fill_block(to.zb, rows, cols, image.pixel(static_cast<int32_t>(i), static_cast<int32_t>(r)), to.zz);
+        fill_block(to.zb, rows, cols, image.pixel(static_cast<int32_t>(i), static_cast<int32_t>(r)), to.depth);
       }
     }
   }
@@ -180,11 +185,11 @@ void draw_image(const Image &image, int32_t w, int32_t h) {
   if (!c.rasterposvalid || h <= 0 || w <= 0) return;
   const mbc::DrawScope scope;
   if (!scope.draws()) return;
-  const Target to{*c.zb, mbc::drawing_rect(c), c.rasterpos_zz};
+  ZBuffer &zb = *c.zb;
   if (mbc::opengl_conventions()) {
-    draw_from_corner(image, w, h, c, to);
+    draw_from_corner(image, w, h, c, Target{zb, mbc::drawing_rect(c), mbc::OpenGLImageDepth(zb, c.rasterpos_zz)});
   } else {
-    draw_above(image, w, h, c, to);
+    draw_above(image, w, h, c, Target{zb, mbc::drawing_rect(c), mbc::NativeImageDepth(c.rasterpos_zz)});
   }
 }
 
@@ -237,10 +242,14 @@ void glopRasterPos(GLParam *p) {
   const float fy = Y * inv_w * vp.scale.v[1] + vp.trans.v[1];
   const int32_t zw = mbc::trunc_to<int32_t>(Z * inv_w * vp.scale.v[2] + vp.trans.v[2]);
   if (mbc::opengl_conventions()) {
-    // Window coordinates as OpenGL keeps them: not rounded, y from the
-    // bottom, depth 0 .. 1 through the depth range and the clip w.
+    // Window coordinates as OpenGL computes and keeps them: x and y mapped
+    // from -1 .. 1 onto the viewport's whole width and height (the
+    // triangles' transform keeps half a pixel inside it), not rounded, y
+    // from the bottom, depth 0 .. 1 through the depth range, and the clip w.
     const float n = c.depth_range[0], f = c.depth_range[1];
-    c.rasterpos = V4{{fx, mbc::narrow(mbc::window_y(fy, c.zb->ysize)), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
+    const double wx = (static_cast<double>(X * inv_w) + 1.0) * 0.5 * vp.xsize + vp.xmin;
+    const double wy = (static_cast<double>(Y * inv_w) + 1.0) * 0.5 * vp.ysize + vp.ymin;
+    c.rasterpos = V4{{mbc::narrow(wx), mbc::narrow(wy), n + (f - n) * (Z * inv_w * 0.5f + 0.5f), W}};
   } else {
     c.rasterpos.v[0] = static_cast<float>(mbc::trunc_to<int32_t>(fx));
     c.rasterpos.v[1] = static_cast<float>(mbc::trunc_to<int32_t>(fy));

@@ -1,10 +1,7 @@
-// Clearing the depth and colour buffers, and the clear commands.
-#include "command/record.h"
-#include "context/runtime.h"
+// Clearing the depth and colour buffers of a frame (the clear commands are
+// in context/clear_commands.cpp).
 #include "private.h"
 #include "raster/pixel.h"
-
-using mbc::View;
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -72,38 +69,5 @@ void ZB_clear(ZBuffer *zb, int clear_z, int z, int clear_color, int r, int g, in
   for (int y = 0; y < zb->ysize; y++)
     fill(reinterpret_cast<uint32_t *>(row + stride * static_cast<size_t>(y)), width, pixel);
 }
-
-// A native depth clear always writes 0, the farthest depth, and
-// clear_depth is only kept; under OpenGL's conventions it writes the word of
-// window depth clear_depth, (1 - d) x 65535 rounded, as the viewport
-// transform stores depths.  With the scissor test on, only the scissor box is
-// cleared.
-// Each colour component, clamped to [0, 1] (NaN counts as 0), becomes
-// floor(255 * c) in 8.16 form; the product with 0xFF0000 is exact in double.
-void glopClear(GLParam *p) {
-  const View<OP_Clear> r{p};
-  GLContext &c = gl_ctx;
-  const int mask = r.mask();
-  int rgb[3];
-  for (int k = 0; k < 3; k++) {
-    rgb[k] = mbc::trunc_to<int32_t>(static_cast<double>(mbc::clamp01(c.clear_color.v[k])) * 16711680.0);
-  }
-  const int depth =
-      mbc::opengl_conventions() ? mbc::trunc_to<int32_t>((1.0 - mbc::clamp01(c.clear_depth)) * 65535.0 + 0.5) : 0;
-  const mbc::DrawRect rect = mbc::drawing_rect(c);
-  if (!mbc::covers_frame(rect, *c.zb)) {
-    mbc::clear_rect(*c.zb, rect, mask & GL_DEPTH_BUFFER_BIT, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2],
-                    static_cast<uint16_t>(depth));
-    return;
-  }
-  ZB_clear(c.zb, mask & GL_DEPTH_BUFFER_BIT, depth, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2]);
-}
-
-void glopClearColor(GLParam *p) {
-  V4 &cc = gl_ctx.clear_color;
-  for (int k = 0; k < 4; k++) cc.v[k] = p[1 + k].f;
-}
-
-void glopClearDepth(GLParam *p) { gl_ctx.clear_depth = View<OP_ClearDepth>(p).depth(); }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "context/runtime.h"
 #include "geometry/vertex_stage.h"
 #include "pixel/unpack.h"
+#include "pixel/window_rows.h"
 #include "private.h"
 
 using mbc::View;
@@ -167,6 +168,42 @@ int wrap(int64_t v, int n) {
   return static_cast<int>(r < 0 ? r + n : r);
 }
 
+// glCopyTexImage under OpenGL's conventions: the width x height rectangle
+// of window pixels from (x, y), y counted from the bottom row, becomes the
+// image (its bottom row the image's row 0), stored at 256 x 256 by nearest
+// pixel as uploads are.  Pixels outside the frame read as black.
+void copy_window_rect(const View<OP_CopyTexImage2D> &r) {
+  GLContext &c = gl_ctx;
+  const int target = r.target(), width = r.width(), height = r.height();
+  GLenum refused = GL_NO_ERROR;
+  if (target != GL_TEXTURE_2D && target != GL_TEXTURE_1D)
+    refused = GL_INVALID_ENUM;
+  else if (width < 0 || height < 0 || r.level() < 0 || r.border() != 0 || (target == GL_TEXTURE_1D && height != 1))
+    refused = GL_INVALID_VALUE;
+  else if (!rgb_internal_format(r.internalformat()))
+    refused = internal_format_error(r.internalformat());
+  else if (c.readbuffer != GL_FRONT || !c.current_texture)
+    refused = GL_INVALID_OPERATION;
+  if (refused != GL_NO_ERROR) return mbc::set_error(refused);
+  const ZBuffer &zb = *c.zb;
+  if (r.level() != 0 || width == 0 || height == 0) return;
+  GLTextureImage &im = c.current_texture->images[0];
+  im.xsize = tex_size;
+  im.ysize = tex_size;
+  const uint64_t xinc = static_cast<uint64_t>(width) * 65536 / tex_size;
+  const uint64_t yinc = static_cast<uint64_t>(height) * 65536 / tex_size;
+  for (int j = 0; j < tex_size; j++) {
+    const int64_t row = mbc::frame_row(int64_t{r.y()} + static_cast<int64_t>((j * yinc) >> 16), zb.ysize);
+    uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
+    for (int i = 0; i < tex_size; i++) {
+      const int64_t col = int64_t{r.x()} + static_cast<int64_t>((i * xinc) >> 16);
+      const bool inside = row >= 0 && row < zb.ysize && col >= 0 && col < zb.xsize;
+      dst[i] =
+          inside ? zb.pbuf[static_cast<size_t>(row) * static_cast<size_t>(zb.xsize) + static_cast<size_t>(col)] : 0;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -190,6 +227,7 @@ void glInitTextures(void) {
 // names never move the range; nothing is created until a name is bound.
 void glGenTextures(GLsizei n, GLuint *textures) {
   if (mbc::no_context()) return;
+  if (n < 0) return mbc::set_error(GL_INVALID_VALUE);
   int largest = 0;
   for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
     for (GLTexture *t = gl_ctx.shared_state.texture_hash_table[k]; t; t = t->next) {
@@ -201,6 +239,7 @@ void glGenTextures(GLsizei n, GLuint *textures) {
 
 void glDeleteTextures(GLsizei n, const GLuint *textures) {
   if (mbc::no_context()) return;
+  if (n < 0) return mbc::set_error(GL_INVALID_VALUE);
   mbc::flush_vertices();
   for (GLsizei i = 0; i < n; i++) delete_one(static_cast<int>(textures[i]));
 }
@@ -212,6 +251,10 @@ GLboolean glIsTexture(GLuint texture) {
 
 GLboolean glAreTexturesResident(GLsizei n, const GLuint *textures, GLboolean *residences) {
   if (mbc::no_context()) return GL_FALSE;
+  if (n < 0) {
+    mbc::set_error(GL_INVALID_VALUE);
+    return GL_FALSE;
+  }
   GLboolean all = 1;
   for (GLsizei i = 0; i < n; i++) {
     residences[i] = glIsTexture(textures[i]);
@@ -230,10 +273,13 @@ void *glGetTexturePixmap(GLint text, GLint level, GLint *xsize, GLint *ysize) {
   return t->images[0].pixmap;
 }
 
-// Word 1, the target, is not examined: every target binds the same object.
-// Out of memory, the binding stays as it was.
+// Every target binds the same object; one that is no texture target is an
+// error (and binds nothing under OpenGL's conventions).  Out of memory, the
+// binding stays as it was.
 void glopBindTexture(GLParam *p) {
-  if (GLTexture *t = find_or_create(View<OP_BindTexture>(p).texture())) gl_ctx.current_texture = t;
+  const View<OP_BindTexture> r{p};
+  if (r.target() != GL_TEXTURE_1D && r.target() != GL_TEXTURE_2D && mbc::refuse(GL_INVALID_ENUM)) return;
+  if (GLTexture *t = find_or_create(r.texture())) gl_ctx.current_texture = t;
 }
 
 void glopTexImage2D(GLParam *p) {
@@ -264,6 +310,7 @@ void glopTexImage1D(GLParam *p) {
 // Word 3, the internal format, is not examined.
 void glopCopyTexImage2D(GLParam *p) {
   const View<OP_CopyTexImage2D> r{p};
+  if (mbc::opengl_conventions()) return copy_window_rect(r);
   GLContext &c = gl_ctx;
   const int x = r.x();
   const int y = r.y();
@@ -271,6 +318,7 @@ void glopCopyTexImage2D(GLParam *p) {
   const bool full = r.target() == GL_TEXTURE_2D && r.height() == tex_size;
   if (c.readbuffer != GL_FRONT || !c.current_texture || !(one_row || full) || r.level() != 0 || r.border() != 0 ||
       r.width() != tex_size) {
+    mbc::set_error(r.width() < 0 || r.height() < 0 || r.level() < 0 ? GL_INVALID_VALUE : GL_INVALID_OPERATION);
     return;
   }
   const ZBuffer &zb = *c.zb;
