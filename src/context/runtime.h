@@ -22,8 +22,9 @@ namespace mbc {
 enum class Conventions : unsigned char { native, opengl };
 
 // A vertex as the commands left it: its coordinates and the attributes
-// current when its vertex command came.  Aligned to 16 bytes, 80 in all, so
-// that the address of a batch entry is a multiplication by a shift.
+// current when its vertex command came.  Aligned to 16 bytes (80 in all):
+// the immediate-mode vertex writes its four vectors with aligned stores and
+// finds its batch entry in two operations instead of four.
 struct alignas(16) VertexIn {
   V4 coord;
   V4 colour;
