@@ -97,6 +97,9 @@ struct Target {
   mbc::DrawRect box;
   Depth depth;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <class Depth>
+Target(ZBuffer &, mbc::DrawRect, Depth) -> Target<Depth>;
 
 // The library's own placement: source row r (of h) ends n = h - r zoomed
 // rows above the raster position, so the last row lies next to it and the

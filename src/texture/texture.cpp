@@ -139,27 +139,34 @@ const SourceFormat *accepted_format(int target, int wanted_target, int level, in
   return f;
 }
 
-// Stores a width x height caller image into the current texture, scaled to
-// 256 x 256 by nearest pixel: destination column i reads source column
-// (i * inc) >> 16 with inc = width * 65536 / 256 truncated, and rows alike,
-// so an image of 256 x 256 is copied pixel for pixel.  Only the pixels the
-// scaling reads are read.
-void store_image(const unsigned char *pixels, int width, int height, const SourceFormat &f) {
-  const mbc::ImageLayout l = mbc::image_layout(gl_ctx, width, height, f.bytes);
-  if (!l.addressable) return;
+// Fills the current texture's image, 256 x 256, by nearest pixel from a
+// width x height source: texel (i, j) is texel_at(column, row) for source
+// column (i * inc) >> 16 with inc = width * 65536 / 256 truncated, and rows
+// alike, so a source of 256 x 256 is copied pixel for pixel.
+template <class TexelAt>
+void store_scaled(int width, int height, TexelAt texel_at) {
   GLTextureImage &im = gl_ctx.current_texture->images[0];
   im.xsize = tex_size;
   im.ysize = tex_size;
   const uint64_t xinc = static_cast<uint64_t>(width) * 65536 / tex_size;
   const uint64_t yinc = static_cast<uint64_t>(height) * 65536 / tex_size;
   for (int j = 0; j < tex_size; j++) {
-    const unsigned char *row = pixels + static_cast<size_t>(l.first + ((j * yinc) >> 16) * l.stride);
+    const auto row = static_cast<int64_t>((j * yinc) >> 16);
     uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
-    for (int i = 0; i < tex_size; i++) {
-      const unsigned char *s = row + static_cast<size_t>(((i * xinc) >> 16) * static_cast<uint64_t>(f.bytes));
-      dst[i] = (uint32_t{s[f.r]} << 16) | (uint32_t{s[f.g]} << 8) | uint32_t{s[f.b]};
-    }
+    for (int i = 0; i < tex_size; i++) dst[i] = texel_at(static_cast<int64_t>((i * xinc) >> 16), row);
   }
+}
+
+// Stores a width x height caller image into the current texture; only the
+// pixels the scaling reads are read.
+void store_image(const unsigned char *pixels, int width, int height, const SourceFormat &f) {
+  const mbc::ImageLayout l = mbc::image_layout(gl_ctx, width, height, f.bytes);
+  if (!l.addressable) return;
+  store_scaled(width, height, [&](int64_t col, int64_t row) {
+    const uint64_t at = l.first + static_cast<uint64_t>(row) * l.stride + static_cast<uint64_t>(col * f.bytes);
+    const unsigned char *s = pixels + static_cast<size_t>(at);
+    return (uint32_t{s[f.r]} << 16) | (uint32_t{s[f.g]} << 8) | uint32_t{s[f.b]};
+  });
 }
 
 // The remainder of v by n brought into 0 .. n - 1, also for negative v.
@@ -187,21 +194,11 @@ void copy_window_rect(const View<OP_CopyTexImage2D> &r) {
   if (refused != GL_NO_ERROR) return mbc::set_error(refused);
   const ZBuffer &zb = *c.zb;
   if (r.level() != 0 || width == 0 || height == 0) return;
-  GLTextureImage &im = c.current_texture->images[0];
-  im.xsize = tex_size;
-  im.ysize = tex_size;
-  const uint64_t xinc = static_cast<uint64_t>(width) * 65536 / tex_size;
-  const uint64_t yinc = static_cast<uint64_t>(height) * 65536 / tex_size;
-  for (int j = 0; j < tex_size; j++) {
-    const int64_t row = mbc::frame_row(int64_t{r.y()} + static_cast<int64_t>((j * yinc) >> 16), zb.ysize);
-    uint32_t *dst = im.pixmap + static_cast<size_t>(j) * tex_size;
-    for (int i = 0; i < tex_size; i++) {
-      const int64_t col = int64_t{r.x()} + static_cast<int64_t>((i * xinc) >> 16);
-      const bool inside = row >= 0 && row < zb.ysize && col >= 0 && col < zb.xsize;
-      dst[i] =
-          inside ? zb.pbuf[static_cast<size_t>(row) * static_cast<size_t>(zb.xsize) + static_cast<size_t>(col)] : 0;
-    }
-  }
+  store_scaled(width, height, [&](int64_t col, int64_t row) -> uint32_t {
+    const int64_t x = int64_t{r.x()} + col, y = mbc::frame_row(int64_t{r.y()} + row, zb.ysize);
+    if (x < 0 || x >= zb.xsize || y < 0 || y >= zb.ysize) return 0;
+    return zb.pbuf[static_cast<size_t>(y) * static_cast<size_t>(zb.xsize) + static_cast<size_t>(x)];
+  });
 }
 
 }  // namespace
