@@ -244,8 +244,7 @@ class TriangleWalk {
 
   // Walks rows y .. y + rows - 1 and leaves y after them.  Returns false
   // once the walk has reached the bottom of the rectangle.
-  // Kept inline: a call here costs small triangles a tenth of their time.
-  [[gnu::always_inline]] inline bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+  bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
     if (y < clip_.y0 && rows > 0) {
       const int64_t k = std::min(rows, clip_.y0 - y);
       skip_rows(k, l, r);
