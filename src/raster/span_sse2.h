@@ -190,16 +190,17 @@ MBC_SPAN_INLINE void store_depths(uint16_t *p, __m128i v, int n) {
 }
 
 // The depth rule for the n pixels from zrow[0].  One comparison gives the
-// failing lanes of kAtLeast, kAtMost and kNotEqual and the passing lanes of
-// the others (kPassMask); the rule keeps whichever it has, so that no lane
-// mask is inverted in the span loops: drawn() and kept() say which lanes a
-// group draws or keeps, and store() and store_drawn() write their depths.
+// failing lanes of every rule but kEqual (the strict ones compare against
+// the other side plus one) and the passing lanes of kEqual (kPassMask); the
+// rule keeps whichever it has, so that no lane mask is inverted in the span
+// loops: drawn() and kept() say which lanes a group draws or keeps, and
+// store() and store_drawn() write their depths.  The failing form is the
+// fast one: the span loops are laid out for it (a strict rule kept as a
+// passing mask ran the fill scene a tenth slower).
 template <class Depth, bool Whole = true>
 class DepthGroup {
  public:
-  static constexpr bool kPassMask =
-      Depth::kTest && (Depth::kCompare == DepthCompare::kGreater || Depth::kCompare == DepthCompare::kLess ||
-                       Depth::kCompare == DepthCompare::kEqual);
+  static constexpr bool kPassMask = Depth::kTest && Depth::kCompare == DepthCompare::kEqual;
 
   MBC_SPAN_INLINE DepthGroup(const uint16_t *zrow, Lanes z, int n = 4) : dv_(_mm_srli_epi32(z.v, 14)), n_(n) {
     if constexpr (Depth::kTest) {
@@ -257,16 +258,16 @@ class DepthGroup {
 
  private:
   // The failing lanes, or with kPassMask the passing ones.  Depth values
-  // and stored words are below 2^31, so the signed comparisons order them
-  // as unsigned.
+  // and stored words are below 2^18 (plus one), so the signed comparisons
+  // order them as unsigned.
   MBC_SPAN_INLINE Lanes compare(__m128i stored) const {
     switch (Depth::kCompare) {
       case DepthCompare::kAtLeast:
         return Lanes(_mm_cmpgt_epi32(stored, dv_));
-      case DepthCompare::kGreater:
-        return Lanes(_mm_cmpgt_epi32(dv_, stored));
-      case DepthCompare::kLess:
-        return Lanes(_mm_cmpgt_epi32(stored, dv_));
+      case DepthCompare::kGreater:  // fails where stored >= dv, stored + 1 > dv
+        return Lanes(_mm_cmpgt_epi32(_mm_add_epi32(stored, _mm_set1_epi32(1)), dv_));
+      case DepthCompare::kLess:  // fails where dv >= stored, dv + 1 > stored
+        return Lanes(_mm_cmpgt_epi32(_mm_add_epi32(dv_, _mm_set1_epi32(1)), stored));
       case DepthCompare::kAtMost:
         return Lanes(_mm_cmpgt_epi32(dv_, stored));
       case DepthCompare::kEqual:
