@@ -47,15 +47,16 @@ MBC_OPCODES(MBC_LAYOUT, MBC_LAYOUT_F, MBC_LAYOUT_A)
 #undef MBC_LAYOUT_A
 #undef MBC_LAYOUT_F
 
-// The record length of an opcode, from the one opcode list.
-constexpr int record_length(int op) {
-  constexpr int lengths[] = {
+// The record length of each opcode, from the one opcode list.  A table at
+// namespace scope: one kept inside the function was built afresh on the
+// stack at every call once the list grew, and list replay asks per record.
+inline constexpr int record_lengths[] = {
 #define MBC_LENGTH(op, length, operands) Layout<OP_##op>::length_,
-      MBC_OPCODES(MBC_LENGTH, MBC_OP_IGNORE_OPERAND, MBC_OP_IGNORE_OPERAND)
+    MBC_OPCODES(MBC_LENGTH, MBC_OP_IGNORE_OPERAND, MBC_OP_IGNORE_OPERAND)
 #undef MBC_LENGTH
-  };
-  return lengths[op];
-}
+};
+
+constexpr int record_length(int op) { return record_lengths[op]; }
 
 // The opcode of a record.
 inline int opcode_of(const GLParam *p) { return p[0].op; }
