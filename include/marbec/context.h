@@ -98,6 +98,10 @@ typedef struct GLVertex {
   ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
   int clip_code;   /* clip bits against the planes in use; 0 inside */
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
+  /* Appended: under OpenGL's conventions, the frame position (x right, y
+   * down from the frame's top edge) in 1/256 pixel, rounded; written when a
+   * primitive is drawn (mbc::set_window_position), not by the vertex stage. */
+  int win_x, win_y;
 } GLVertex;
 
 /* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -301,6 +302,36 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
     zp.s = mbc::trunc_to(v->tex_coord.v[0] * 522240.0f + 1024.0f);
     zp.t = mbc::trunc_to(v->tex_coord.v[1] * 133693440.0f + 262144.0f);
   }
+}
+
+// In double: the quotient and the products are then exact to far below the
+// 1/256 pixel rounding, for any viewport.  The frame's top edge is y = 0
+// under OpenGL's conventions too (top_row turns the viewport's bottom-up
+// origin into the frame row of its top edge).
+void mbc::set_window_position(GLVertex &v) {
+  const GLContext &c = gl_ctx;
+  const GLViewport &vp = c.viewport;
+  const double winv = 1.0 / static_cast<double>(v.pc.v[3]);
+  const double half_w = 0.5 * vp.xsize, half_h = 0.5 * vp.ysize;
+  const double x = vp.xmin + half_w + static_cast<double>(v.pc.v[0]) * winv * half_w;
+  const double top = static_cast<double>(int64_t{c.zb->ysize} - vp.ymin - vp.ysize);
+  const double y = top + half_h - static_cast<double>(v.pc.v[1]) * winv * half_h;
+  constexpr double kLimit = 268435456.0;  // 2^28
+  const auto fixed = [](double f) {
+    const double s = std::floor(f * (1 << kSubPixelBits) + 0.5);
+    if (!(s > -kLimit)) return -static_cast<int>(kLimit);
+    if (s > kLimit) return static_cast<int>(kLimit);
+    return static_cast<int>(s);
+  };
+  v.win_x = fixed(x);
+  v.win_y = fixed(y);
+}
+
+int mbc::window_area_sign(const GLVertex &p0, const GLVertex &p1, const GLVertex &p2) {
+  const int64_t ex1 = int64_t{p1.win_x} - p0.win_x, ey1 = int64_t{p1.win_y} - p0.win_y;
+  const int64_t ex2 = int64_t{p2.win_x} - p0.win_x, ey2 = int64_t{p2.win_y} - p0.win_y;
+  const int64_t area = ex1 * ey2 - ex2 * ey1;
+  return (area > 0) - (area < 0);
 }
 
 void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit) {

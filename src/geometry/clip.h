@@ -35,6 +35,21 @@ namespace mbc {
 // counter-clockwise in normalised device coordinates.
 int area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBufferPoint &p2);
 
+// Sub-pixel window positions (GLVertex::win_x, win_y) carry this many
+// fraction bits.
+constexpr int kSubPixelBits = 8;
+
+// Writes v.win_x and v.win_y from its clip coordinates and the viewport, as
+// OpenGL maps them (x from the viewport's left edge, y from its bottom edge
+// turned into frame rows), rounded to the nearest 1/256 pixel and clamped to
+// +-2^28 (2^20 pixels), the range the centre walk is exact in.  For a vertex
+// with clip code 0.
+void set_window_position(GLVertex &v);
+
+// The sign of the doubled signed area of the triangle's sub-pixel window
+// positions, exact (the corners lie within +-2^28).
+int window_area_sign(const GLVertex &p0, const GLVertex &p1, const GLVertex &p2);
+
 }  // namespace mbc
 
 // Draws a segment between two window points with the frame's depth rule.

@@ -38,6 +38,48 @@
 // the walk does, for exactness, up to kExactFloatSkip rows; beyond that,
 // far outside anything the 16.16 walk can represent, they too are advanced
 // in closed form, so the work stays bounded by the rectangle.
+//
+// The centre walk (CentreWalk, OpenGL's conventions).  The library's own
+// triangles carry sub-pixel frame positions (GLVertex::win_x, win_y: 1/256
+// pixel, y down, rounded from the clip coordinates; set_window_position in
+// clip.cpp), and a pixel is drawn when its centre (x + 1/2, y + 1/2) is
+// covered.  The tie rule is that of a centre moved by (e, e^2) for an
+// infinitesimal e > 0: a centre on an edge is covered when the inside lies
+// to its right, or, on a horizontal edge, below it.  The moved point lies on
+// no edge, so of triangles that tile a region exactly one covers it: a pixel
+// on a shared edge or vertex is drawn once.  Per row that rule reads: the
+// rows whose centre yc satisfies top <= yc < bottom, and in a row the
+// columns whose centre xc satisfies left(yc) <= xc < right(yc), left and
+// right being the exact edge crossings.
+//
+// - An edge a -> b (a above b) has its crossing column as a quotient: the
+//   first column whose centre is at or right of the edge is ceil(n / den)
+//   with n = dx (yc - a.y) + (a.x - 128) dy and den = 256 dy, all in
+//   sub-pixel units.  Each row adds 256 dx to n; split into whole * den +
+//   fraction (0 <= fraction < den) it moves the column by whole, plus one
+//   when the error x den - n, kept in [0, den), would go negative.  The
+//   column is exact on every row, with no drift: two triangles sharing an
+//   edge compute the same crossing from the same upper point, so the left
+//   edge of one meets the right edge of the other without gap or overlap.
+// - Ranges: positions are clamped to +-2^28 (2^20 pixels; vertices with
+//   clip code 0 lie within the frame, so only frames taller or wider than
+//   that would notice), so differences stay below 2^29, the rows walked lie
+//   between the corners, and n, den * x and the doubled area stay below
+//   2^61: all in int64_t, without overflow.  Quotients of operands that fit
+//   32 bits use the 32-bit division.
+// - Attributes: the planes' gradients are computed in double from the exact
+//   sub-pixel differences.  Integer attributes are the value at the centre
+//   of one reference pixel (on the first row drawn, in the rectangle),
+//   floored, plus the gradients truncated to integers times the pixel
+//   offset, in wrapping 32-bit arithmetic; a row's left end and the shader's
+//   per-pixel steps follow the same formula, so every pixel's value is the
+//   same whatever splits its row, and lies within |offset x| + |offset y|
+//   units of the exact plane at its centre (the colours' 8.16 margin of
+//   0xFFFF and the depth's 14 fraction bits absorb that over any frame).
+//   Float attributes are evaluated from the plane in double at each row's
+//   left end, then stepped by the shader as in the native walk.
+// - Rows above the rectangle are not walked: the edges are set up at the
+//   first row drawn, by the same formula.
 #pragma once
 
 #include <array>
@@ -284,6 +326,190 @@ class TriangleWalk {
   const DrawRect clip_;
   Shader &shader_;
   A dx_{}, dy_{};
+};
+
+// The walk of OpenGL's conventions: the triangle of the vertices' sub-pixel
+// window positions (GLVertex::win_x, win_y), sampled at pixel centres, with
+// the same shaders (see the essay above for its arithmetic).
+template <class Shader>
+class CentreWalk {
+ public:
+  using A = Attrs<Shader::kInts, Shader::kFloats>;
+
+  CentreWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
+
+  void run(const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
+    if (v1->win_y < v0->win_y) std::swap(v0, v1);
+    if (v2->win_y < v0->win_y) {
+      const GLVertex *t = v2;
+      v2 = v1;
+      v1 = v0;
+      v0 = t;
+    } else if (v2->win_y < v1->win_y) {
+      std::swap(v1, v2);
+    }
+    const Pos p0{v0->win_x, v0->win_y}, p1{v1->win_x, v1->win_y}, p2{v2->win_x, v2->win_y};
+    const int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    if (area == 0) return;
+    const int64_t y_mid = first_row(p1.y), y_end = std::min<int64_t>(first_row(p2.y), clip_.y1);
+    int64_t y = std::max<int64_t>(first_row(p0.y), clip_.y0);
+    if (y >= y_end) return;
+
+    Edge long_edge = edge(p0, p2, y);
+    gradients(p0, p1, p2, area, Shader::attributes(*v0), Shader::attributes(*v1), Shader::attributes(*v2), y,
+              std::clamp<int64_t>(long_edge.x, clip_.x0, clip_.x1 - 1));
+    shader_.prepare(dx_);
+    const bool long_left = area > 0;
+    if (y < y_mid) {
+      Edge upper = edge(p0, p1, y);
+      const int64_t stop = std::min(y_mid, y_end);
+      if (long_left)
+        rows(y, stop, long_edge, upper);
+      else
+        rows(y, stop, upper, long_edge);
+    }
+    if (y < y_end) {
+      Edge lower = edge(p1, p2, y);
+      if (long_left)
+        rows(y, y_end, long_edge, lower);
+      else
+        rows(y, y_end, lower, long_edge);
+    }
+  }
+
+ private:
+  struct Pos {
+    int64_t x, y;
+  };
+  // The first column whose centre lies at or right of the edge on the
+  // current row: x = ceil(n / den) for n = dx (yc - a.y) + (a.x - 128) dy
+  // and den = 256 dy, with error = x den - n in [0, den).  Each row adds
+  // 256 dx = whole den + fraction to n.
+  struct Edge {
+    int64_t x, error, whole, fraction, den;
+  };
+
+  static constexpr int64_t kOne = int64_t{1} << 8;  // one pixel in sub-pixel units
+  static constexpr int64_t kHalf = kOne / 2;
+
+  // The first row whose centre lies at or below sub-pixel row y.
+  static int64_t first_row(int64_t y) { return (y + kHalf - 1) >> 8; }
+
+  // Quotients rounded up and down; den > 0.  Most operands fit 32 bits,
+  // where division is far cheaper (on i386 a 64-bit one is a library call).
+  static bool small(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+  static int64_t quotient(int64_t n, int64_t den) {
+    if (small(n) && small(den)) return static_cast<int32_t>(n) / static_cast<int32_t>(den);
+    return n / den;
+  }
+  static int64_t ceil_div(int64_t n, int64_t den) {
+    const int64_t q = quotient(n, den);
+    return q * den < n ? q + 1 : q;
+  }
+  static int64_t floor_div(int64_t n, int64_t den) {
+    const int64_t q = quotient(n, den);
+    return q * den > n ? q - 1 : q;
+  }
+
+  // The edge a -> b (a.y < b.y) on row y.
+  static Edge edge(const Pos &a, const Pos &b, int64_t y) {
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    Edge e;
+    e.den = dy * kOne;
+    const int64_t n = dx * (y * kOne + kHalf - a.y) + (a.x - kHalf) * dy;
+    e.x = ceil_div(n, e.den);
+    e.error = e.x * e.den - n;
+    const int64_t step = dx * kOne;
+    e.whole = floor_div(step, e.den);
+    e.fraction = step - e.whole * e.den;
+    return e;
+  }
+
+  static void step(Edge &e) {
+    e.error -= e.fraction;
+    e.x += e.whole;
+    if (e.error < 0) {
+      e.error += e.den;
+      e.x++;
+    }
+  }
+
+  // A double's integer part, toward zero or minus infinity, wrapped to 32
+  // bits; magnitudes beyond 2^62 (NaN too) saturate first.
+  static int64_t saturated(double v) {
+    constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    if (!(v > -kLimit)) return -static_cast<int64_t>(kLimit);
+    if (v > kLimit) return static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(v);
+  }
+  static uint32_t wrap_trunc(double v) { return static_cast<uint32_t>(saturated(v)); }
+  static uint32_t wrap_floor(double v) {
+    const int64_t t = saturated(v);
+    return static_cast<uint32_t>(static_cast<double>(t) > v ? t - 1 : t);
+  }
+
+  // The plane of each attribute in pixel units: value = a0 + gx (x - x0) +
+  // gy (y - y0), in double.  Integer attributes step by their gradients
+  // truncated (dx_, dy_) from their value at the centre of the reference
+  // pixel (xref, yref), floored; float attributes are evaluated per row.
+  void gradients(const Pos &p0, const Pos &p1, const Pos &p2, int64_t area, const A &a0, const A &a1, const A &a2,
+                 int64_t yref, int64_t xref) {
+    const double scale = 1.0 / static_cast<double>(kOne);
+    const double ex1 = static_cast<double>(p1.x - p0.x) * scale, ey1 = static_cast<double>(p1.y - p0.y) * scale;
+    const double ex2 = static_cast<double>(p2.x - p0.x) * scale, ey2 = static_cast<double>(p2.y - p0.y) * scale;
+    const double inv = 1.0 / (static_cast<double>(area) * scale * scale);
+    x0_ = static_cast<double>(p0.x) * scale;
+    y0_ = static_cast<double>(p0.y) * scale;
+    const double rx = static_cast<double>(xref) + 0.5 - x0_, ry = static_cast<double>(yref) + 0.5 - y0_;
+    for (int k = 0; k < Shader::kInts; k++) {
+      const double v0 = static_cast<int32_t>(a0.i[k]);
+      const double d1 = static_cast<int32_t>(a1.i[k]) - v0, d2 = static_cast<int32_t>(a2.i[k]) - v0;
+      const double gx = (ey2 * d1 - ey1 * d2) * inv, gy = (ex1 * d2 - ex2 * d1) * inv;
+      dx_.i[k] = wrap_trunc(gx);
+      dy_.i[k] = wrap_trunc(gy);
+      // The value at column 0 of row yref, stepped back from the reference.
+      row_.i[k] = wrap_floor(v0 + gx * rx + gy * ry) - dx_.i[k] * static_cast<uint32_t>(xref);
+    }
+    for (int k = 0; k < Shader::kFloats; k++) {
+      const double v0 = a0.f[k], d1 = a1.f[k] - v0, d2 = a2.f[k] - v0;
+      fgx_[k] = (ey2 * d1 - ey1 * d2) * inv;
+      fgy_[k] = (ex1 * d2 - ex2 * d1) * inv;
+      f0_[k] = v0;
+      dx_.f[k] = static_cast<float>(fgx_[k]);
+      dy_.f[k] = static_cast<float>(fgy_[k]);
+    }
+  }
+
+  // Rows y .. stop - 1 between the edges l and r; leaves y at stop.
+  void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
+    for (; y < stop; y++) {
+      span(y, l.x, r.x - 1);
+      step(l);
+      step(r);
+      for (int k = 0; k < Shader::kInts; k++) row_.i[k] += dy_.i[k];
+    }
+  }
+
+  void span(int64_t y, int64_t xl, int64_t xr) {
+    if (xr < xl) return;
+    const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
+    if (start > end) return;
+    A left;
+    const uint32_t column = static_cast<uint32_t>(xl);
+    for (int k = 0; k < Shader::kInts; k++) left.i[k] = row_.i[k] + dx_.i[k] * column;
+    const double cx = static_cast<double>(xl) + 0.5 - x0_, cy = static_cast<double>(y) + 0.5 - y0_;
+    for (int k = 0; k < Shader::kFloats; k++) left.f[k] = static_cast<float>(f0_[k] + fgx_[k] * cx + fgy_[k] * cy);
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
+    shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), left);
+  }
+
+  const ZBuffer &zb_;
+  const DrawRect clip_;
+  Shader &shader_;
+  A dx_{}, dy_{};
+  A row_{};  // integer attributes at column 0 of the current row
+  double x0_ = 0, y0_ = 0;
+  std::array<double, Shader::kFloats> f0_{}, fgx_{}, fgy_{};
 };
 
 }  // namespace mbc

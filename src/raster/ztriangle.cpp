@@ -4,6 +4,8 @@
 // mbc::runtime.paths.sse2_spans is set (the default), the vector one of
 // shader_sse2.h, which gives the same buffers.  This is the one place that
 // chooses.
+#include <type_traits>
+
 #include "context/runtime.h"
 #include "raster/shader.h"
 #include "raster/shader_sse2.h"
@@ -14,9 +16,18 @@ using mbc::Source;
 
 using mbc::pack_point;
 
+// The library's own triangles take the centre walk under OpenGL's
+// conventions, decided here once per triangle; the exported fillers, which
+// have screen points only, always take the native walk.
 template <class Shader, class P>
 void draw(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const P *p0, const P *p1, const P *p2) {
   Shader shader(zb, flat);
+  if constexpr (std::is_same_v<P, GLVertex>) {
+    if (mbc::opengl_conventions()) {
+      mbc::CentreWalk walk(zb, clip, shader);
+      return walk.run(p0, p1, p2);
+    }
+  }
   mbc::TriangleWalk walk(zb, clip, shader);
   walk.run(p0, p1, p2);
 }
