@@ -172,7 +172,8 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
     random_state(r, c);
     const bool colour_material = r.chance(50);
     mbc::StageSetup s = mbc::stage_setup(c, colour_material);
-    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
+    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts,
+    s.window = s.homogeneous;        // and they get sub-pixel window positions
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);

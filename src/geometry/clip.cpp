@@ -10,6 +10,8 @@
 // pixel, so a primitive draws inside it exactly what it draws without it.
 #include "clip.h"
 
+#include "context/runtime.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -134,7 +136,10 @@ void updateTmp(GLVertex *q, GLVertex *p0, GLVertex *p1, float t, const ClipPlane
   for (int i = 0; i < 3; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
   for (int i = 0; i < 2; i++) q->tex_coord.v[i] = p0->tex_coord.v[i] + (p1->tex_coord.v[i] - p0->tex_coord.v[i]) * t;
   q->clip_code = clip_code(q->pc, p);
-  if (q->clip_code == 0) gl_transform_to_viewport_clip_c(q);
+  if (q->clip_code == 0) {
+    gl_transform_to_viewport_clip_c(q);
+    if (mbc::opengl_conventions()) mbc::set_window_position(*q);
+  }
 }
 
 void split_edge(GLVertex *q, GLVertex *from, GLVertex *to, int bit, const ClipPlanes &p) {
@@ -304,27 +309,21 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
   }
 }
 
-// In double: the quotient and the products are then exact to far below the
-// 1/256 pixel rounding, for any viewport.  The frame's top edge is y = 0
-// under OpenGL's conventions too (top_row turns the viewport's bottom-up
-// origin into the frame row of its top edge).
-void mbc::set_window_position(GLVertex &v) {
-  const GLContext &c = gl_ctx;
+// The scale and offset in double, narrowed once: exact for any viewport a
+// frame can show (their magnitudes stay below 2^24 units of 1/256 pixel).
+mbc::WindowScale mbc::window_scale(const GLContext &c) {
   const GLViewport &vp = c.viewport;
-  const double winv = 1.0 / static_cast<double>(v.pc.v[3]);
-  const double half_w = 0.5 * vp.xsize, half_h = 0.5 * vp.ysize;
-  const double x = vp.xmin + half_w + static_cast<double>(v.pc.v[0]) * winv * half_w;
+  const double unit = 1 << kSubPixelBits, half_w = 0.5 * vp.xsize, half_h = 0.5 * vp.ysize;
   const double top = static_cast<double>(int64_t{c.zb->ysize} - vp.ymin - vp.ysize);
-  const double y = top + half_h - static_cast<double>(v.pc.v[1]) * winv * half_h;
-  constexpr double kLimit = 268435456.0;  // 2^28
-  const auto fixed = [](double f) {
-    const double s = std::floor(f * (1 << kSubPixelBits) + 0.5);
-    if (!(s > -kLimit)) return -static_cast<int>(kLimit);
-    if (s > kLimit) return static_cast<int>(kLimit);
-    return static_cast<int>(s);
-  };
-  v.win_x = fixed(x);
-  v.win_y = fixed(y);
+  return {mbc::narrow(half_w * unit), mbc::narrow((vp.xmin + half_w) * unit + 0.5), mbc::narrow(-half_h * unit),
+          mbc::narrow((top + half_h) * unit + 0.5)};
+}
+
+void mbc::set_window_position(GLVertex &v) {
+  const WindowScale w = window_scale(gl_ctx);
+  const float winv = 1.0f / v.pc.v[3];
+  v.win_x = window_fixed(v.pc.v[0] * winv * w.sx + w.tx);
+  v.win_y = window_fixed(v.pc.v[1] * winv * w.sy + w.ty);
 }
 
 int mbc::window_area_sign(const GLVertex &p0, const GLVertex &p1, const GLVertex &p2) {

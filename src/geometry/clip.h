@@ -39,11 +39,28 @@ int area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBufferPoint
 // fraction bits.
 constexpr int kSubPixelBits = 8;
 
-// Writes v.win_x and v.win_y from its clip coordinates and the viewport, as
-// OpenGL maps them (x from the viewport's left edge, y from its bottom edge
-// turned into frame rows), rounded to the nearest 1/256 pixel and clamped to
-// +-2^28 (2^20 pixels), the range the centre walk is exact in.  For a vertex
-// with clip code 0.
+// The map from normalised device coordinates to sub-pixel frame positions
+// under OpenGL's conventions: x from the viewport's left edge, y from its
+// bottom edge turned into frame rows (down from the frame's top edge), in
+// 1/256 pixel, with the half unit that makes truncation round.  Shared by
+// both vertex stages, so that their floats are the same.
+struct WindowScale {
+  float sx, tx, sy, ty;
+};
+WindowScale window_scale(const GLContext &c);
+
+// One coordinate of window_position: clamped to +-2^28 (2^20 pixels), the
+// range the centre walk is exact in, the way the vector min and max do it
+// (a NaN becomes the upper bound), then truncated.
+inline int32_t window_fixed(float v) {
+  constexpr float kLimit = 268435456.0f;  // 2^28
+  v = v < kLimit ? v : kLimit;
+  v = v > -kLimit ? v : -kLimit;
+  return static_cast<int32_t>(v);
+}
+
+// Writes v.win_x and v.win_y from its clip coordinates and the viewport:
+// (pc.x * (1 / pc.w)) * sx + tx in float, as the vertex stages compute it.
 void set_window_position(GLVertex &v);
 
 // The sign of the doubled signed area of the triangle's sub-pixel window

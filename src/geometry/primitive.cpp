@@ -19,14 +19,6 @@ bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
   return std::max({x0, x1, x2}) - std::min({x0, x1, x2}) <= 0x7FFF;
 }
 
-// Under OpenGL's conventions the winding comes from the sub-pixel
-// positions the centre walk fills from: a thin triangle whose corners share
-// whole pixels still has its area and its side.
-int window_sign(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  for (GLVertex *p : {p0, p1, p2}) mbc::set_window_position(*p);
-  return mbc::window_area_sign(*p0, *p1, *p2);
-}
-
 void draw_triangle_edge(GLVertex *a, GLVertex *b) {
   if (a->edge_flag) gl_draw_segment(&a->zp, &b->zp);
 }
@@ -168,7 +160,10 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     return draw_clipped(p0, p1, p2);
   }
 
-  const int sign = mbc::opengl_conventions() ? window_sign(p0, p1, p2) : mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  const int sign = mbc::opengl_conventions() ? mbc::window_area_sign(*p0, *p1, *p2) : mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  // Under OpenGL's conventions from the sub-pixel positions the centre walk
+  // fills from: a thin triangle whose corners share whole pixels keeps its
+  // area and its side.
   if (sign == 0) return;
   const bool front = (sign < 0) != (c.current_front_face != 0);
   // With culling on, a front face is drawn only while back faces are

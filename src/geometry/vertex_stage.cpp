@@ -73,6 +73,7 @@ void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v
     v.tex_coord = in.tex;
 
   gl_transform_to_viewport_clip_c(&v);
+  if (s.window) mbc::set_window_position(v);
   v.edge_flag = in.edge_flag;
 }
 
@@ -87,6 +88,7 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   s.colour_material = colour_material;
   s.material_type = c.current_color_material_type;
   s.homogeneous = mbc::opengl_conventions();
+  s.window = s.homogeneous;
   return s;
 }
 

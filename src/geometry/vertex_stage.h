@@ -29,13 +29,14 @@ struct StageSetup {
   bool colour_material;
   int material_type;  // the parameter the colour sets, when colour_material
   bool homogeneous;   // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
+  bool window;        // the vertices get sub-pixel window positions, win_x and win_y (OpenGL's conventions)
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);
 
 // The fields each vertex of a batch gets: coord, pc, clip_code, color,
 // tex_coord, edge_flag, zp.x, y, z, r, g, b; normal and ec when lit; zp.s and
-// t when texturing is on.  Other fields are left as they were.
+// t when texturing is on; win_x and win_y with window.  Other fields are left as they were.
 void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 #if defined(__SSE2__)
 void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);

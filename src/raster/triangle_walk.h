@@ -411,17 +411,19 @@ class CentreWalk {
     return q * den > n ? q - 1 : q;
   }
 
-  // The edge a -> b (a.y < b.y) on row y.
+  // The edge a -> b (a.y < b.y) on row y.  a's whole column leaves n as
+  // 256 column * dy, exactly column in the quotient: taking it out keeps n
+  // to the size of the triangle, so small triangles divide in 32 bits.
   static Edge edge(const Pos &a, const Pos &b, int64_t y) {
-    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    const int64_t dx = b.x - a.x, dy = b.y - a.y, column = a.x >> 8;
     Edge e;
     e.den = dy * kOne;
-    const int64_t n = dx * (y * kOne + kHalf - a.y) + (a.x - kHalf) * dy;
-    e.x = ceil_div(n, e.den);
-    e.error = e.x * e.den - n;
-    const int64_t step = dx * kOne;
-    e.whole = floor_div(step, e.den);
-    e.fraction = step - e.whole * e.den;
+    const int64_t n = dx * (y * kOne + kHalf - a.y) + (a.x - column * kOne - kHalf) * dy;
+    const int64_t q = ceil_div(n, e.den);
+    e.x = column + q;
+    e.error = q * e.den - n;
+    e.whole = floor_div(dx, dy);
+    e.fraction = (dx - e.whole * dy) * kOne;
     return e;
   }
 
