@@ -38,8 +38,6 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
       {"glLogicOp", [] { glLogicOp(GL_XOR); }},
-      {"glPolygonStipple", [b] { glPolygonStipple(b); }},
-      {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
   };
 }
 

@@ -253,8 +253,10 @@ typedef struct {
   int normal_array_type;                /* conventions any type the pointer command takes */
   int color_array_type;
   int texcoord_array_type;
-  int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
-  float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
+  int texture_1d_enabled;       /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
+  float depth_range[2];         /* glDepthRange: window depth of the near and far planes, 0..1 */
+  uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
+  int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
 } GLContext;
 
 MBC_BEGIN_C

@@ -32,7 +32,6 @@ namespace {
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
-  X(glGetPolygonStipple, (GLubyte *), "polygon stipple") \
   X(glGetTexGendv, (GLenum, GLenum, GLdouble *), "texture coordinate generation") \
   X(glGetTexGenfv, (GLenum, GLenum, GLfloat *), "texture coordinate generation") \
   X(glGetTexGeniv, (GLenum, GLenum, GLint *), "texture coordinate generation") \
@@ -56,7 +55,6 @@ namespace {
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
   X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
   X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
-  X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
   X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
   X(glStencilMask, (GLuint), "stencil buffer") \
   X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \

@@ -184,6 +184,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
 
   if (!alloc_texture(0)) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
 
+  for (uint32_t &row : c.polygon_stipple) row = ~0u;  // every bit set: no stipple shows
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
   c.boundcolorbuffer = c.boundtexcoordbuffer = 0;

@@ -303,6 +303,11 @@ inline constexpr StateRow state_rows[] = {
      .groups = enable_and(GL_POLYGON_BIT),
      .raw = true},
     {.name = GL_CULL_FACE_MODE, .at = word(&GLContext::current_cull_face), .init = {GL_BACK}, .groups = GL_POLYGON_BIT},
+    {.name = GL_POLYGON_STIPPLE,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::polygon_stipple_enabled),
+     .cap = true,
+     .groups = enable_and(GL_POLYGON_BIT)},
     {.name = GL_FRONT_FACE,
      .at = word(&GLContext::current_front_face),
      .read = state::front_face,
@@ -597,7 +602,6 @@ namespace fixed {
 inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_LIST_INDEX,
                                       GL_POLYGON_SMOOTH,
-                                      GL_POLYGON_STIPPLE,
                                       GL_FOG,
                                       GL_FOG_INDEX,
                                       GL_STENCIL_TEST,
@@ -708,8 +712,8 @@ inline constexpr FixedAnswer fixed_answers[] = {
 // --- Capabilities glEnable accepts without a row -------------------------------------------
 
 // Accepted and nothing more: the frame has no lower precision to dither
-// into, and stippled polygons are drawn solid.
-inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
+// into.
+inline constexpr GLenum silent_capabilities[] = {GL_DITHER};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.

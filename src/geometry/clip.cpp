@@ -10,11 +10,11 @@
 // pixel, so a primitive draws inside it exactly what it draws without it.
 #include "clip.h"
 
-#include "context/runtime.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+
+#include "context/runtime.h"
 
 namespace {
 

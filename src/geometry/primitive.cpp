@@ -8,6 +8,7 @@
 #include "clip.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "raster/triangle_walk.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     return draw_clipped(p0, p1, p2);
   }
 
-  const int sign = mbc::opengl_conventions() ? mbc::window_area_sign(*p0, *p1, *p2) : mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  const int sign =
+      mbc::opengl_conventions() ? mbc::window_area_sign(*p0, *p1, *p2) : mbc::area_sign(p0->zp, p1->zp, p2->zp);
   // Under OpenGL's conventions from the sub-pixel positions the centre walk
   // fills from: a thin triangle whose corners share whole pixels keeps its
   // area and its side.
@@ -191,7 +193,12 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
   }
   const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
-  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, p0, p1, p2);
+  if (!c.polygon_stipple_enabled)
+    return mbc::fill_triangle(*zb, mbc::drawing_rect(c), nullptr, source, zb->enable_blend != 0, p0, p1, p2);
+  // Window rows count from the bottom under OpenGL's conventions.
+  const bool opengl = mbc::opengl_conventions();
+  const mbc::StippleRows stipple{c.polygon_stipple, opengl ? int64_t{zb->ysize} - 1 : 0, opengl ? -1 : 1};
+  mbc::fill_triangle(*zb, mbc::drawing_rect(c), &stipple, source, zb->enable_blend != 0, p0, p1, p2);
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {

@@ -397,7 +397,7 @@ struct Result {
   F pc[4], ec[4], colour[4], tex[4];
   Vec3 normal;
   I clip_code;
-  I zp[8];  // x, y, z, s, t, r, g, b
+  I zp[8];   // x, y, z, s, t, r, g, b
   I win[2];  // win_x, win_y
 };
 

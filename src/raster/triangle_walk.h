@@ -83,6 +83,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "raster/pixel.h"
@@ -118,6 +119,36 @@ struct Attrs {
   }
 };
 
+// The polygon stipple as the walks read it: frame row y is masked by
+// rows[(origin + step * y) mod 32], bit j masking the columns j mod 32
+// (origin and step turn frame rows into window rows: 0 and 1 natively,
+// the frame height - 1 and -1 under OpenGL's conventions).
+struct StippleRows {
+  const uint32_t *rows;
+  int64_t origin, step;
+  uint32_t of_row(int64_t y) const { return rows[static_cast<uint64_t>(origin + step * y) & 31u]; }
+};
+
+// Hands the runs of set bits of a stippled span to the shader, each as the
+// part start..end of the whole span xl..xr: the shader interpolates from
+// xl, so every pixel gets what the unstippled span gives it.
+template <class Shader, class A>
+void stippled_span(Shader &shader, uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end,
+                   const A &left, uint32_t bits) {
+  if (bits == ~0u) return shader.span(prow, zrow, xl, xr, start, end, left);
+  if (bits == 0) return;
+  for (int64_t x = start; x <= end;) {
+    const uint32_t b = std::rotr(bits, static_cast<int>(x & 31));  // bit 0: column x
+    if (!(b & 1u)) {
+      x += std::countr_zero(b);
+      continue;
+    }
+    const int64_t last = std::min<int64_t>(end, x + std::countr_one(b) - 1);
+    shader.span(prow, zrow, xl, xr, static_cast<int>(x), static_cast<int>(last), left);
+    x = last + 1;
+  }
+}
+
 // Walks the triangle p0, p1, p2 and hands every visible span to the shader.
 // The shader type provides:
 //   kInts, kFloats              the number of attributes of each kind;
@@ -129,13 +160,15 @@ struct Attrs {
 //                               the row's pixels start..end (inside the
 //                               rectangle) of the true span xl..xr, whose
 //                               left end has the attributes left.
-template <class Shader>
+// With Stippled, only the pixels whose stipple bit is set.
+template <class Shader, bool Stippled = false>
 class TriangleWalk {
  public:
   using A = Attrs<Shader::kInts, Shader::kFloats>;
 
   // clip lies inside the frame.
-  TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
+  TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader, StippleRows stipple = {})
+      : zb_(zb), clip_(clip), shader_(shader), stipple_(stipple) {}
 
   template <class P>
   void run(const P *v0, const P *v1, const P *v2) {
@@ -319,24 +352,30 @@ class TriangleWalk {
     const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
     if (start > end) return;
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
-    shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), l.value);
+    if constexpr (Stippled)
+      stippled_span(shader_, zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end),
+                    l.value, stipple_.of_row(y));
+    else
+      shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), l.value);
   }
 
   const ZBuffer &zb_;
   const DrawRect clip_;
   Shader &shader_;
+  const StippleRows stipple_;
   A dx_{}, dy_{};
 };
 
 // The walk of OpenGL's conventions: the triangle of the vertices' sub-pixel
 // window positions (GLVertex::win_x, win_y), sampled at pixel centres, with
 // the same shaders (see the essay above for its arithmetic).
-template <class Shader>
+template <class Shader, bool Stippled = false>
 class CentreWalk {
  public:
   using A = Attrs<Shader::kInts, Shader::kFloats>;
 
-  CentreWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
+  CentreWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader, StippleRows stipple = {})
+      : zb_(zb), clip_(clip), shader_(shader), stipple_(stipple) {}
 
   void run(const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
     if (v1->win_y < v0->win_y) std::swap(v0, v1);
@@ -354,11 +393,14 @@ class CentreWalk {
     const int64_t y_mid = first_row(p1.y), y_end = std::min<int64_t>(first_row(p2.y), clip_.y1);
     int64_t y = std::max<int64_t>(first_row(p0.y), clip_.y0);
     if (y >= y_end) return;
+    // Columns work like rows: a centre at the largest x lies on a right edge.
+    const auto [x_min, x_max] = std::minmax({p0.x, p1.x, p2.x});
+    if (std::max<int64_t>(first_row(x_min), clip_.x0) >= std::min<int64_t>(first_row(x_max), clip_.x1)) return;
+    v_ = {v0, v1, v2};
+    p_ = {p0, p1, p2};
+    area_ = area;
 
     Edge long_edge = edge(p0, p2, y);
-    gradients(p0, p1, p2, area, Shader::attributes(*v0), Shader::attributes(*v1), Shader::attributes(*v2), y,
-              std::clamp<int64_t>(long_edge.x, clip_.x0, clip_.x1 - 1));
-    shader_.prepare(dx_);
     const bool long_left = area > 0;
     if (y < y_mid) {
       Edge upper = edge(p0, p1, y);
@@ -496,20 +538,37 @@ class CentreWalk {
     if (xr < xl) return;
     const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
     if (start > end) return;
+    // Most small triangles cover no centre: the planes wait for the first
+    // pixel, which is then the reference.
+    if (!ready_) {
+      gradients(p_[0], p_[1], p_[2], area_, Shader::attributes(*v_[0]), Shader::attributes(*v_[1]),
+                Shader::attributes(*v_[2]), y, start);
+      shader_.prepare(dx_);
+      ready_ = true;
+    }
     A left;
     const uint32_t column = static_cast<uint32_t>(xl);
     for (int k = 0; k < Shader::kInts; k++) left.i[k] = row_.i[k] + dx_.i[k] * column;
     const double cx = static_cast<double>(xl) + 0.5 - x0_, cy = static_cast<double>(y) + 0.5 - y0_;
     for (int k = 0; k < Shader::kFloats; k++) left.f[k] = static_cast<float>(f0_[k] + fgx_[k] * cx + fgy_[k] * cy);
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
-    shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), left);
+    if constexpr (Stippled)
+      stippled_span(shader_, zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end),
+                    left, stipple_.of_row(y));
+    else
+      shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), left);
   }
 
   const ZBuffer &zb_;
   const DrawRect clip_;
   Shader &shader_;
+  const StippleRows stipple_;
   A dx_{}, dy_{};
   A row_{};  // integer attributes at column 0 of the current row
+  std::array<const GLVertex *, 3> v_{};
+  std::array<Pos, 3> p_{};
+  int64_t area_ = 0;
+  bool ready_ = false;  // the planes are set up
   double x0_ = 0, y0_ = 0;
   std::array<double, Shader::kFloats> f0_{}, fgx_{}, fgy_{};
 };
