@@ -16,14 +16,12 @@ struct Call {
 };
 
 // One or more from every feature group, including queries that must write nothing.
-std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
+std::vector<Call> calls(GLfloat *f, GLuint *u, GLubyte *b) {
   return {
       {"glAccum", [] { glAccum(GL_ACCUM, 0.5f); }},
       {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
       {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},
-      {"glClipPlane", [d] { glClipPlane(GL_CLIP_PLANE0, d); }},
-      {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
       {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
       {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
@@ -54,7 +52,7 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
   std::memset(f, 0xAB, sizeof f);
   std::memset(u, 0xAB, sizeof u);
   std::memset(b, 0xAB, sizeof b);
-  for (const Call &c : calls(d, f, u, b)) {
+  for (const Call &c : calls(f, u, b)) {
     const std::string first = mbctest::stderr_of(c.call);
     EXPECT_NE(first.find(std::string(c.name) + ":"), std::string::npos) << first;
     EXPECT_NE(first.find("ignored"), std::string::npos) << first;

@@ -257,6 +257,8 @@ typedef struct {
   float depth_range[2];         /* glDepthRange: window depth of the near and far planes, 0..1 */
   uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
   int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
+  V4 clip_plane[6];             /* glClipPlane: each plane in eye coordinates */
+  int clip_planes_enabled;      /* bit i: GL_CLIP_PLANE0 + i */
 } GLContext;
 
 MBC_BEGIN_C

@@ -110,7 +110,8 @@
   OP(EvalPoint, 4, F(i, dims) F(i, step_i) F(i, step_j))                                   \
   OP(EvalMesh, 7, F(i, dims) F(i, mode) F(i, i1) F(i, i2) F(i, j1) F(i, j2))               \
   OP(DepthRange, 3, F(f, znear) F(f, zfar))                                               \
-  OP(PolygonStipple, 33, A(ui, rows, 32))
+  OP(PolygonStipple, 33, A(ui, rows, 32))                                                  \
+  OP(ClipPlane, 6, F(i, plane) A(f, equation, 4))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

@@ -21,14 +21,12 @@ namespace {
   X(glClearAccum, (GLfloat, GLfloat, GLfloat, GLfloat), "accumulation buffer") \
   X(glClearIndex, (GLfloat), "colour index mode") \
   X(glClearStencil, (GLint), "stencil buffer") \
-  X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
   X(glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean), "colour mask") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
   X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
   X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
   X(glFogfv, (GLenum, const GLfloat *), "fog") \
   X(glFogiv, (GLenum, const GLint *), "fog") \
-  X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \

@@ -150,6 +150,16 @@ inline bool light_on(const GLContext &c, const ZBuffer &, int k, double *out) {
   out[0] = c.lights[k].enabled;
   return true;
 }
+inline bool clip_plane_on(const GLContext &c, const ZBuffer &, int k, double *out) {
+  out[0] = c.clip_planes_enabled >> k & 1;
+  return true;
+}
+inline void switch_clip_plane(GLContext &c, ZBuffer &, int k, const double *in) {
+  if (in[0] != 0.0)
+    c.clip_planes_enabled |= 1 << k;
+  else
+    c.clip_planes_enabled &= ~(1 << k);
+}
 // The enabled lights are chained: a switch goes through the routine that keeps the chain.
 inline void switch_light(GLContext &, ZBuffer &, int k, const double *in) { gl_enable_disable_light(k, in[0] != 0.0); }
 
@@ -276,6 +286,13 @@ inline constexpr StateRow state_rows[] = {
      .cap = true,
      .groups = enable_and(GL_LIGHTING_BIT),
      .span = MAX_LIGHTS},
+    {.name = GL_CLIP_PLANE0,
+     .kind = Kind::boolean,
+     .at = through(state::switch_clip_plane),
+     .read = state::clip_plane_on,
+     .cap = true,
+     .groups = enable_and(GL_TRANSFORM_BIT),
+     .span = 6},
     {.name = GL_CURRENT_RASTER_POSITION_VALID,
      .kind = Kind::boolean,
      .at = byte(&GLContext::rasterposvalid),
@@ -641,19 +658,13 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
                                       GL_STENCIL_BITS,
-                                      GL_CLIP_PLANE0,
-                                      GL_CLIP_PLANE1,
-                                      GL_CLIP_PLANE2,
-                                      GL_CLIP_PLANE3,
-                                      GL_CLIP_PLANE4,
-                                      GL_CLIP_PLANE5,
                                       GL_INDEX_ARRAY,
                                       own_name_0a,
                                       own_name_0b};
 inline constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
                                       GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_name_1};
 inline constexpr GLenum answer_4[] = {own_name_4};
-inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
+inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS, GL_MAX_CLIP_PLANES};
 inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS,
                                       GL_GREEN_BITS, GL_BLUE_BITS};
 inline constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS, GL_MAX_ATTRIB_STACK_DEPTH,
@@ -718,8 +729,7 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER};
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
 inline constexpr GLenum unsupported_capabilities[] = {
-    GL_ALPHA_TEST,   GL_CLIP_PLANE0,    GL_CLIP_PLANE1,  GL_CLIP_PLANE2,    GL_CLIP_PLANE3,   GL_CLIP_PLANE4,
-    GL_CLIP_PLANE5,  GL_COLOR_LOGIC_OP, GL_FOG,          GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,
+    GL_ALPHA_TEST,   GL_COLOR_LOGIC_OP, GL_FOG,          GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,
     GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
     GL_TEXTURE_GEN_Q};
 

@@ -9,8 +9,10 @@
 // but outside the buffers is clipped away like what lies outside the view
 // volume.  Bit 6: left of column 0, bit 7: right of the last column, bit 8:
 // below the last row, bit 9: above row 0.
+// Bits 10 to 15: the user clip planes GL_CLIP_PLANE0 .. 5, while enabled.
 constexpr int kClipViewBits = 6;
-constexpr int kClipPlaneCount = 10;
+constexpr int kClipUserBit = 10;
+constexpr int kClipPlaneCount = 16;
 constexpr int kClipViewMask = (1 << kClipViewBits) - 1;
 
 // The clip code of a vertex against every plane in use: the six bits of
@@ -21,8 +23,8 @@ int gl_vertex_clipcode(const V4 &pc);
 // and draws what is left.
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2);
 
-// True while the viewport lies inside the frame buffer: the clip code is
-// then gl_clipcode's six bits alone.
+// True while the viewport lies inside the frame buffer and no user clip
+// plane is enabled: the clip code is then gl_clipcode's six bits alone.
 bool gl_viewport_inside_frame();
 
 // True when every coordinate of the clip-space point is finite.

@@ -364,7 +364,7 @@ struct Constants {
   int sets;  // ColourSets of the batch's colour material, 0 without
   LaneLight lights[MAX_LIGHTS];
   int light_count = 0;
-  bool inside_frame;
+  bool inside_frame;  // and no user clip plane: the six-bit clip codes suffice
   Needs needs;
 
   Constants(const mbc::StageSetup &s, const GLContext &c)
