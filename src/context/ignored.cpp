@@ -1,5 +1,5 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
-// texture coordinate generation, user clip planes, wide and stippled lines,
+// texture coordinate generation, wide and stippled lines,
 // stencil and accumulation buffers, colour index mode, logic operations,
 // pixel maps and transfer, the alpha test, the colour mask, texture
 // subimages, pixel copies.

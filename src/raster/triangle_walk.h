@@ -41,8 +41,8 @@
 //
 // The centre walk (CentreWalk, OpenGL's conventions).  The library's own
 // triangles carry sub-pixel frame positions (GLVertex::win_x, win_y: 1/256
-// pixel, y down, rounded from the clip coordinates; set_window_position in
-// clip.cpp), and a pixel is drawn when its centre (x + 1/2, y + 1/2) is
+// pixel, y down, rounded from the clip coordinates by the vertex stage;
+// window_scale and window_fixed in clip.h), and a pixel is drawn when its centre (x + 1/2, y + 1/2) is
 // covered.  The tie rule is that of a centre moved by (e, e^2) for an
 // infinitesimal e > 0: a centre on an edge is covered when the inside lies
 // to its right, or, on a horizontal edge, below it.  The moved point lies on
@@ -55,7 +55,8 @@
 // - An edge a -> b (a above b) has its crossing column as a quotient: the
 //   first column whose centre is at or right of the edge is ceil(n / den)
 //   with n = dx (yc - a.y) + (a.x - 128) dy and den = 256 dy, all in
-//   sub-pixel units.  Each row adds 256 dx to n; split into whole * den +
+//   sub-pixel units (a.x's whole column is taken out of n first: it is a
+//   whole multiple of den).  Each row adds 256 dx to n; split into whole * den +
 //   fraction (0 <= fraction < den) it moves the column by whole, plus one
 //   when the error x den - n, kept in [0, den), would go negative.  The
 //   column is exact on every row, with no drift: two triangles sharing an
@@ -68,18 +69,22 @@
 //   2^61: all in int64_t, without overflow.  Quotients of operands that fit
 //   32 bits use the 32-bit division.
 // - Attributes: the planes' gradients are computed in double from the exact
-//   sub-pixel differences.  Integer attributes are the value at the centre
-//   of one reference pixel (on the first row drawn, in the rectangle),
-//   floored, plus the gradients truncated to integers times the pixel
+//   sub-pixel differences, once the first pixel to draw is found (most
+//   small triangles cover no centre, and skip it).  Integer attributes are
+//   the value at the centre of that first pixel, floored, plus the gradients truncated to integers times the pixel
 //   offset, in wrapping 32-bit arithmetic; a row's left end and the shader's
 //   per-pixel steps follow the same formula, so every pixel's value is the
-//   same whatever splits its row, and lies within |offset x| + |offset y|
-//   units of the exact plane at its centre (the colours' 8.16 margin of
-//   0xFFFF and the depth's 14 fraction bits absorb that over any frame).
+//   same whatever splits its row (the stipple's runs included), and lies
+//   within |offset x| + |offset y| units of the exact plane at its centre
+//   (the colours' 8.16 margin of 0xFFFF and the depth's 14 fraction bits
+//   absorb that over any frame).  Gradients and values beyond 2^62
+//   saturate before they wrap: only slivers far thinner than a pixel reach
+//   that, and they cover a pixel or two.
 //   Float attributes are evaluated from the plane in double at each row's
 //   left end, then stepped by the shader as in the native walk.
 // - Rows above the rectangle are not walked: the edges are set up at the
-//   first row drawn, by the same formula.
+//   first row drawn, by the same formula.  A triangle whose rows or columns
+//   hold no centre inside the rectangle is left before any set-up.
 #pragma once
 
 #include <array>
@@ -128,6 +133,14 @@ struct StippleRows {
   int64_t origin, step;
   uint32_t of_row(int64_t y) const { return rows[static_cast<uint64_t>(origin + step * y) & 31u]; }
 };
+
+// What an unstippled walk keeps of the stipple: nothing, so that its
+// record is the walk's alone.
+struct NoStipple {
+  NoStipple(const StippleRows &) {}
+};
+template <bool Stippled>
+using StippleOf = std::conditional_t<Stippled, StippleRows, NoStipple>;
 
 // Hands the runs of set bits of a stippled span to the shader, each as the
 // part start..end of the whole span xl..xr: the shader interpolates from
@@ -362,7 +375,7 @@ class TriangleWalk {
   const ZBuffer &zb_;
   const DrawRect clip_;
   Shader &shader_;
-  const StippleRows stipple_;
+  [[no_unique_address]] const StippleOf<Stippled> stipple_;
   A dx_{}, dy_{};
 };
 
@@ -562,7 +575,7 @@ class CentreWalk {
   const ZBuffer &zb_;
   const DrawRect clip_;
   Shader &shader_;
-  const StippleRows stipple_;
+  [[no_unique_address]] const StippleOf<Stippled> stipple_;
   A dx_{}, dy_{};
   A row_{};  // integer attributes at column 0 of the current row
   std::array<const GLVertex *, 3> v_{};

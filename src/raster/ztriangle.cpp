@@ -19,10 +19,18 @@ using mbc::pack_point;
 // The library's own triangles take the centre walk under OpenGL's
 // conventions, decided here once per triangle; the exported fillers, which
 // have screen points only, always take the native walk.  A stipple (null
-// for none) picks the stippled form of either.
+// for none) picks the stippled form of either.  Those forms are kept out of
+// line: the plain native walk is then compiled as it is alone.
+#if defined(__GNUC__)
+#define MBC_OUT_OF_LINE __attribute__((noinline))
+#else
+#define MBC_OUT_OF_LINE
+#endif
+
 template <class Shader, bool Stippled, class P>
-void walk(const ZBuffer &zb, const mbc::DrawRect &clip, Shader &shader, const mbc::StippleRows &stipple, const P *p0,
-          const P *p1, const P *p2) {
+MBC_OUT_OF_LINE void other_walk(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows &stipple,
+                                uint32_t flat, const P *p0, const P *p1, const P *p2) {
+  Shader shader(zb, flat);
   if constexpr (std::is_same_v<P, GLVertex>) {
     if (mbc::opengl_conventions()) return mbc::CentreWalk<Shader, Stippled>(zb, clip, shader, stipple).run(p0, p1, p2);
   }
@@ -32,10 +40,16 @@ void walk(const ZBuffer &zb, const mbc::DrawRect &clip, Shader &shader, const mb
 template <class Shader, class P>
 void draw(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, uint32_t flat, const P *p0,
           const P *p1, const P *p2) {
+  if (stipple) return other_walk<Shader, true>(zb, clip, *stipple, flat, p0, p1, p2);
+  if constexpr (std::is_same_v<P, GLVertex>) {
+    if (mbc::opengl_conventions()) return other_walk<Shader, false>(zb, clip, {}, flat, p0, p1, p2);
+  }
   Shader shader(zb, flat);
-  if (stipple) return walk<Shader, true>(zb, clip, shader, *stipple, p0, p1, p2);
-  walk<Shader, false>(zb, clip, shader, {}, p0, p1, p2);
+  mbc::TriangleWalk walk(zb, clip, shader);
+  walk.run(p0, p1, p2);
 }
+
+#undef MBC_OUT_OF_LINE
 
 template <Source S, bool Blend, class Depth, bool Holes, class P>
 void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, uint32_t flat,
