@@ -26,8 +26,6 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
       {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
-      {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
-      {"glCopyTexSubImage1D", [] { glCopyTexSubImage1D(GL_TEXTURE_1D, 0, 0, 0, 0, 4); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
       {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},

@@ -109,7 +109,13 @@
   OP(EvalCoord, 4, F(i, dims) F(f, u) F(f, v))                                             \
   OP(EvalPoint, 4, F(i, dims) F(i, step_i) F(i, step_j))                                   \
   OP(EvalMesh, 7, F(i, dims) F(i, mode) F(i, i1) F(i, i2) F(i, j1) F(i, j2))               \
-  OP(DepthRange, 3, F(f, znear) F(f, zfar))
+  OP(DepthRange, 3, F(f, znear) F(f, zfar))                                                \
+  OP(TexSubImage2D, 10, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, width)   \
+     F(i, height) F(i, format) F(i, type) F(p, pixels))                                    \
+  OP(CopyTexSubImage2D, 9, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, x)    \
+     F(i, y) F(i, width) F(i, height))                                                     \
+  OP(TexParameter, 7, F(i, target) F(i, pname) A(f, v, 4))                                 \
+  OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

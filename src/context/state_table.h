@@ -538,6 +538,8 @@ inline constexpr StateRow state_rows[] = {
      .init = {GL_AMBIENT_AND_DIFFUSE},
      .groups = GL_LIGHTING_BIT},
     {.name = GL_TEXTURE_BINDING_2D, .read = state::texture_binding, .groups = GL_TEXTURE_BIT},
+    // Natively every image is 256 x 256 (fixed_answers).
+    {.name = GL_MAX_TEXTURE_SIZE, .init = {1 << (MAX_TEXTURE_LEVELS - 1)}, .answers = Answers::opengl},
 };
 
 // The row answering name under the current conventions, or null.
