@@ -122,10 +122,10 @@ typedef struct GLTexture {
   GLTextureImage images[MAX_TEXTURE_LEVELS];
   struct GLTexture *next;
   struct GLTexture *prev;
-  int handle;           /* the name glBindTexture uses */
-  int min_filter;       /* glTexParameter: GL_NEAREST_MIPMAP_LINEAR by default */
-  int mag_filter;       /* GL_LINEAR by default */
-  int wrap_s, wrap_t;   /* GL_REPEAT by default */
+  int handle;         /* the name glBindTexture uses */
+  int min_filter;     /* glTexParameter: GL_NEAREST_MIPMAP_LINEAR by default */
+  int mag_filter;     /* GL_LINEAR by default */
+  int wrap_s, wrap_t; /* GL_REPEAT by default */
   float border_color[4];
   float priority; /* 1 by default */
 } GLTexture;

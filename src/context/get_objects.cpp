@@ -318,8 +318,8 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
     const uint32_t t = im.pixmap[static_cast<size_t>(j) * static_cast<size_t>(im.xsize) + static_cast<size_t>(i)];
     return opengl ? mbc::readback_word(t, base) : t;
   };
-  mbc::pack_pixels(*f, type, opengl ? mbc::Luminance::rgba_texel : mbc::Luminance::red, l, {0, width, 0, height},
-                   texel, pixels);
+  mbc::pack_pixels(*f, type, opengl ? mbc::Luminance::rgba_texel : mbc::Luminance::red, l, {0, width, 0, height}, texel,
+                   pixels);
 }
 
 }  // extern "C"

@@ -69,9 +69,9 @@ struct TextureUnit {
   GLenum base;     // the base format of level 0
   Filter min, mag;
   Wrap wrap_s, wrap_t;
-  uint32_t border;                  // 0xAARRGGBB
-  float t_scale = 1, t_bias = 0;    // 0 and 0.5 for one-dimensional textures
-  int env;                          // GL_MODULATE, GL_REPLACE, GL_DECAL or GL_BLEND
+  uint32_t border;                      // 0xAARRGGBB
+  float t_scale = 1, t_bias = 0;        // 0 and 0.5 for one-dimensional textures
+  int env;                              // GL_MODULATE, GL_REPLACE, GL_DECAL or GL_BLEND
   uint32_t env_r, env_g, env_b, env_a;  // GL_TEXTURE_ENV_COLOR, 0..255
   SampleRun sample = nullptr;
   CombineRun combine = nullptr;
@@ -150,8 +150,8 @@ inline uint32_t linear(const TexLevel &l, float s, float t, uint32_t border) {
   const LinearPair x = linear_pair<WS>(s, l.width), y = linear_pair<WT>(t, l.height);
   const uint32_t a = static_cast<uint32_t>(x.weight), b = static_cast<uint32_t>(y.weight);
   return weigh4(texel_or_border(l, x.i0, y.i0, border), texel_or_border(l, x.i1, y.i0, border),
-                texel_or_border(l, x.i0, y.i1, border), texel_or_border(l, x.i1, y.i1, border),
-                (256 - a) * (256 - b), a * (256 - b), (256 - a) * b, a * b);
+                texel_or_border(l, x.i0, y.i1, border), texel_or_border(l, x.i1, y.i1, border), (256 - a) * (256 - b),
+                a * (256 - b), (256 - a) * b, a * b);
 }
 
 // Blends two texels channel by channel, the second weighted w of 256.
@@ -214,7 +214,8 @@ inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, f
         const uint32_t t1 = filtered<within_linear(Min), WS, WT>(u.level[d], ss, tt, u.border);
         if (d >= u.last_level) return t1;
         const uint32_t t2 = filtered<within_linear(Min), WS, WT>(u.level[d + 1], ss, tt, u.border);
-        const uint32_t w = static_cast<uint32_t>(std::clamp(static_cast<int>((lod - static_cast<float>(d)) * 256.0f), 0, 255));
+        const uint32_t w =
+            static_cast<uint32_t>(std::clamp(static_cast<int>((lod - static_cast<float>(d)) * 256.0f), 0, 255));
         return mix2(t1, t2, w);
       }
     }
@@ -305,7 +306,7 @@ inline void combine_one(const TextureUnit &u, uint32_t texel, const uint32_t f[4
   const uint32_t t[4] = {texel >> 16 & 0xFFu, texel >> 8 & 0xFFu, texel & 0xFFu, texel >> 24};
   const uint32_t fb[4] = {f[0] >> 16 & 0xFFu, f[1] >> 16 & 0xFFu, f[2] >> 16 & 0xFFu, f[3] >> 16 & 0xFFu};
   const uint32_t env[4] = {u.env_r, u.env_g, u.env_b, u.env_a};
-  constexpr bool kColour = B != GL_ALPHA;                                   // the texel has colour
+  constexpr bool kColour = B != GL_ALPHA;  // the texel has colour
   constexpr bool kAlpha = B == GL_ALPHA || B == GL_LUMINANCE_ALPHA || B == GL_RGBA || B == GL_INTENSITY;
   uint32_t o[4];
   for (int k = 0; k < 4; k++) {

@@ -342,8 +342,7 @@ void opengl_upload(int target, bool one_d, int level, int internal, int width, i
   const int plain_target = one_d ? GL_TEXTURE_1D : GL_TEXTURE_2D;
   const int proxy_target = one_d ? GL_PROXY_TEXTURE_1D : GL_PROXY_TEXTURE_2D;
   const mbc::PixelFormat *f = colour_format(format);
-  if ((target != plain_target && target != proxy_target) || !f ||
-      mbc::component_bytes(static_cast<GLenum>(type)) == 0)
+  if ((target != plain_target && target != proxy_target) || !f || mbc::component_bytes(static_cast<GLenum>(type)) == 0)
     return mbc::set_error(GL_INVALID_ENUM);
   if (const GLenum e = image_error(level, internal, width, height, border); e != GL_NO_ERROR) return mbc::set_error(e);
   const GLenum base = mbc::base_format_of(internal);
@@ -449,9 +448,8 @@ void copy_window_rect(const View<OP_CopyTexImage2D> &r) {
   if (c.readbuffer != GL_FRONT || !c.current_texture) return mbc::set_error(GL_INVALID_OPERATION);
   const ZBuffer &zb = *c.zb;
   const GLenum base = mbc::base_format_of(r.internalformat());
-  store_level(c.current_texture->images[r.level()], width, height, r.internalformat(), base, [&](int i, int j) {
-    return texel_word(window_rgba(zb, int64_t{r.x()} + i, int64_t{r.y()} + j), base);
-  });
+  store_level(c.current_texture->images[r.level()], width, height, r.internalformat(), base,
+              [&](int i, int j) { return texel_word(window_rgba(zb, int64_t{r.x()} + i, int64_t{r.y()} + j), base); });
 }
 
 }  // namespace
@@ -547,8 +545,8 @@ bool mbc::texture_unit(const GLContext &c, TextureUnit &u) {
   u.base = static_cast<GLenum>(l0.base_format);
   u.wrap_s = wrap_of(t->wrap_s);
   u.wrap_t = wrap_of(t->wrap_t);
-  u.border = byte_of(t->border_color[3]) << 24 | byte_of(t->border_color[0]) << 16 |
-             byte_of(t->border_color[1]) << 8 | byte_of(t->border_color[2]);
+  u.border = byte_of(t->border_color[3]) << 24 | byte_of(t->border_color[0]) << 16 | byte_of(t->border_color[1]) << 8 |
+             byte_of(t->border_color[2]);
   const bool one_d = !c.texture_2d_enabled;
   u.t_scale = one_d ? 0.0f : 1.0f;
   u.t_bias = one_d ? 0.5f : 0.0f;
@@ -662,8 +660,8 @@ void glopTexImage1D(GLParam *p) {
   if (mbc::opengl_conventions())
     return opengl_upload(r.target(), true, r.level(), r.components(), r.width(), 1, r.border(), r.format(), r.type(),
                          r.pixels());
-  native_upload(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.width(), 1, r.border(),
-                r.format(), r.type(), r.pixels());
+  native_upload(r.target(), GL_TEXTURE_1D, r.level(), r.components(), r.width(), 1, r.border(), r.format(), r.type(),
+                r.pixels());
 }
 
 // A one-dimensional sub-image is recorded as a two-dimensional one of one
@@ -739,8 +737,8 @@ void glopTexParameter(GLParam *p) {
   };
   switch (r.pname()) {
     case GL_TEXTURE_MIN_FILTER:
-      if (!one_of({GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
-                   GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR}))
+      if (!one_of({GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
+                   GL_LINEAR_MIPMAP_LINEAR}))
         return mbc::set_error(GL_INVALID_ENUM);
       t->min_filter = e;
       return;
