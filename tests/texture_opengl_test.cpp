@@ -366,6 +366,7 @@ class LevelsOfDetail : public OpenGLTextures {
  protected:
   void SetUp() override {
     OpenGLTextures::SetUp();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int k = 0; k <= 6; k++) {
       const int side = 64 >> k;
       const std::vector<unsigned char> grey(static_cast<size_t>(side) * side, static_cast<unsigned char>((k + 1) * 20));

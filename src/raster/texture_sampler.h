@@ -119,11 +119,11 @@ inline LinearPair linear_pair(float s, int size) {
   const float u = clamped_coordinate<W>(s) * static_cast<float>(size) - 0.5f;
   const int i = floor_index(u);
   const float frac = u - std::floor(u);
-  const int weight = std::clamp(static_cast<int>(frac * 256.0f), 0, 255);
+  const int weight = frac >= 0.0f && frac < 1.0f ? std::min(static_cast<int>(frac * 256.0f), 255) : 0;
   if constexpr (W == Wrap::kClamp) {
-    return {i >= 0 && i < size ? i : -1, i + 1 >= 0 && i + 1 < size ? i + 1 : -1, u != u ? 0 : weight};
+    return {i >= 0 && i < size ? i : -1, i + 1 >= 0 && i + 1 < size ? i + 1 : -1, weight};
   } else {
-    return {wrapped<W>(i, size), wrapped<W>(i + 1, size), u != u ? 0 : weight};
+    return {wrapped<W>(i, size), wrapped<W>(i + 1, size), weight};
   }
 }
 
@@ -195,27 +195,25 @@ inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, f
   if constexpr (!kNeedsLod) {
     return filtered<within_linear(Mag), WS, WT>(u.level[0], s, tt, u.border);
   } else {
-    const float ss = s;
     constexpr float kC =
         Mag == Filter::kLinear && (Min == Filter::kNearestMipmapNearest || Min == Filter::kNearestMipmapLinear) ? 0.5f
                                                                                                                 : 0.0f;
     const float lambda = level_of_detail(u, c, s, t, qinv);
-    if (!(lambda > kC)) return filtered<within_linear(Mag), WS, WT>(u.level[0], ss, tt, u.border);
+    if (!(lambda > kC)) return filtered<within_linear(Mag), WS, WT>(u.level[0], s, tt, u.border);
     if constexpr (!is_mipmap(Min)) {
-      return filtered<within_linear(Min), WS, WT>(u.level[0], ss, tt, u.border);
+      return filtered<within_linear(Min), WS, WT>(u.level[0], s, tt, u.border);
     } else {
       const float q = static_cast<float>(u.last_level);
       const float lod = std::min(lambda, q);
       if constexpr (Min == Filter::kNearestMipmapNearest || Min == Filter::kLinearMipmapNearest) {
         const int d = lod <= 0.5f ? 0 : std::min(u.last_level, static_cast<int>(std::ceil(lod + 0.5f)) - 1);
-        return filtered<within_linear(Min), WS, WT>(u.level[d], ss, tt, u.border);
+        return filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
       } else {
         const int d = static_cast<int>(std::floor(lod));
-        const uint32_t t1 = filtered<within_linear(Min), WS, WT>(u.level[d], ss, tt, u.border);
+        const uint32_t t1 = filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
         if (d >= u.last_level) return t1;
-        const uint32_t t2 = filtered<within_linear(Min), WS, WT>(u.level[d + 1], ss, tt, u.border);
-        const uint32_t w =
-            static_cast<uint32_t>(std::clamp(static_cast<int>((lod - static_cast<float>(d)) * 256.0f), 0, 255));
+        const uint32_t t2 = filtered<within_linear(Min), WS, WT>(u.level[d + 1], s, tt, u.border);
+        const uint32_t w = static_cast<uint32_t>(std::clamp(trunc_to((lod - static_cast<float>(d)) * 256.0f), 0, 255));
         return mix2(t1, t2, w);
       }
     }

@@ -519,7 +519,7 @@ mbc::Wrap wrap_of(int w) {
   return mbc::Wrap::kRepeat;
 }
 
-uint32_t byte_of(float v) { return static_cast<uint32_t>(mbc::clamp01(v) * 255.0f + 0.5f); }
+uint32_t byte_of(float v) { return static_cast<uint32_t>(mbc::trunc_to(mbc::clamp01(v) * 255.0f + 0.5f)); }
 
 }  // namespace
 
