@@ -496,6 +496,32 @@ TEST_F(OpenGLTextures, TheEnvironmentReachesTheFrame) {
   EXPECT_EQ(error(), static_cast<GLenum>(GL_INVALID_ENUM));
 }
 
+// Natively modulation stays the library's own span; the other modes act on
+// the 256 x 256 image, nearest and repeating.
+TEST_F(NativeTextures, TheOtherModesActOnTheStoredImage) {
+  const unsigned char texel[3] = {0x40, 0x80, 0xC0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+  glEnable(GL_TEXTURE_2D);
+  glColor3f(1, 0.5f, 0);
+  const float env[4] = {0, 0, 1, 1};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, env);
+  struct Case {
+    int mode;
+    uint32_t pixel;
+  };
+  for (const Case k :
+       {Case{GL_MODULATE, 0x3F3F00}, {GL_REPLACE, 0x4080C0}, {GL_DECAL, 0x4080C0}, {GL_BLEND, 0xBE3FC0}}) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, k.mode);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(-1, -1);
+    glTexCoord2f(1, 0), glVertex2f(1, -1);
+    glTexCoord2f(1, 1), glVertex2f(1, 1);
+    glTexCoord2f(0, 1), glVertex2f(-1, 1);
+    glEnd();
+    EXPECT_EQ(pixel(30, 30), k.pixel) << std::hex << k.mode << "\n" << grid();
+  }
+}
+
 // --- Queries, attribute groups, display lists ------------------------------------------------
 
 TEST_F(OpenGLTextures, QueriesDescribeLevelsParametersAndImages) {

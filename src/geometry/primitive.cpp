@@ -195,7 +195,9 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
   bool textured = mbc::texturing(c);
-  if (textured && mbc::opengl_conventions()) {
+  // Natively the library's own spans modulate; the environment's other
+  // modes take the OpenGL textured spans over the 256 x 256 image.
+  if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
     mbc::TextureUnit unit;
     if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, unit, smooth, p0, p1, p2);
     textured = false;

@@ -521,13 +521,38 @@ mbc::Wrap wrap_of(int w) {
 
 uint32_t byte_of(float v) { return static_cast<uint32_t>(mbc::trunc_to(mbc::clamp01(v) * 255.0f + 0.5f)); }
 
+// The environment's mode and colour, and the instances that sample and combine.
+void set_environment(const GLContext &c, mbc::TextureUnit &u) {
+  u.env = c.tex_env_mode;
+  u.env_r = byte_of(c.tex_env_color.v[0]);
+  u.env_g = byte_of(c.tex_env_color.v[1]);
+  u.env_b = byte_of(c.tex_env_color.v[2]);
+  u.env_a = byte_of(c.tex_env_color.v[3]);
+  u.sample = select_sampler(u);
+  u.combine = select_combine(u);
+}
+
 }  // namespace
 
 // The chain is complete when every level from 1 to log2 of the larger side
 // has the halved sizes (never below 1) and level 0's internal format.
+//
+// Natively (where only the environment's other modes come here) the unit is
+// the 256 x 256 image, nearest and repeating, as the library's own spans
+// sample it.
 bool mbc::texture_unit(const GLContext &c, TextureUnit &u) {
-  const GLTexture *t = c.current_texture;
-  if (!t || !t->images[0].pixmap) return false;
+  GLTexture *t = c.current_texture;
+  if (!t) return false;
+  if (!opengl_conventions()) {
+    u = {};
+    u.level[0] = {native_texels(*t), tex_size, tex_size};
+    u.base = GL_RGB;
+    u.min = u.mag = Filter::kNearest;
+    u.wrap_s = u.wrap_t = Wrap::kRepeat;
+    set_environment(c, u);
+    return true;
+  }
+  if (!t->images[0].pixmap) return false;
   const GLTextureImage &l0 = t->images[0];
   u.min = filter_of(t->min_filter);
   u.mag = t->mag_filter == GL_LINEAR ? Filter::kLinear : Filter::kNearest;
@@ -550,13 +575,7 @@ bool mbc::texture_unit(const GLContext &c, TextureUnit &u) {
   const bool one_d = !c.texture_2d_enabled;
   u.t_scale = one_d ? 0.0f : 1.0f;
   u.t_bias = one_d ? 0.5f : 0.0f;
-  u.env = c.tex_env_mode;
-  u.env_r = byte_of(c.tex_env_color.v[0]);
-  u.env_g = byte_of(c.tex_env_color.v[1]);
-  u.env_b = byte_of(c.tex_env_color.v[2]);
-  u.env_a = byte_of(c.tex_env_color.v[3]);
-  u.sample = select_sampler(u);
-  u.combine = select_combine(u);
+  set_environment(c, u);
   return true;
 }
 
