@@ -274,6 +274,10 @@ enum class Source { kFlat, kSmooth, kTexture };
 // could keep a box one pixel wide, whose triangles would all be degenerate.
 void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, GLVertex *p0, GLVertex *p1,
                    GLVertex *p2);
+// glTexGen's defaults: every mode eye-linear, the s and t planes (1, 0, 0, 0)
+// and (0, 1, 0, 0), the others 0, every coordinate off (geometry/texgen.cpp).
+void init_texgen(GLContext &c);
+
 // A triangle textured under OpenGL's conventions with the sampler and
 // environment of unit (raster/texture_sampler.h; ztexture.cpp).
 struct TextureUnit;

@@ -41,8 +41,8 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           8, 5, 8, 4, 4, 7,
                           // appended: DepthRange
                           3,
-                          // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv
-                          10, 9, 7, 7};
+                          // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv, TexGen
+                          10, 9, 7, 7, 7};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;

@@ -31,8 +31,6 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
-      {"glTexGeni", [] { glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); }},
-      {"glGetTexGenfv", [f] { glGetTexGenfv(GL_S, GL_OBJECT_PLANE, f); }},
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
       {"glLogicOp", [] { glLogicOp(GL_XOR); }},

@@ -3,6 +3,7 @@
 // sub-images and copies at the edges, the sampler against a reference model,
 // the level of detail at known scales, the environment per base format,
 // queries, display lists and memory.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -611,6 +612,100 @@ TEST_F(NativeTextures, ListsRecordTheNewTextureCommands) {
   EXPECT_EQ(gl_ctx.tex_env_mode, GL_REPLACE);
   EXPECT_EQ(gl_ctx.current_texture->wrap_s, GL_CLAMP);
 }
+
+// --- Texture coordinate generation ---------------------------------------------------------
+
+// The texture coordinates of one point as feedback reports them.
+std::array<float, 4> generated(float x, float y, float z) {
+  GLfloat buffer[16] = {};
+  glFeedbackBuffer(16, GL_4D_COLOR_TEXTURE, buffer);
+  glRenderMode(GL_FEEDBACK);
+  glBegin(GL_POINTS);
+  glVertex3f(x, y, z);
+  glEnd();
+  glRenderMode(GL_RENDER);
+  return {buffer[9], buffer[10], buffer[11], buffer[12]};
+}
+
+class TextureGeneration : public ::testing::TestWithParam<Conventions> {
+ protected:
+  void SetUp() override {
+    zb_ = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
+    GetParam() == Conventions::opengl ? glInitOpenGL(zb_) : glInit(zb_);
+  }
+  void TearDown() override {
+    glClose();
+    ZB_close(zb_);
+  }
+  ZBuffer *zb_ = nullptr;
+};
+
+// Object-linear planes read the vertex, eye-linear ones the eye coordinates
+// with the plane fixed by the model-view at glTexGen; coordinates left off
+// keep glTexCoord's; the texture matrix applies after generation.
+TEST_P(TextureGeneration, PlanesGiveTheirDotProducts) {
+  glTexCoord4f(7, 8, 9, 1);
+  const float object[4] = {2, 0, 0, 1};
+  glTexGenfv(GL_S, GL_OBJECT_PLANE, object);
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(0, 0, -0.5f);
+  const float eye[4] = {0, 0, 1, 0};
+  glTexGenfv(GL_T, GL_EYE_PLANE, eye);  // stored as (0, 0, 1, 0.5): object z at this model-view
+  glEnable(GL_TEXTURE_GEN_S);
+  glEnable(GL_TEXTURE_GEN_T);
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_T), GL_TRUE);
+  EXPECT_EQ(generated(0.25f, 0, 0.25f), (std::array<float, 4>{1.5f, 0.25f, 9, 1}));
+  glTranslatef(0, 0, 0.25f);  // the plane stays where it was in eye space
+  EXPECT_EQ(generated(0.25f, 0, 0.25f)[1], 0.5f);
+  glMatrixMode(GL_TEXTURE);
+  glScalef(2, 2, 1);
+  EXPECT_EQ(generated(0.25f, 0, 0)[0], 3.0f);
+  double plane[4] = {};
+  glGetTexGendv(GL_T, GL_EYE_PLANE, plane);
+  EXPECT_EQ(std::vector<double>(plane, plane + 4), (std::vector<double>{0, 0, 1, 0.5}));
+  glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << "the sphere map generates s and t only";
+}
+
+// The unit vector to the vertex reflected about the normal: for eye
+// (0, 0, -1) and normal (0.6, 0, 0.8) the reflection is (0.96, 0, 0.28),
+// its m 3.2, so s = 0.96 / 3.2 + 0.5 and t = 0.5.
+TEST_P(TextureGeneration, TheSphereMapReflectsTheEyeVector) {
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  glEnable(GL_TEXTURE_GEN_S);
+  glEnable(GL_TEXTURE_GEN_T);
+  glNormal3f(0.6f, 0, 0.8f);
+  for (bool lit : {false, true}) {
+    if (lit) glEnable(GL_LIGHTING);
+    const std::array<float, 4> st = generated(0, 0, -1);
+    EXPECT_NEAR(st[0], 0.8f, 1e-6f) << lit;
+    EXPECT_NEAR(st[1], 0.5f, 1e-6f) << lit;
+  }
+}
+
+TEST_P(TextureGeneration, ModesAndPlanesAreRecordedAndSavedWithTheTextureGroup) {
+  glNewList(1, GL_COMPILE);
+  glTexGeni(GL_Q, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glEndList();
+  GLint mode = 0;
+  glGetTexGeniv(GL_Q, GL_TEXTURE_GEN_MODE, &mode);
+  EXPECT_EQ(mode, GL_EYE_LINEAR);
+  glCallList(1);
+  glGetTexGeniv(GL_Q, GL_TEXTURE_GEN_MODE, &mode);
+  EXPECT_EQ(mode, GL_OBJECT_LINEAR);
+  glPushAttrib(GL_TEXTURE_BIT);
+  glTexGeni(GL_Q, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+  glEnable(GL_TEXTURE_GEN_Q);
+  glPopAttrib();
+  glGetTexGeniv(GL_Q, GL_TEXTURE_GEN_MODE, &mode);
+  EXPECT_EQ(mode, GL_OBJECT_LINEAR);
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_Q), GL_FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conventions, TextureGeneration, ::testing::Values(Conventions::native, Conventions::opengl),
+                         [](const auto &info) { return info.param == Conventions::opengl ? "OpenGL" : "native"; });
 
 // --- Memory --------------------------------------------------------------------------------
 

@@ -269,6 +269,10 @@ typedef struct {
   float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
   int tex_env_mode;       /* glTexEnv GL_TEXTURE_ENV_MODE: GL_MODULATE, GL_REPLACE, GL_DECAL or GL_BLEND */
   V4 tex_env_color;       /* glTexEnv GL_TEXTURE_ENV_COLOR, clamped to 0..1 */
+  int texgen_enabled;     /* GL_TEXTURE_GEN_S, _T, _R, _Q: bits 1, 2, 4, 8 */
+  int texgen_mode[4];     /* s, t, r, q: GL_OBJECT_LINEAR, GL_EYE_LINEAR (the default) or GL_SPHERE_MAP */
+  V4 texgen_object_plane[4];
+  V4 texgen_eye_plane[4]; /* as given times the inverse of the model-view current at glTexGen */
 } GLContext;
 
 MBC_BEGIN_C

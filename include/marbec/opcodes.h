@@ -115,7 +115,8 @@
   OP(CopyTexSubImage2D, 9, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, x)    \
      F(i, y) F(i, width) F(i, height))                                                     \
   OP(TexParameter, 7, F(i, target) F(i, pname) A(f, v, 4))                                 \
-  OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))
+  OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))                                      \
+  OP(TexGen, 7, F(i, coord) F(i, pname) A(f, v, 4))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

@@ -294,6 +294,14 @@ void glTexEnvfv(GLenum target, GLenum pname, const GLfloat *params) {
   for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
   r.send();
 }
+// The mode takes one value, the planes four.
+void glTexGenfv(GLenum coord, GLenum pname, const GLfloat *params) {
+  const int n = pname == GL_TEXTURE_GEN_MODE ? 1 : 4;
+  Record<OP_TexGen> r;
+  r.coord(as_int(coord)).pname(as_int(pname));
+  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
+  r.send();
+}
 // Every texture is resident: priorities change nothing.
 void glPrioritizeTextures(GLsizei, const GLuint *, const GLclampf *) {}
 void glBindTexture(GLenum target, GLuint texture) {

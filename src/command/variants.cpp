@@ -110,6 +110,9 @@ void narrow16(GLfloat out[16], const GLdouble *m) {
   for (int k = 0; k < 16; k++) out[k] = mbc::narrow(m[k]);
 }
 
+// glTexGen parameters of four values.
+bool tex_gen_plane(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
+
 }  // namespace
 
 namespace mbc {
@@ -264,8 +267,8 @@ void glMaterialiv(GLenum face, GLenum pname, const GLint *params) {
 // --- Texture environment and parameters ------------------------------------------------
 //
 // Every form packs the float vector form's record; a single-value form given
-// the one colour parameter each command has raises GL_INVALID_ENUM and
-// records nothing.
+// a parameter of several values (a colour, a plane) raises GL_INVALID_ENUM
+// and records nothing.
 
 void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
   if (pname == GL_TEXTURE_ENV_COLOR) return mbc::set_error(GL_INVALID_ENUM);
@@ -277,6 +280,23 @@ void glTexEnviv(GLenum target, GLenum pname, const GLint *params) {
   GLfloat v[4] = {};
   integer_params(v, params, pname == GL_TEXTURE_ENV_COLOR ? 4 : 1, pname == GL_TEXTURE_ENV_COLOR);
   glTexEnvfv(target, pname, v);
+}
+void glTexGenf(GLenum coord, GLenum pname, GLfloat param) {
+  if (tex_gen_plane(pname)) return mbc::set_error(GL_INVALID_ENUM);
+  const GLfloat v[4] = {param, 0, 0, 0};
+  glTexGenfv(coord, pname, v);
+}
+void glTexGeni(GLenum coord, GLenum pname, GLint param) { glTexGenf(coord, pname, static_cast<GLfloat>(param)); }
+void glTexGend(GLenum coord, GLenum pname, GLdouble param) { glTexGenf(coord, pname, mbc::narrow(param)); }
+void glTexGeniv(GLenum coord, GLenum pname, const GLint *params) {
+  GLfloat v[4] = {};
+  for (int k = 0; k < (tex_gen_plane(pname) ? 4 : 1); k++) v[k] = static_cast<GLfloat>(params[k]);
+  glTexGenfv(coord, pname, v);
+}
+void glTexGendv(GLenum coord, GLenum pname, const GLdouble *params) {
+  GLfloat v[4] = {};
+  for (int k = 0; k < (tex_gen_plane(pname) ? 4 : 1); k++) v[k] = mbc::narrow(params[k]);
+  glTexGenfv(coord, pname, v);
 }
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
   if (pname == GL_TEXTURE_BORDER_COLOR) return mbc::set_error(GL_INVALID_ENUM);

@@ -5,8 +5,8 @@
 // A push saves a copy of the whole context and of the frame buffer's
 // record with the mask; a pop restores every row of the state table that
 // belongs to a group of that mask, then the state outside the table (light
-// parameters, materials, the raster position, the texture binding and
-// environment, the
+// parameters, materials, the raster position, the texture binding,
+// environment and coordinate generation, the
 // client arrays, the evaluators' switches and grids).  State the library
 // does not keep (fog, stencil, line width, hints, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
@@ -67,10 +67,15 @@ void restore_light_parameters(GLContext &c, const Saved &s) {
   for (int k = 0; k < 2; k++) c.materials[k] = s.c.materials[k];
 }
 
-// The binding and the texture environment.
+// The binding, the texture environment and glTexGen's modes and planes.
 void restore_texture_binding(GLContext &c, const Saved &s) {
   c.tex_env_mode = s.c.tex_env_mode;
   c.tex_env_color = s.c.tex_env_color;
+  for (int k = 0; k < 4; k++) {
+    c.texgen_mode[k] = s.c.texgen_mode[k];
+    c.texgen_object_plane[k] = s.c.texgen_object_plane[k];
+    c.texgen_eye_plane[k] = s.c.texgen_eye_plane[k];
+  }
   mbc::Record<OP_BindTexture> bind;
   bind.target(GL_TEXTURE_2D).texture(s.texture);
   glopBindTexture(bind.words());

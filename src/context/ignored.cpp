@@ -31,9 +31,6 @@ namespace {
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
   X(glGetPolygonStipple, (GLubyte *), "polygon stipple") \
-  X(glGetTexGendv, (GLenum, GLenum, GLdouble *), "texture coordinate generation") \
-  X(glGetTexGenfv, (GLenum, GLenum, GLfloat *), "texture coordinate generation") \
-  X(glGetTexGeniv, (GLenum, GLenum, GLint *), "texture coordinate generation") \
   X(glIndexMask, (GLuint), "colour index mode") \
   X(glIndexPointer, (GLenum, GLsizei, const GLvoid *), "colour index mode") \
   X(glIndexd, (GLdouble), "colour index mode") \
@@ -57,10 +54,7 @@ namespace {
   X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
   X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
   X(glStencilMask, (GLuint), "stencil buffer") \
-  X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \
-  X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
-  X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
-  X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation")
+  X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer")
 
 // Entry points that take arguments the table above does not look at:
 // name, parameter types, feature, the test for an argument OpenGL refuses
@@ -71,13 +65,8 @@ namespace {
 #define MBC_IGNORED_CHECKED_ENTRY_POINTS(X) \
   X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR, true) \
   X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR, true) \
-  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname), true) \
-  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname), true) \
-  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname), true) \
   X(glHint, (GLenum, GLenum), "hints", false, false)
 // clang-format on
-
-bool several_tex_gen_values(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
 
 enum IgnoredEntryPoint {
 #define MBC_IGNORED_ENUM(name, params, feature, ...) IGNORED_##name,

@@ -29,6 +29,7 @@ struct StageSetup {
   bool colour_material;
   int material_type;  // the parameter the colour sets, when colour_material
   bool homogeneous;   // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
+  int texgen;         // GLContext::texgen_enabled: the coordinates glTexGen generates
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);

@@ -600,6 +600,7 @@ void glInitTextures(void) {
   gl_ctx.current_texture = find_texture(0);
   gl_ctx.tex_env_mode = GL_MODULATE;
   gl_ctx.tex_env_color = {};
+  mbc::init_texgen(gl_ctx);
   for (auto &levels : proxy_levels)
     for (GLTextureImage &l : levels) l = {};
 }
