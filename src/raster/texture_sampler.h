@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "private.h"
+#include "raster/pixel.h"
 
 namespace mbc {
 
@@ -77,19 +78,21 @@ struct TextureUnit {
   CombineRun combine = nullptr;
 };
 
-// Whole texel indices of a coordinate; the float is clamped first so that no
-// conversion leaves the int range (NaN becomes 0).
+// Whole texel indices of a coordinate, rounded down; the float is clamped
+// first so that no conversion leaves the int range (NaN becomes 0).  Floor
+// by hand: the library call costs more than the rest of a nearest fetch.
 inline int floor_index(float v) {
   if (!(v > -1e9f)) return v != v ? 0 : -1000000000;
   if (v > 1e9f) return 1000000000;
-  return static_cast<int>(std::floor(v));
+  const int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
 }
 
+// Sizes are powers of two, so repeating is a mask (also for negative i).
 template <Wrap W>
 inline int wrapped(int i, int size) {
   if constexpr (W == Wrap::kRepeat) {
-    const int r = i % size;
-    return r < 0 ? r + size : r;
+    return i & (size - 1);
   } else {
     return std::clamp(i, 0, size - 1);
   }
@@ -118,7 +121,7 @@ template <Wrap W>
 inline LinearPair linear_pair(float s, int size) {
   const float u = clamped_coordinate<W>(s) * static_cast<float>(size) - 0.5f;
   const int i = floor_index(u);
-  const float frac = u - std::floor(u);
+  const float frac = u - static_cast<float>(i);
   const int weight = frac >= 0.0f && frac < 1.0f ? std::min(static_cast<int>(frac * 256.0f), 255) : 0;
   if constexpr (W == Wrap::kClamp) {
     return {i >= 0 && i < size ? i : -1, i + 1 >= 0 && i + 1 < size ? i + 1 : -1, weight};
@@ -209,7 +212,7 @@ inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, f
         const int d = lod <= 0.5f ? 0 : std::min(u.last_level, static_cast<int>(std::ceil(lod + 0.5f)) - 1);
         return filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
       } else {
-        const int d = static_cast<int>(std::floor(lod));
+        const int d = static_cast<int>(lod);  // lod is at least 0 here
         const uint32_t t1 = filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
         if (d >= u.last_level) return t1;
         const uint32_t t2 = filtered<within_linear(Min), WS, WT>(u.level[d + 1], s, tt, u.border);
@@ -221,9 +224,19 @@ inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, f
 }
 
 // Texels of n pixels from c: s/w, t/w and q/w step linearly and every pixel
-// divides (perspective-correct at each pixel).
+// divides (perspective-correct at each pixel).  Where q/w does not change
+// along the run (a face parallel to the screen's rows, or no perspective)
+// one division serves the run, with the same quotient at every pixel.
 template <Filter Min, Filter Mag, Wrap WS, Wrap WT>
 void sample_run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
+  if (c.dqdx == 0.0f) {
+    const float qinv = c.q == 0.0f ? 0.0f : 1.0f / c.q;
+    for (int k = 0; k < n; k++) {
+      const float fk = static_cast<float>(k);
+      out[k] = sample_one<Min, Mag, WS, WT>(u, c, c.s + fk * c.dsdx, c.t + fk * c.dtdx, qinv);
+    }
+    return;
+  }
   for (int k = 0; k < n; k++) {
     const float fk = static_cast<float>(k);
     const float s = c.s + fk * c.dsdx, t = c.t + fk * c.dtdx, q = c.q + fk * c.dqdx;
@@ -295,53 +308,43 @@ inline uint32_t lerp255(uint32_t a, uint32_t b, uint32_t w) {
   return (p + (p >> 8)) >> 8;
 }
 
-// One fragment after the environment: colour channels cf (8.16) and
-// texel bytes ct of a base format B under mode M; the fragment's channel
-// byte is its 8.16 value's top byte, and modulation takes the top byte of
-// the product (as the library's own textured spans light texels).
-template <int M, GLenum B>
-inline void combine_one(const TextureUnit &u, uint32_t texel, const uint32_t f[4], uint32_t &rgb, uint8_t &alpha) {
-  const uint32_t t[4] = {texel >> 16 & 0xFFu, texel >> 8 & 0xFFu, texel & 0xFFu, texel >> 24};
-  const uint32_t fb[4] = {f[0] >> 16 & 0xFFu, f[1] >> 16 & 0xFFu, f[2] >> 16 & 0xFFu, f[3] >> 16 & 0xFFu};
-  const uint32_t env[4] = {u.env_r, u.env_g, u.env_b, u.env_a};
-  constexpr bool kColour = B != GL_ALPHA;  // the texel has colour
-  constexpr bool kAlpha = B == GL_ALPHA || B == GL_LUMINANCE_ALPHA || B == GL_RGBA || B == GL_INTENSITY;
-  uint32_t o[4];
-  for (int k = 0; k < 4; k++) {
-    const bool has = k < 3 ? kColour : kAlpha;
-    if (!has) {
-      o[k] = fb[k];
-    } else if constexpr (M == GL_REPLACE) {
-      o[k] = t[k];
-    } else if constexpr (M == GL_DECAL) {
-      // Decal: RGBA blends by the texel's alpha, other formats replace the
-      // colour; alpha stays the fragment's.
-      if (k == 3)
-        o[k] = fb[k];
-      else if constexpr (B == GL_RGBA)
-        o[k] = lerp255(fb[k], t[k], t[3]);
-      else
-        o[k] = t[k];
-    } else if constexpr (M == GL_BLEND) {
-      // Alpha blends with the environment only for intensity textures; the
-      // other formats modulate it.
-      if (k < 3 || B == GL_INTENSITY)
-        o[k] = lerp255(fb[k], env[k], t[k]);
-      else
-        o[k] = (t[k] * (f[k] & 0xFFFFFFu)) >> 24;
-    } else {
-      o[k] = (t[k] * (f[k] & 0xFFFFFFu)) >> 24;
-    }
+// One channel K (red, green, blue, alpha) of a fragment after the
+// environment: the fragment's channel f in 8.16, the texel's channel t and
+// alpha ta (bytes), for mode M and base format B.  The fragment's byte is
+// the top byte of its 8.16 value, and modulation takes the top byte of the
+// product (as the library's own textured spans light texels).
+template <int M, GLenum B, int K>
+MBC_RULE_INLINE uint32_t combined(const TextureUnit &u, uint32_t t, uint32_t ta, uint32_t f) {
+  constexpr bool kHas =
+      K < 3 ? B != GL_ALPHA : B == GL_ALPHA || B == GL_LUMINANCE_ALPHA || B == GL_RGBA || B == GL_INTENSITY;
+  const uint32_t fb = f >> 16 & 0xFFu;
+  if constexpr (!kHas) {
+    return fb;
+  } else if constexpr (M == GL_REPLACE) {
+    return t;
+  } else if constexpr (M == GL_DECAL) {
+    // RGBA blends by the texel's alpha, other formats replace the colour;
+    // alpha stays the fragment's.
+    if constexpr (K == 3) return fb;
+    if constexpr (B == GL_RGBA) return lerp255(fb, t, ta);
+    return t;
+  } else if constexpr (M == GL_BLEND && (K < 3 || B == GL_INTENSITY)) {
+    // Alpha blends with the environment only for intensity textures; the
+    // other formats modulate it.
+    const uint32_t env = K == 0 ? u.env_r : K == 1 ? u.env_g : K == 2 ? u.env_b : u.env_a;
+    return lerp255(fb, env, t);
+  } else {
+    return (t * (f & 0xFFFFFFu)) >> 24;
   }
-  rgb = o[0] << 16 | o[1] << 8 | o[2];
-  alpha = static_cast<uint8_t>(o[3]);
 }
 
 template <int M, GLenum B>
 void combine_run(const TextureUnit &u, const uint32_t *texels, RunColour c, int n, uint32_t *rgb, uint8_t *alpha) {
   for (int k = 0; k < n; k++) {
-    const uint32_t f[4] = {c.r, c.g, c.b, c.a};
-    combine_one<M, B>(u, texels[k], f, rgb[k], alpha[k]);
+    const uint32_t t = texels[k], ta = t >> 24;
+    rgb[k] = combined<M, B, 0>(u, t >> 16 & 0xFFu, ta, c.r) << 16 | combined<M, B, 1>(u, t >> 8 & 0xFFu, ta, c.g) << 8 |
+             combined<M, B, 2>(u, t & 0xFFu, ta, c.b);
+    alpha[k] = static_cast<uint8_t>(combined<M, B, 3>(u, ta, ta, c.a));
     c.r += c.dr;
     c.g += c.dg;
     c.b += c.db;
