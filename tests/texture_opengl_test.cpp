@@ -575,15 +575,18 @@ TEST_F(OpenGLTextures, QueriesDescribeLevelsParametersAndImages) {
   EXPECT_EQ(v[0], 1);
 }
 
-TEST_F(OpenGLTextures, TheEnvironmentIsPartOfTheTextureGroup) {
+TEST_F(OpenGLTextures, TheEnvironmentAndTheBoundParametersArePartOfTheTextureGroup) {
   const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
   glPushAttrib(GL_TEXTURE_BIT);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
   const float black[4] = {};
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, black);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glPopAttrib();
-  GLint mode = 0;
+  GLint mode = 0, filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  EXPECT_EQ(filter, GL_NEAREST_MIPMAP_LINEAR) << "the bound object's parameters";
   float got[4] = {};
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
   glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, got);
