@@ -98,6 +98,8 @@ typedef struct GLVertex {
   ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
   int clip_code;   /* clip bits against the planes in use; 0 inside */
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
+  /* Appended after the original fields so that their offsets stay. */
+  V4 back_color; /* the back face's lit colour: OpenGL's two-sided lighting only */
 } GLVertex;
 
 /* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */

@@ -364,6 +364,7 @@ void mbc::queue_vertex(const GLContext &c, V4 coord) {
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
+  if (mbc::opengl_conventions()) return c.color_material_enabled != 0;
   return c.color_material_enabled &&
          (c.current_color_material_mode == GL_FRONT || c.current_color_material_mode == GL_FRONT_AND_BACK);
 }
