@@ -18,7 +18,6 @@ struct Call {
 // One or more from every feature group, including queries that must write nothing.
 std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
   return {
-      {"glAccum", [] { glAccum(GL_ACCUM, 0.5f); }},
       {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
       {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},

@@ -123,6 +123,7 @@ void set_everything(int v) {
   glBlendFunc(v ? GL_SRC_ALPHA : GL_ONE, v ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(v ? GL_FUNC_SUBTRACT : GL_FUNC_ADD);
   glClearColor(f, 0, 1 - f, f);
+  glClearAccum(-f, f, 0, 1 - f);
   glViewport(v, 2 * v, 30 + v, 40 - v);
   glDepthRange(0.25 * v, 1.0 - 0.125 * v);
   glScissor(v, 3, 20, 10 + v);
@@ -252,7 +253,7 @@ TEST_P(StateTable, PopRestoresWhatTheGroupsOfTheRowsSay) {
   const GLbitfield server_masks[] = {GL_CURRENT_BIT,  GL_POINT_BIT,        GL_POLYGON_BIT,      GL_PIXEL_MODE_BIT,
                                      GL_LIGHTING_BIT, GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT, GL_ENABLE_BIT,
                                      GL_TEXTURE_BIT,  GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,      GL_TRANSFORM_BIT,
-                                     GL_LIST_BIT,     GL_ALL_ATTRIB_BITS};
+                                     GL_LIST_BIT,     GL_ACCUM_BUFFER_BIT, GL_ALL_ATTRIB_BITS};
   const GLbitfield client_masks[] = {GL_CLIENT_PIXEL_STORE_BIT, GL_CLIENT_ALL_ATTRIB_BITS};
   auto check = [&](GLbitfield mask, bool client) {
     SCOPED_TRACE(testing::Message() << (client ? "client" : "server") << " mask 0x" << std::hex << mask);

@@ -253,6 +253,7 @@ typedef struct {
   int texcoord_array_type;
   int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
   float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
+  V4 accum_clear_value;   /* glClearAccum, clamped to -1..1 */
 } GLContext;
 
 MBC_BEGIN_C

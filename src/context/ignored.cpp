@@ -1,6 +1,6 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
 // texture coordinate generation, user clip planes, wide and stippled lines,
-// stencil and accumulation buffers, colour index mode, logic operations,
+// the stencil buffer, colour index mode, logic operations,
 // pixel maps and transfer, the alpha test, the colour mask, texture
 // subimages, pixel copies.
 //
@@ -16,9 +16,7 @@ namespace {
 // name, parameter types, the feature it belongs to
 // clang-format off
 #define MBC_IGNORED_ENTRY_POINTS(X) \
-  X(glAccum, (GLenum, GLfloat), "accumulation buffer") \
   X(glAlphaFunc, (GLenum, GLclampf), "alpha test") \
-  X(glClearAccum, (GLfloat, GLfloat, GLfloat, GLfloat), "accumulation buffer") \
   X(glClearIndex, (GLfloat), "colour index mode") \
   X(glClearStencil, (GLint), "stencil buffer") \
   X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \

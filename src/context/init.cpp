@@ -282,6 +282,7 @@ void glClose(void) {
   }
   mbc::release(buffers);
   mbc::reset_evaluators();
+  mbc::release_accum();
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   mbc::reset_runtime();

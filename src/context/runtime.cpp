@@ -20,6 +20,7 @@ void reset_runtime() {
   r.batch.colour_material_deferred = false;
   r.lists = ListCompiler{};
   r.render_mode = RenderMode{};
+  r.accum = AccumBuffer{};  // released by glClose
 }
 
 void choose_fast_paths() {

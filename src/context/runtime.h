@@ -118,6 +118,14 @@ struct RenderMode {
   bool line_reset = true;  // the next segment starts a new line stipple
 };
 
+// The accumulation buffer (accum.cpp): three signed 16-bit channels a pixel,
+// row by row as the frame's, allocated at its first use for the frame's size
+// then, and again when the frame has changed size since.
+struct AccumBuffer {
+  int16_t *words = nullptr;
+  int xsize = 0, ysize = 0;
+};
+
 struct Runtime {
   // The context: reset_runtime clears these at glInit and glClose.
   bool open = false;                              // glInit ran and glClose has not
@@ -127,6 +135,7 @@ struct Runtime {
   ListCompiler lists;                             // the list being compiled, the lists being replayed
   AttribStacks attrib;                            // storage only: the depths are in gl_ctx
   RenderMode render_mode;                         // selection and feedback
+  AccumBuffer accum;                              // none until glAccum or its clear needs it
 
   // The process: kept from one context to the next.
   unsigned warning_round = 1;  // a once-only warning site that saw an earlier round warns again
@@ -138,6 +147,13 @@ extern constinit Runtime runtime;
 // Forgets the context: closed, native conventions, no error, no pending
 // vertices, no list open or replaying, render mode GL_RENDER without buffers.  The process's fields stay.
 void reset_runtime();
+
+// Releases the accumulation buffer, if there is one (accum.cpp).
+void release_accum();
+
+// Sets the accumulation buffer to glClearAccum's value where glClear may
+// write (accum.cpp).
+void clear_accum();
 
 // Sets runtime.paths from the environment variable MARBEC_ISA: "plain" for
 // every plain form, "sse2" (or no variable) for the fastest the build and

@@ -511,6 +511,11 @@ inline constexpr StateRow state_rows[] = {
      .kind = Kind::colour,
      .at = vec(&GLContext::clear_color),
      .groups = GL_COLOR_BUFFER_BIT},
+    {.name = GL_ACCUM_CLEAR_VALUE,
+     .count = 4,
+     .kind = Kind::colour,
+     .at = vec(&GLContext::accum_clear_value),
+     .groups = GL_ACCUM_BUFFER_BIT},
 
     // --- New to every getter -------------------------------------------------------------------
     {.name = GL_POLYGON_OFFSET_FACTOR,
@@ -637,6 +642,7 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
                                       GL_STENCIL_BITS,
+                                      GL_ACCUM_ALPHA_BITS,  // no alpha, as in the colour buffer
                                       GL_CLIP_PLANE0,
                                       GL_CLIP_PLANE1,
                                       GL_CLIP_PLANE2,
@@ -652,8 +658,14 @@ inline constexpr GLenum answer_4[] = {own_name_4};
 inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
 inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS,
                                       GL_GREEN_BITS, GL_BLUE_BITS};
-inline constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS, GL_MAX_ATTRIB_STACK_DEPTH,
-                                       GL_MAX_CLIENT_ATTRIB_STACK_DEPTH};
+inline constexpr GLenum answer_16[] = {GL_MAX_LIGHTS,
+                                       GL_MAX_NAME_STACK_DEPTH,
+                                       GL_DEPTH_BITS,
+                                       GL_MAX_ATTRIB_STACK_DEPTH,
+                                       GL_MAX_CLIENT_ATTRIB_STACK_DEPTH,
+                                       GL_ACCUM_RED_BITS,
+                                       GL_ACCUM_GREEN_BITS,
+                                       GL_ACCUM_BLUE_BITS};
 inline constexpr GLenum answer_32[] = {GL_MAX_MODELVIEW_STACK_DEPTH};
 inline constexpr GLenum answer_256[] = {GL_MAX_TEXTURE_SIZE, own_name_256};
 inline constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
