@@ -600,6 +600,39 @@ TEST_F(OpenGLLightTest, ColoursFollowTheLightingEquation) {
   }
 }
 
+// Colours of lights, materials and colour material are kept as given; only
+// the lit colour is clamped.  A negative light takes away.
+TEST_F(OpenGLLightTest, ColoursAreKeptAsGivenAndANegativeLightDarkens) {
+  const float bright[4] = {2, -1, 0.5f, 1}, dark[4] = {-0.5f, -0.5f, -0.5f, 1};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, bright);
+  glMaterialfv(GL_FRONT, GL_EMISSION, dark);
+  float got[4];
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, got);
+  EXPECT_EQ(got[0], 2.0f);
+  EXPECT_EQ(got[1], -1.0f);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, got);
+  EXPECT_EQ(got[0], -0.5f);
+
+  const float white[4] = {1, 1, 1, 1};
+  glMaterialfv(GL_FRONT, GL_EMISSION, white);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, dark);  // along the normal: -0.5 * 0.8
+  glEnable(GL_LIGHT1);
+  GLVertex v{};
+  v.normal = V3{{0, 0, 1}};
+  v.ec = V4{{0, 0, 0, 1}};
+  gl_shade_vertex(&v);
+  // 1 + 0.04 - 0.4: emission, global ambient, the dark light.
+  expect_rgb(v.color, 0.64f, 0.64f, 0.64f);
+
+  // Colour material takes the colour unclamped too.
+  glColorMaterial(GL_FRONT, GL_EMISSION);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(-1, 2, 0.5f, 1);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, got);
+  EXPECT_EQ(got[0], -1.0f);
+  EXPECT_EQ(got[1], 2.0f);
+}
+
 // The direction is taken into eye coordinates when it is set, and reads
 // back so; native contexts keep it as given (LightTest.SpotParameters).
 TEST_F(OpenGLLightTest, SpotDirectionGoesThroughTheModelViewWhenSet) {

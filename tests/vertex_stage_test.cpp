@@ -97,6 +97,8 @@ void random_state(Random &r, GLContext &c) {
     l.ambient = random_v4(r, 0, 0.5f, 0);
     l.diffuse = random_v4(r, 0, 1, 0);
     l.specular = random_v4(r, 0, 1, 0);
+    // Colours beyond 0..1, which OpenGL's conventions keep as given.
+    if (r.chance(20)) l.diffuse = random_v4(r, -0.5f, 1.5f, 0);
     l.position = random_v4(r, -3, 3, 5);
     // Now and then so far away that the squared distance overflows.
     if (r.chance(10))

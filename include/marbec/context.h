@@ -52,7 +52,7 @@ typedef void (*GLOpFunc)(GLParam *p);
 /* One light.  Positions and directions are in eye coordinates, transformed
  * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient; /* colours, clamped to 0..1 by glLight */
+  V4 ambient; /* colours: natively clamped to 0..1 by glLight, as given under OpenGL's conventions */
   V4 diffuse;
   V4 specular;
   V4 position;            /* w = 0: a direction (light at infinity) */
@@ -68,7 +68,7 @@ typedef struct GLLight {
   unsigned char enabled; /* 1 while on the enabled list */
 } GLLight;
 
-/* One material (front or back); colours clamped to 0..1 by glMaterial and colour material. */
+/* One material (front or back); colours natively clamped to 0..1 by glMaterial and colour material. */
 typedef struct {
   V4 emission;
   V4 ambient;

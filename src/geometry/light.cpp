@@ -76,26 +76,29 @@ bool allowed_value(int type, float v) {
 
 }  // namespace
 
-void mbc::set_material(GLMaterial &m, int type, const V4 &v) {
+// Natively every colour is clamped to 0..1 as it is set; OpenGL keeps
+// colours as given (a negative light darkens) and clamps only the lit result.
+void mbc::set_material(GLMaterial &m, int type, const V4 &v, bool clamp) {
+  const V4 c = clamp ? clamped(v) : v;
   switch (type) {
     case GL_EMISSION:
-      m.emission = clamped(v);
+      m.emission = c;
       break;
     case GL_AMBIENT:
-      m.ambient = clamped(v);
+      m.ambient = c;
       break;
     case GL_DIFFUSE:
-      m.diffuse = clamped(v);
+      m.diffuse = c;
       break;
     case GL_SPECULAR:
-      m.specular = clamped(v);
+      m.specular = c;
       break;
     case GL_SHININESS:
       m.shininess = v.v[0];
       break;
     case GL_AMBIENT_AND_DIFFUSE:
-      m.diffuse = clamped(v);
-      m.ambient = clamped(v);
+      m.diffuse = c;
+      m.ambient = c;
       break;
     default:
       break;
@@ -123,7 +126,7 @@ V4 direction_to_eye(const V4 &d) {
 }
 
 void set_light(GLLight &l, int type, V4 v) {
-  if (type < GL_POSITION || type > GL_QUADRATIC_ATTENUATION) v = clamped(v);
+  if ((type < GL_POSITION || type > GL_QUADRATIC_ATTENUATION) && !mbc::opengl_conventions()) v = clamped(v);
   switch (type) {
     case GL_AMBIENT:
       l.ambient = v;
@@ -299,11 +302,12 @@ void glopMaterial(GLParam *p) {
   if (!known_material(type) && mbc::refuse(GL_INVALID_ENUM)) return;
   if (!allowed_value(type, v.v[0]) && mbc::refuse(GL_INVALID_VALUE)) return;
   mbc::runtime.batch.colour_sets_material = false;
+  const bool clamp = !mbc::opengl_conventions();
   if (face == GL_FRONT_AND_BACK) {
-    mbc::set_material(c.materials[0], type, v);
-    mbc::set_material(c.materials[1], type, v);
+    mbc::set_material(c.materials[0], type, v, clamp);
+    mbc::set_material(c.materials[1], type, v, clamp);
   } else {
-    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, v);
+    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, v, clamp);
   }
 }
 

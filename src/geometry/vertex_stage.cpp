@@ -49,9 +49,10 @@ enum class Lighting { native, opengl };
 
 // The material of one face, with the colour-material parameter from the
 // vertex's colour when the batch's colours set it.
+template <Lighting L>
 GLMaterial face_material(const GLMaterial &m, bool from_colour, const mbc::StageSetup &s, const V4 &colour) {
   GLMaterial f = m;
-  if (from_colour) mbc::set_material(f, s.material_type, colour);
+  if (from_colour) mbc::set_material(f, s.material_type, colour, L == Lighting::native);
   return f;
 }
 
@@ -60,14 +61,14 @@ void light_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v
   const GLContext &c = *s.c;
   if constexpr (L == Lighting::native) {
     if (s.colour_material)
-      mbc::shade(c, face_material(c.materials[0], true, s, in.colour), v.normal, v.ec, v.color);
+      mbc::shade(c, face_material<L>(c.materials[0], true, s, in.colour), v.normal, v.ec, v.color);
     else
       mbc::shade(c, c.materials[0], v.normal, v.ec, v.color);
   } else {
-    mbc::shade_opengl(c, face_material(c.materials[0], s.colour_material, s, in.colour), v.normal, v.ec, v.color);
+    mbc::shade_opengl(c, face_material<L>(c.materials[0], s.colour_material, s, in.colour), v.normal, v.ec, v.color);
     if (s.two_sided) {
       const V3 back{{-v.normal.v[0], -v.normal.v[1], -v.normal.v[2]}};
-      mbc::shade_opengl(c, face_material(c.materials[1], s.colour_back, s, in.colour), back, v.ec, v.back_color);
+      mbc::shade_opengl(c, face_material<L>(c.materials[1], s.colour_back, s, in.colour), back, v.ec, v.back_color);
     }
   }
 }

@@ -48,8 +48,9 @@ void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex 
 // The stage chosen by runtime.paths.sse2_vertices.
 void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 
-// Sets one parameter of a material as a material command does (light.cpp).
-void set_material(GLMaterial &m, int type, const V4 &v);
+// Sets one parameter of a material as a material command does (light.cpp):
+// its colours clamped to 0..1 natively, as given under OpenGL's conventions.
+void set_material(GLMaterial &m, int type, const V4 &v, bool clamp);
 
 // The colour of a lit vertex with eye-space normal and eye coordinates,
 // shaded with material m (light.cpp): the library's own equation, and

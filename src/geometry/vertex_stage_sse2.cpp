@@ -222,16 +222,18 @@ int colour_sets(int type) {
 }
 
 // The material four lanes are lit with: the call's material, with the
-// fields colour material sets taken from the lanes' clamped colours.
+// fields colour material sets taken from the lanes' colours, clamped
+// natively, as they are under OpenGL's conventions.
 struct GroupMaterial {
   const F *emission, *ambient, *diffuse, *specular;
   F shininess, alpha;
 };
 
-MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, const F colour[4], F clamped[4]) {
+MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, bool clamp, const F colour[4],
+                                             F clamped[4]) {
   GroupMaterial g{m.emission, m.ambient, m.diffuse, m.specular, m.shininess, m.alpha};
   if (sets == 0) return g;
-  for (int k = 0; k < 4; k++) clamped[k] = clamp01(colour[k]);
+  for (int k = 0; k < 4; k++) clamped[k] = clamp ? clamp01(colour[k]) : colour[k];
   if (sets & kSetsEmission) g.emission = clamped;
   if (sets & kSetsAmbient) g.ambient = clamped;
   if (sets & kSetsDiffuse) {
@@ -518,12 +520,13 @@ template <Lighting L>
 void shade(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
   const GLContext &c = *s.c;
   F clamped[4];
-  shade_face<L>(c, k, group_material(k.material, k.sets, g.colour, clamped), r.normal, r.ec, r.colour);
+  constexpr bool clamp = L == Lighting::native;
+  shade_face<L>(c, k, group_material(k.material, k.sets, clamp, g.colour, clamped), r.normal, r.ec, r.colour);
   if constexpr (L == Lighting::opengl) {
     if (s.two_sided) {
       const Vec3 back{negate(r.normal.x), negate(r.normal.y), negate(r.normal.z)};
       F back_clamped[4];
-      shade_face<L>(c, k, group_material(k.back_material, k.sets_back, g.colour, back_clamped), back, r.ec,
+      shade_face<L>(c, k, group_material(k.back_material, k.sets_back, clamp, g.colour, back_clamped), back, r.ec,
                     r.back_colour);
     }
   }
