@@ -133,7 +133,7 @@ TEST_P(Accum, CommandsAreRecordedInLists) {
   const std::string text = mbctest::list_text(1);
   EXPECT_EQ(mbctest::occurrences(text, "Accum(op="), 2) << text;
   EXPECT_EQ(mbctest::occurrences(text, "ClearAccum("), 1) << text;
-  EXPECT_EQ(mbc::runtime.accum.words, nullptr) << "compiling uses no buffer";
+  EXPECT_EQ(mbc::runtime.accum.data, nullptr) << "compiling uses no buffer";
   frame(0, 64, 0);
   glCallList(1);
   EXPECT_EQ(pixel(4, 4), 0x804000u);
@@ -143,17 +143,17 @@ TEST_P(Accum, CommandsAreRecordedInLists) {
 // own (the contents do not survive); glClose releases it.
 TEST_P(Accum, AllocatedAtFirstUseAndForANewFrameSize) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  EXPECT_EQ(mbc::runtime.accum.words, nullptr);
+  EXPECT_EQ(mbc::runtime.accum.data, nullptr);
   frame(255, 255, 255);
   glAccum(GL_LOAD, 1);
-  ASSERT_NE(mbc::runtime.accum.words, nullptr);
+  ASSERT_NE(mbc::runtime.accum.data, nullptr);
   ZB_resize(zb(), nullptr, 12, 4);
   glAccum(GL_RETURN, 1);
   EXPECT_EQ(mbc::runtime.accum.xsize, 12);
   EXPECT_EQ(mbc::runtime.accum.ysize, 4);
   EXPECT_EQ(count_not(0), 0) << "a new buffer holds zeros";
   glClose();
-  EXPECT_EQ(mbc::runtime.accum.words, nullptr);
+  EXPECT_EQ(mbc::runtime.accum.data, nullptr);
   glInit(zb());  // for the fixture's close
 }
 
@@ -167,7 +167,7 @@ TEST_P(Accum, NoMemoryForTheBufferIsAnErrorUnderOpenGL) {
   glAccum(GL_RETURN, 1);
   mbc::zalloc_hook = saved;
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_OUT_OF_MEMORY));
-  EXPECT_EQ(mbc::runtime.accum.words, nullptr);
+  EXPECT_EQ(mbc::runtime.accum.data, nullptr);
   EXPECT_EQ(pixel(0, 0), 0x010203u);
 }
 

@@ -20,7 +20,6 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
   return {
       {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
-      {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},
       {"glClipPlane", [d] { glClipPlane(GL_CLIP_PLANE0, d); }},
       {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
       {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},

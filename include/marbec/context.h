@@ -254,6 +254,15 @@ typedef struct {
   int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
   float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
   V4 accum_clear_value;   /* glClearAccum, clamped to -1..1 */
+  int stencil_test;       /* GL_STENCIL_TEST: kept and answered; fragments are not tested yet */
+  int stencil_func;       /* glStencilFunc: GL_NEVER .. GL_ALWAYS */
+  int stencil_ref;        /* clamped to 0 .. 255 */
+  int stencil_value_mask; /* as given; all ones (-1) at first */
+  int stencil_fail;       /* glStencilOp: GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR or GL_INVERT */
+  int stencil_depth_fail;
+  int stencil_depth_pass;
+  int stencil_writemask; /* glStencilMask: the bits clears and stencil operations may change; all ones at first */
+  int stencil_clear;     /* glClearStencil, as given; its low 8 bits are written */
 } GLContext;
 
 MBC_BEGIN_C

@@ -12,7 +12,7 @@
 // The buffer is allocated at the first command that needs it, for the
 // frame's size then; after the frame changes size its contents are not
 // kept: the next command starts again from a zero-filled buffer of the new
-// size.  glClose releases it.
+// size (mbc::for_frame).  glClose releases it.
 #include <cmath>
 
 #include "command/record.h"
@@ -44,28 +44,13 @@ uint32_t to_channel(float c) {
   return static_cast<uint32_t>(std::floor(static_cast<double>(c) * 255.0 + 0.5));
 }
 
-// The buffer for the frame as it is now; null when it could not be had.
-int16_t *accum_words(const ZBuffer &zb) {
-  mbc::AccumBuffer &a = mbc::runtime.accum;
-  if (a.words && a.xsize == zb.xsize && a.ysize == zb.ysize) return a.words;
-  mbc::release_accum();
-  const size_t n = static_cast<size_t>(zb.xsize) * static_cast<size_t>(zb.ysize) * 3;
-  auto *words = static_cast<int16_t *>(mbc::zalloc(n * sizeof(int16_t)));
-  if (!words) {
-    mbc::out_of_memory("glAccum: out of memory for the accumulation buffer");
-    return nullptr;
-  }
-  a = mbc::AccumBuffer{words, zb.xsize, zb.ysize};
-  return words;
-}
-
 // Calls f(accumulation words of the pixel, the pixel) for every pixel that
 // drawing may touch: the frame, or the scissor box while the test is on.
 template <typename F>
 void each_pixel(F f) {
   const GLContext &c = gl_ctx;
   ZBuffer &zb = *c.zb;
-  int16_t *words = accum_words(zb);
+  int16_t *words = mbc::for_frame(mbc::runtime.accum, zb, "glAccum: out of memory for the accumulation buffer");
   if (!words) return;
   const mbc::DrawRect r = mbc::drawing_rect(c);
   for (int y = r.y0; y < r.y1; y++) {
@@ -76,10 +61,7 @@ void each_pixel(F f) {
 
 }  // namespace
 
-void mbc::release_accum() {
-  release(runtime.accum.words);
-  runtime.accum = AccumBuffer{};
-}
+void mbc::release_accum() { release_store(runtime.accum); }
 
 // Clears the accumulation buffer to the clear value (clear_commands.cpp).
 void mbc::clear_accum() {

@@ -283,6 +283,7 @@ void glClose(void) {
   mbc::release(buffers);
   mbc::reset_evaluators();
   mbc::release_accum();
+  mbc::release_stencil();
 
   std::memset(&gl_ctx, 0, sizeof gl_ctx);
   mbc::reset_runtime();

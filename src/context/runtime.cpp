@@ -21,6 +21,7 @@ void reset_runtime() {
   r.lists = ListCompiler{};
   r.render_mode = RenderMode{};
   r.accum = AccumBuffer{};  // released by glClose
+  r.stencil = StencilBuffer{};
 }
 
 void choose_fast_paths() {
