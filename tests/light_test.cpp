@@ -633,6 +633,23 @@ TEST_F(OpenGLLightTest, ColoursAreKeptAsGivenAndANegativeLightDarkens) {
   EXPECT_EQ(got[1], 2.0f);
 }
 
+// The raster position is lit as a vertex is (natively it takes the current
+// colour whatever the lighting).
+TEST_F(OpenGLLightTest, RasterPositionIsLit) {
+  const float red[4] = {0.5f, 0, 0, 1};
+  glMaterialfv(GL_FRONT, GL_EMISSION, red);
+  glColor3f(0, 0, 1);
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 0, 0, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);  // along the default normal (0, 0, 1): diffuse 1 x 0.8
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 1, 0.84f, 0.84f);
+  glNormal3f(0, 0, -1);
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 0.54f, 0.04f, 0.04f);
+}
+
 // The direction is taken into eye coordinates when it is set, and reads
 // back so; native contexts keep it as given (LightTest.SpotParameters).
 TEST_F(OpenGLLightTest, SpotDirectionGoesThroughTheModelViewWhenSet) {
