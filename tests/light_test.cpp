@@ -722,4 +722,31 @@ TEST_F(OpenGLLightTest, TwoSidedLightingShadesBackFacesWithTheBackMaterial) {
   }
 }
 
+// Feedback reports the colours a back face is drawn with.
+TEST_F(OpenGLLightTest, FeedbackReportsTheBackColoursOfABackFace) {
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, black[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+  glMaterialfv(GL_FRONT, GL_EMISSION, green);
+  glMaterialfv(GL_BACK, GL_EMISSION, red);
+  glEnable(GL_LIGHTING);
+  for (int two_sided : {0, 1}) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two_sided);
+    GLfloat buffer[64] = {};
+    glFeedbackBuffer(64, GL_3D_COLOR, buffer);
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_TRIANGLES);  // clockwise: a back face
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(-0.5f, 0.5f);
+    glVertex2f(0.5f, -0.5f);
+    glEnd();
+    ASSERT_EQ(glRenderMode(GL_RENDER), 2 + 3 * 7);
+    EXPECT_EQ(buffer[0], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+    for (int k = 0; k < 3; k++) {
+      const GLfloat *colour = buffer + 2 + 7 * k + 3;
+      EXPECT_EQ(colour[0], two_sided ? 1.0f : 0.0f) << "two-sided " << two_sided << " corner " << k;
+      EXPECT_EQ(colour[1], two_sided ? 0.0f : 1.0f) << "two-sided " << two_sided << " corner " << k;
+    }
+  }
+}
+
 }  // namespace
