@@ -9,7 +9,8 @@
 // multiply-adds, so the lanes of a vector round exactly as the scalar code
 // does.  Branches of the plain code become lane masks; the rare pieces that
 // have no vector form (pow, the frame-edge clip planes) run per lane through
-// the plain routines.
+// the plain routines.  The lighting equation (the library's own or OpenGL's) is a
+// template argument of both, chosen once per batch.
 #pragma once
 
 #include "context/runtime.h"
@@ -39,7 +40,8 @@ StageSetup stage_setup(const GLContext &c, bool colour_material);
 
 // The fields each vertex of a batch gets: coord, pc, clip_code, color,
 // tex_coord, edge_flag, zp.x, y, z, r, g, b; normal and ec when lit; zp.s and
-// t when texturing is on.  Other fields are left as they were.
+// t when texturing is on; back_color when two_sided.  Other fields are left
+// as they were.
 void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 #if defined(__SSE2__)
 void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
