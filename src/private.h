@@ -38,6 +38,10 @@ int gl_clipcode(float x, float y, float z, float w);
 // Fills v->zp from v->pc, v->color and v->tex_coord (viewport transform).
 void gl_transform_to_viewport_clip_c(GLVertex *v);
 
+// The colour fields of a window point from a colour, as the viewport
+// transform sets them.
+void gl_colour_to_point(const V4 &colour, ZBufferPoint &zp);
+
 // Clips a triangle against the planes from clip_bit on and draws the pieces.
 void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit);
 
@@ -276,6 +280,15 @@ enum class Source { kFlat, kSmooth, kTexture };
 struct StippleRows;
 void fill_triangle(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple, Source s, bool blend,
                    GLVertex *p0, GLVertex *p1, GLVertex *p2);
+// glTexGen's defaults: every mode eye-linear, the s and t planes (1, 0, 0, 0)
+// and (0, 1, 0, 0), the others 0, every coordinate off (geometry/texgen.cpp).
+void init_texgen(GLContext &c);
+
+// A triangle textured under OpenGL's conventions with the sampler and
+// environment of unit (raster/texture_sampler.h; ztexture.cpp).
+struct TextureUnit;
+void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit, bool blend,
+                          const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);

@@ -16,23 +16,17 @@ struct Call {
 };
 
 // One or more from every feature group, including queries that must write nothing.
-std::vector<Call> calls(GLfloat *f, GLuint *u, GLubyte *b) {
+std::vector<Call> calls(GLfloat *f, GLuint *u) {
   return {
-      {"glAccum", [] { glAccum(GL_ACCUM, 0.5f); }},
       {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
-      {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},
       {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
-      {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
-      {"glCopyTexSubImage1D", [] { glCopyTexSubImage1D(GL_TEXTURE_1D, 0, 0, 0, 0, 4); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
       {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
-      {"glTexGeni", [] { glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); }},
-      {"glGetTexGenfv", [f] { glGetTexGenfv(GL_S, GL_OBJECT_PLANE, f); }},
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
       {"glLogicOp", [] { glLogicOp(GL_XOR); }},
@@ -52,7 +46,7 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
   std::memset(f, 0xAB, sizeof f);
   std::memset(u, 0xAB, sizeof u);
   std::memset(b, 0xAB, sizeof b);
-  for (const Call &c : calls(f, u, b)) {
+  for (const Call &c : calls(f, u)) {
     const std::string first = mbctest::stderr_of(c.call);
     EXPECT_NE(first.find(std::string(c.name) + ":"), std::string::npos) << first;
     EXPECT_NE(first.find("ignored"), std::string::npos) << first;

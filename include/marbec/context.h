@@ -52,7 +52,7 @@ typedef void (*GLOpFunc)(GLParam *p);
 /* One light.  Positions and directions are in eye coordinates, transformed
  * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient; /* colours, clamped to 0..1 by glLight */
+  V4 ambient; /* colours: natively clamped to 0..1 by glLight, as given under OpenGL's conventions */
   V4 diffuse;
   V4 specular;
   V4 position;            /* w = 0: a direction (light at infinity) */
@@ -68,7 +68,7 @@ typedef struct GLLight {
   unsigned char enabled; /* 1 while on the enabled list */
 } GLLight;
 
-/* One material (front or back); colours clamped to 0..1 by glMaterial and colour material. */
+/* One material (front or back); colours natively clamped to 0..1 by glMaterial and colour material. */
 typedef struct {
   V4 emission;
   V4 ambient;
@@ -98,24 +98,41 @@ typedef struct GLVertex {
   ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
   int clip_code;   /* clip bits against the planes in use; 0 inside */
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
-  /* Appended: under OpenGL's conventions, the frame position (x right, y
-   * down from the frame's top edge) in 1/256 pixel, rounded; written when a
-   * primitive is drawn (mbc::set_window_position), not by the vertex stage. */
+  /* Appended after the original fields so that their offsets stay. */
+  V4 back_color; /* the back face's lit colour: OpenGL's two-sided lighting only */
+  /* Under OpenGL's conventions, the frame position (x right, y down from the
+   * frame's top edge) in 1/256 pixel, rounded; written by the vertex stage. */
   int win_x, win_y;
 } GLVertex;
 
-/* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */
+/* Levels 0 .. MAX_TEXTURE_LEVELS - 1: a chain from 2^(MAX_TEXTURE_LEVELS - 1)
+ * texels down to 1. */
+#define MAX_TEXTURE_LEVELS 12
+
+/* One level of a texture.  Natively only level 0 holds an image, always
+ * TEXTURE_SIZE x TEXTURE_SIZE words 0x00RRGGBB whatever was uploaded; under
+ * OpenGL's conventions every level has its own size and words 0xAARRGGBB,
+ * each channel as the base format gives it (missing colour channels 0,
+ * missing alpha 0xFF; luminance and intensity in all three colour channels,
+ * intensity in alpha too).  pixmap is null until the level has an image. */
 typedef struct {
-  uint32_t pixmap[TEXTURE_SIZE * TEXTURE_SIZE];
-  int xsize, ysize; /* TEXTURE_SIZE once an image is stored (uploads are resized to it) */
+  uint32_t *pixmap;    /* xsize * ysize words, row 0 first */
+  int xsize, ysize;    /* 0 while the level has no image */
+  int internal_format; /* as the upload named it */
+  int base_format;     /* GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY, GL_RGB or GL_RGBA */
 } GLTextureImage;
 
 /* A texture object, chained in its hash bucket of the shared state. */
 typedef struct GLTexture {
-  GLTextureImage images[1];
+  GLTextureImage images[MAX_TEXTURE_LEVELS];
   struct GLTexture *next;
   struct GLTexture *prev;
-  int handle; /* the name glBindTexture uses */
+  int handle;         /* the name glBindTexture uses */
+  int min_filter;     /* glTexParameter: GL_NEAREST_MIPMAP_LINEAR by default */
+  int mag_filter;     /* GL_LINEAR by default */
+  int wrap_s, wrap_t; /* GL_REPEAT by default */
+  float border_color[4];
+  float priority; /* 1 by default */
 } GLTexture;
 
 /* One block of a display list: records back to back, then an OP_NextBuffer
@@ -253,8 +270,24 @@ typedef struct {
   int normal_array_type;                /* conventions any type the pointer command takes */
   int color_array_type;
   int texcoord_array_type;
-  int texture_1d_enabled;       /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
-  float depth_range[2];         /* glDepthRange: window depth of the near and far planes, 0..1 */
+  int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
+  float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
+  V4 accum_clear_value;   /* glClearAccum, clamped to -1..1 */
+  int stencil_test;       /* GL_STENCIL_TEST: kept and answered; fragments are not tested yet */
+  int stencil_func;       /* glStencilFunc: GL_NEVER .. GL_ALWAYS */
+  int stencil_ref;        /* clamped to 0 .. 255 */
+  int stencil_value_mask; /* as given; all ones (-1) at first */
+  int stencil_fail;       /* glStencilOp: GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR or GL_INVERT */
+  int stencil_depth_fail;
+  int stencil_depth_pass;
+  int stencil_writemask; /* glStencilMask: the bits clears and stencil operations may change; all ones at first */
+  int stencil_clear;     /* glClearStencil, as given; its low 8 bits are written */
+  int tex_env_mode;      /* glTexEnv GL_TEXTURE_ENV_MODE: GL_MODULATE, GL_REPLACE, GL_DECAL or GL_BLEND */
+  V4 tex_env_color;      /* glTexEnv GL_TEXTURE_ENV_COLOR, clamped to 0..1 */
+  int texgen_enabled;    /* GL_TEXTURE_GEN_S, _T, _R, _Q: bits 1, 2, 4, 8 */
+  int texgen_mode[4];    /* s, t, r, q: GL_OBJECT_LINEAR, GL_EYE_LINEAR (the default) or GL_SPHERE_MAP */
+  V4 texgen_object_plane[4];
+  V4 texgen_eye_plane[4];       /* as given times the inverse of the model-view current at glTexGen */
   uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
   int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
   V4 clip_plane[6];             /* glClipPlane: each plane in eye coordinates */

@@ -110,6 +110,19 @@
   OP(EvalPoint, 4, F(i, dims) F(i, step_i) F(i, step_j))                                   \
   OP(EvalMesh, 7, F(i, dims) F(i, mode) F(i, i1) F(i, i2) F(i, j1) F(i, j2))               \
   OP(DepthRange, 3, F(f, znear) F(f, zfar))                                               \
+  OP(Accum, 3, F(i, op) F(f, value))                                                       \
+  OP(ClearAccum, 5, F(f, r) F(f, g) F(f, b) F(f, a))                                       \
+  OP(StencilFunc, 4, F(i, func) F(i, ref) F(ui, mask))                                     \
+  OP(StencilOp, 4, F(i, fail) F(i, zfail) F(i, zpass))                                     \
+  OP(StencilMask, 2, F(ui, mask))                                                          \
+  OP(ClearStencil, 2, F(i, s))                                                             \
+  OP(TexSubImage2D, 10, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, width)   \
+     F(i, height) F(i, format) F(i, type) F(p, pixels))                                    \
+  OP(CopyTexSubImage2D, 9, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, x)    \
+     F(i, y) F(i, width) F(i, height))                                                     \
+  OP(TexParameter, 7, F(i, target) F(i, pname) A(f, v, 4))                                 \
+  OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))                                      \
+  OP(TexGen, 7, F(i, coord) F(i, pname) A(f, v, 4))                                      \
   OP(PolygonStipple, 33, A(ui, rows, 32))                                                  \
   OP(ClipPlane, 6, F(i, plane) A(f, equation, 4))
 /* clang-format on */
