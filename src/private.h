@@ -287,8 +287,8 @@ void init_texgen(GLContext &c);
 // A triangle textured under OpenGL's conventions with the sampler and
 // environment of unit (raster/texture_sampler.h; ztexture.cpp).
 struct TextureUnit;
-void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit, bool blend,
-                          const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
+void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple, const TextureUnit &unit,
+                          bool blend, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);

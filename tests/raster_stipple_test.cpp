@@ -40,19 +40,37 @@ class Stipple : public mbctest::GLTest, public ::testing::WithParamInterface<mbc
     glShadeModel(GL_SMOOTH);
     glBegin(GL_QUADS);
     glColor3f(1, 0, 0);
+    glTexCoord2f(0, 0);
     glVertex2f(-1, -1);
     glColor3f(0, 1, 0);
+    glTexCoord2f(3, 0);
     glVertex2f(1, -1);
     glColor3f(0, 0, 1);
+    glTexCoord2f(3, 2);
     glVertex2f(1, 1);
     glColor3f(1, 1, 1);
+    glTexCoord2f(0, 2);
     glVertex2f(-1, 1);
     glEnd();
   }
   std::vector<uint32_t> frame() const { return {zb()->pbuf, zb()->pbuf + width_ * height_}; }
+  void masks_exactly();
 };
 
+// Untextured, and textured (whose spans run in groups from their left end).
 TEST_P(Stipple, MasksExactlyTheUnstippledPixelsAlignedToTheWindow) {
+  const GLubyte texels[4 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  for (bool textured : {false, true}) {
+    if (textured) glEnable(GL_TEXTURE_2D);
+    ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
+    glDisable(GL_POLYGON_STIPPLE);
+    masks_exactly();
+  }
+}
+
+void Stipple::masks_exactly() {
   draw_frame();
   const std::vector<uint32_t> solid = frame();
   ZB_clear(zb(), 1, 0, 1, 0, 0, 0);
@@ -64,7 +82,7 @@ TEST_P(Stipple, MasksExactlyTheUnstippledPixelsAlignedToTheWindow) {
   for (int y = 0; y < height_; y++) {
     for (int x = 0; x < width_; x++) {
       const uint32_t want = set(window_row(y), x) ? solid[y * width_ + x] : 0u;
-      ASSERT_EQ(pixel(x, y), want) << x << ", " << y << grid();
+      ASSERT_EQ(pixel(x, y), want) << x << ", " << y << (glIsEnabled(GL_TEXTURE_2D) ? " textured" : "") << grid();
     }
   }
   glDisable(GL_POLYGON_STIPPLE);

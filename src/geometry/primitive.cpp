@@ -99,11 +99,11 @@ MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVerte
 
 // Under OpenGL's conventions flat shading gives every corner the last
 // vertex's colour and alpha, on copies: the caller's vertices stay as they are.
-void draw_opengl_textured(const GLContext &c, const mbc::TextureUnit &unit, bool smooth, GLVertex *p0, GLVertex *p1,
-                          GLVertex *p2) {
+void draw_opengl_textured(const GLContext &c, const mbc::StippleRows *stipple, const mbc::TextureUnit &unit,
+                          bool smooth, GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   const ZBuffer &zb = *c.zb;
   const bool blend = zb.enable_blend != 0;
-  if (smooth) return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, blend, p0, p1, p2);
+  if (smooth) return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, blend, p0, p1, p2);
   GLVertex v[3] = {*p0, *p1, *p2};
   for (GLVertex &q : v) {
     q.zp.r = p2->zp.r;
@@ -111,7 +111,7 @@ void draw_opengl_textured(const GLContext &c, const mbc::TextureUnit &unit, bool
     q.zp.b = p2->zp.b;
     q.color = p2->color;
   }
-  mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, blend, &v[0], &v[1], &v[2]);
+  mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, blend, &v[0], &v[1], &v[2]);
 }
 
 // OpenGL's two-sided lighting gives each lit vertex a back colour too
@@ -219,11 +219,15 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
   bool textured = mbc::texturing(c);
+  // The stipple's window rows count from the bottom under OpenGL's conventions.
+  const bool opengl = mbc::opengl_conventions();
+  const mbc::StippleRows rows{c.polygon_stipple, opengl ? int64_t{zb->ysize} - 1 : 0, opengl ? -1 : 1};
+  const mbc::StippleRows *stipple = c.polygon_stipple_enabled ? &rows : nullptr;
   // Natively the library's own spans modulate; the environment's other
   // modes take the OpenGL textured spans over the 256 x 256 image.
   if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
     mbc::TextureUnit unit;
-    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, unit, smooth, p0, p1, p2);
+    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, stipple, unit, smooth, p0, p1, p2);
     textured = false;
   }
   if (textured) {
@@ -237,12 +241,7 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     ZB_setTexture(zb, mbc::native_texels(*c.current_texture));
   }
   const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
-  if (!c.polygon_stipple_enabled)
-    return mbc::fill_triangle(*zb, mbc::drawing_rect(c), nullptr, source, zb->enable_blend != 0, p0, p1, p2);
-  // Window rows count from the bottom under OpenGL's conventions.
-  const bool opengl = mbc::opengl_conventions();
-  const mbc::StippleRows stipple{c.polygon_stipple, opengl ? int64_t{zb->ysize} - 1 : 0, opengl ? -1 : 1};
-  mbc::fill_triangle(*zb, mbc::drawing_rect(c), &stipple, source, zb->enable_blend != 0, p0, p1, p2);
+  mbc::fill_triangle(*zb, mbc::drawing_rect(c), stipple, source, zb->enable_blend != 0, p0, p1, p2);
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
