@@ -93,6 +93,12 @@
 
 #include "raster/pixel.h"
 
+#if defined(__GNUC__)
+#define MBC_FLATTEN __attribute__((flatten))
+#else
+#define MBC_FLATTEN
+#endif
+
 namespace mbc {
 
 // Rows (or span groups) up to which float attributes are advanced one step
@@ -342,8 +348,11 @@ class TriangleWalk {
   }
 
   // Walks rows y .. y + rows - 1 and leaves y after them.  Returns false
-  // once the walk has reached the bottom of the rectangle.
-  bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+  // once the walk has reached the bottom of the rectangle.  The shader's
+  // span is compiled into the row loop: it has other callers (the centre
+  // walk, the stippled walks), and out of line it cost the textured scene
+  // a fifth of its time.
+  MBC_FLATTEN bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
     if (y < clip_.y0 && rows > 0) {
       const int64_t k = std::min(rows, clip_.y0 - y);
       skip_rows(k, l, r);
@@ -538,7 +547,7 @@ class CentreWalk {
   }
 
   // Rows y .. stop - 1 between the edges l and r; leaves y at stop.
-  void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
+  MBC_FLATTEN void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
     for (; y < stop; y++) {
       span(y, l.x, r.x - 1);
       step(l);
