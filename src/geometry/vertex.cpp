@@ -16,6 +16,9 @@
 // runs, so no command sees the context, the material or the frame as they
 // would not be without batching.
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "clip.h"
@@ -251,37 +254,47 @@ void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSe
   c.vertex_n = assemble<Mode>(slots, slot + 1, cnt);
 }
 
-// Whole independent triangles of a batch, starting with empty slots, drawn
-// as assemble would draw them; returns the vertices taken.  The slots end
-// up holding the last triangle, as one vertex at a time leaves them.
-int independent_triangles(GLContext &c, PointedSlots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
-  int k = 0;
+// The batch's vertices in their order: vertex k is the stage's result
+// out[from[k]], shared by the vertices with the same input.
+struct BatchVertices {
+  GLVertex *out;
+  const uint8_t *from;
+  GLVertex &operator[](int k) const { return out[from[k]]; }
+};
+
+// Whole independent triangles of a batch from vertex k on, starting with
+// empty slots, drawn as assemble would draw them; returns the vertices
+// taken.  The slots end up holding the last triangle, as one vertex at a
+// time leaves them.
+int independent_triangles(GLContext &c, PointedSlots &slots, const BatchVertices &v, int k0, int n,
+                          const mbc::StageSetup &s) {
+  int k = k0;
   int cnt = c.vertex_cnt;
   for (; k + 3 <= n; k += 3) {
     cnt = counted(counted(counted(cnt)));
-    gl_draw_triangle(&out[k], &out[k + 1], &out[k + 2]);
+    gl_draw_triangle(&v[k], &v[k + 1], &v[k + 2]);
   }
   c.vertex_cnt = cnt;
-  if (k > 0) {
-    for (int i = 0; i < 3; i++) slots.put(i, out[k - 3 + i], s);
+  if (k > k0) {
+    for (int i = 0; i < 3; i++) slots.put(i, v[k - 3 + i], s);
   }
-  return k;
+  return k - k0;
 }
 
 template <int Mode, class Slots>
-void assemble_run(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+void assemble_run(GLContext &c, Slots &slots, const BatchVertices &v, int n, const mbc::StageSetup &s) {
   int k = 0;
   if constexpr (Mode == GL_TRIANGLES && std::is_same_v<Slots, PointedSlots>) {
     // A triangle begun in the batch before is completed first.
-    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, out[k], s);
-    k += independent_triangles(c, slots, out + k, n - k, s);
+    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, v[k], s);
+    k += independent_triangles(c, slots, v, k, n, s);
   }
-  for (; k < n; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+  for (; k < n; k++) assemble_vertex<Mode>(c, slots, v[k], s);
 }
 
 // The primitive type is read once per batch.
 template <class Slots>
-void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+void assemble_all(GLContext &c, Slots &slots, const BatchVertices &out, int n, const mbc::StageSetup &s) {
   switch (c.begin_type) {
     case GL_POINTS:
       return assemble_run<GL_POINTS>(c, slots, out, n, s);
@@ -308,14 +321,119 @@ void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::S
   }
 }
 
-void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
-  if (s.texture_2d || !mbc::runtime.paths.pointed_slots) {
+// Textured primitives always copy (PointedSlots says why).
+bool copies_slots(const mbc::StageSetup &s) { return s.texture_2d || !mbc::runtime.paths.pointed_slots; }
+
+void assemble_batch(GLContext &c, const BatchVertices &out, int n, const mbc::StageSetup &s) {
+  if (copies_slots(s)) {
     CopiedSlots slots{c};
     assemble_all(c, slots, out, n, s);
   } else {
     PointedSlots slots(c);
     assemble_all(c, slots, out, n, s);
     slots.finish(s);
+  }
+}
+
+// --- Repeated vertices ------------------------------------------------------
+
+// The stage is a function of a vertex's input alone, the state it reads
+// being fixed for a batch: a vertex whose input has the same bits as an
+// earlier one of the batch gets the same result to the bit.  Independent
+// triangles cut from a grid repeat most of their corners within a few
+// vertices; strips repeat none, and pay only for the comparisons.
+
+// This many of the batch's latest distinct inputs are compared with each
+// vertex.
+constexpr int kRecentInputs = 4;
+
+uint64_t input_word(const mbc::VertexIn &v, int k) {
+  uint64_t w;
+  std::memcpy(&w, reinterpret_cast<const unsigned char *>(&v) + 8 * k, sizeof w);
+  return w;
+}
+
+// The first word, x and y, tells apart nearly every pair of inputs that
+// differ; it is kept for each recent input and compared first.  The padding
+// after the edge flag is not compared.
+static_assert(offsetof(mbc::VertexIn, coord) == 0 && offsetof(mbc::VertexIn, colour) == 16 &&
+              offsetof(mbc::VertexIn, tex) == 32 && offsetof(mbc::VertexIn, normal) == 48 &&
+              offsetof(mbc::VertexIn, edge_flag) == 64);
+
+bool same_rest(const mbc::VertexIn &a, const mbc::VertexIn &b) {
+  uint64_t differ = 0;
+  for (int k = 1; k < 8; k++) differ |= input_word(a, k) ^ input_word(b, k);
+  return differ == 0 && a.edge_flag == b.edge_flag;
+}
+
+// Whether vertices of the batch may share one result in place, where
+// drawing reads them: always when assembly copies each vertex into its
+// slot; else only where nothing tells two of them apart.  The edge flags
+// are the one field drawing changes in place: the quads' first vertex
+// keeps the 0 that hides the diagonal, which a vertex sharing its result
+// would take along; and outline modes, selection and feedback read flags
+// that clipping and polygon pieces set for a while on one vertex.
+bool may_share(const GLContext &c, const mbc::StageSetup &s) {
+  if (copies_slots(s)) return true;
+  return c.begin_type != GL_QUADS && c.polygon_mode_front == GL_FILL && c.polygon_mode_back == GL_FILL &&
+         !mbc::recording();
+}
+
+// The stage's results for the n pending vertices of b, vertex k's in
+// b.out[from[k]], each distinct input transformed once.  The distinct
+// inputs are gathered at the front of b.in (an input moves only towards
+// the front, over inputs gathered or repeated before it); from[k] <= k.
+void stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) {
+  static_assert(mbc::batch_vertices <= 256);
+  const bool compare = mbc::runtime.paths.vertex_reuse;
+  if (!compare && b.hinted == 0) {
+    for (int k = 0; k < n; k++) from[k] = static_cast<uint8_t>(k);
+    mbc::vertex_stage(s, b.in, n, b.out);
+    return;
+  }
+  // The recent distinct inputs, filled with the first one to begin with.
+  uint64_t key[kRecentInputs];
+  int at[kRecentInputs];
+  for (int j = 0; j < kRecentInputs; j++) key[j] = input_word(b.in[0], 0), at[j] = 0;
+  int oldest = 0, distinct = 1;
+  from[0] = 0;
+  for (int k = 1; k < n; k++) {
+    if (k < b.hinted && b.same_as[k] >= 0) {
+      from[k] = from[b.same_as[k]];
+      continue;
+    }
+    const mbc::VertexIn &in = b.in[k];
+    const uint64_t first = input_word(in, 0);
+    int found = -1;
+    if (compare) {
+      for (int j = 0; j < kRecentInputs; j++) {
+        if (key[j] == first && same_rest(b.in[at[j]], in)) {
+          found = at[j];
+          break;
+        }
+      }
+    }
+    if (found >= 0) {
+      from[k] = static_cast<uint8_t>(found);
+      continue;
+    }
+    if (distinct != k) b.in[distinct] = in;
+    from[k] = static_cast<uint8_t>(distinct);
+    key[oldest] = first;
+    at[oldest] = distinct;
+    oldest = (oldest + 1) % kRecentInputs;
+    distinct++;
+  }
+  mbc::vertex_stage(s, b.in, distinct, b.out);
+}
+
+// Gives every vertex a result of its own where vertices may not share
+// one: copied from the back, where each takes a result from its own place
+// or before it.
+void unshare(mbc::Batch &b, int n, uint8_t *from) {
+  for (int k = n - 1; k > 0; k--) {
+    if (from[k] != k) b.out[k] = b.out[from[k]];
+    from[k] = static_cast<uint8_t>(k);
   }
 }
 
@@ -328,8 +446,11 @@ void mbc::flush_vertices_now() {
   b.pending = 0;
   if (n > 0) {
     const StageSetup s = stage_setup(c, b.colour_material);
-    vertex_stage(s, b.in, n, b.out);
-    assemble_batch(c, b.out, n, s);
+    uint8_t from[batch_vertices];
+    stage_batch(s, b, n, from);
+    b.hinted = 0;
+    if (from[n - 1] != n - 1 && !may_share(c, s)) unshare(b, n, from);
+    assemble_batch(c, BatchVertices{b.out, from}, n, s);
   }
   if (b.colour_material_deferred) {
     b.colour_material_deferred = false;
