@@ -21,6 +21,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "clip.h"
 #include "command/record.h"
 #include "context/select.h"
@@ -360,10 +364,18 @@ static_assert(offsetof(mbc::VertexIn, coord) == 0 && offsetof(mbc::VertexIn, col
               offsetof(mbc::VertexIn, tex) == 32 && offsetof(mbc::VertexIn, normal) == 48 &&
               offsetof(mbc::VertexIn, edge_flag) == 64);
 
-bool same_rest(const mbc::VertexIn &a, const mbc::VertexIn &b) {
+bool same_input(const mbc::VertexIn &a, const mbc::VertexIn &b) {
+#if defined(__SSE2__)
+  // Inputs are aligned to 16 bytes: four aligned vectors hold the floats.
+  const auto *p = reinterpret_cast<const __m128i *>(&a), *q = reinterpret_cast<const __m128i *>(&b);
+  const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p[0], q[0]), _mm_cmpeq_epi32(p[1], q[1])),
+                                     _mm_and_si128(_mm_cmpeq_epi32(p[2], q[2]), _mm_cmpeq_epi32(p[3], q[3])));
+  return _mm_movemask_epi8(same) == 0xFFFF && a.edge_flag == b.edge_flag;
+#else
   uint64_t differ = 0;
-  for (int k = 1; k < 8; k++) differ |= input_word(a, k) ^ input_word(b, k);
+  for (int k = 0; k < 8; k++) differ |= input_word(a, k) ^ input_word(b, k);
   return differ == 0 && a.edge_flag == b.edge_flag;
+#endif
 }
 
 // Whether vertices of the batch may share one result in place, where
@@ -407,7 +419,7 @@ void stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) 
     int found = -1;
     if (compare) {
       for (int j = 0; j < kRecentInputs; j++) {
-        if (key[j] == first && same_rest(b.in[at[j]], in)) {
+        if (key[j] == first && same_input(b.in[at[j]], in)) {
           found = at[j];
           break;
         }
