@@ -258,9 +258,15 @@ void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSe
   c.vertex_n = assemble<Mode>(slots, slot + 1, cnt);
 }
 
-// The batch's vertices in their order: vertex k is the stage's result
-// out[from[k]], shared by the vertices with the same input.
-struct BatchVertices {
+// The batch's vertices in their order, where the stage left them: each in
+// its own place, or (SharedResults) vertex k in the place from[k] of the
+// result it shares with the vertices of the same input.
+struct OwnResults {
+  GLVertex *out;
+  GLVertex &operator[](int k) const { return out[k]; }
+};
+
+struct SharedResults {
   GLVertex *out;
   const uint8_t *from;
   GLVertex &operator[](int k) const { return out[from[k]]; }
@@ -270,7 +276,8 @@ struct BatchVertices {
 // empty slots, drawn as assemble would draw them; returns the vertices
 // taken.  The slots end up holding the last triangle, as one vertex at a
 // time leaves them.
-int independent_triangles(GLContext &c, PointedSlots &slots, const BatchVertices &v, int k0, int n,
+template <class Vertices>
+int independent_triangles(GLContext &c, PointedSlots &slots, const Vertices &v, int k0, int n,
                           const mbc::StageSetup &s) {
   int k = k0;
   int cnt = c.vertex_cnt;
@@ -285,8 +292,8 @@ int independent_triangles(GLContext &c, PointedSlots &slots, const BatchVertices
   return k - k0;
 }
 
-template <int Mode, class Slots>
-void assemble_run(GLContext &c, Slots &slots, const BatchVertices &v, int n, const mbc::StageSetup &s) {
+template <int Mode, class Slots, class Vertices>
+void assemble_run(GLContext &c, Slots &slots, const Vertices &v, int n, const mbc::StageSetup &s) {
   int k = 0;
   if constexpr (Mode == GL_TRIANGLES && std::is_same_v<Slots, PointedSlots>) {
     // A triangle begun in the batch before is completed first.
@@ -297,8 +304,8 @@ void assemble_run(GLContext &c, Slots &slots, const BatchVertices &v, int n, con
 }
 
 // The primitive type is read once per batch.
-template <class Slots>
-void assemble_all(GLContext &c, Slots &slots, const BatchVertices &out, int n, const mbc::StageSetup &s) {
+template <class Slots, class Vertices>
+void assemble_all(GLContext &c, Slots &slots, const Vertices &out, int n, const mbc::StageSetup &s) {
   switch (c.begin_type) {
     case GL_POINTS:
       return assemble_run<GL_POINTS>(c, slots, out, n, s);
@@ -328,7 +335,8 @@ void assemble_all(GLContext &c, Slots &slots, const BatchVertices &out, int n, c
 // Textured primitives always copy (PointedSlots says why).
 bool copies_slots(const mbc::StageSetup &s) { return s.texture_2d || !mbc::runtime.paths.pointed_slots; }
 
-void assemble_batch(GLContext &c, const BatchVertices &out, int n, const mbc::StageSetup &s) {
+template <class Vertices>
+void assemble_batch(GLContext &c, const Vertices &out, int n, const mbc::StageSetup &s) {
   if (copies_slots(s)) {
     CopiedSlots slots{c};
     assemble_all(c, slots, out, n, s);
@@ -345,11 +353,15 @@ void assemble_batch(GLContext &c, const BatchVertices &out, int n, const mbc::St
 // being fixed for a batch: a vertex whose input has the same bits as an
 // earlier one of the batch gets the same result to the bit.  Independent
 // triangles cut from a grid repeat most of their corners within a few
-// vertices; strips repeat none, and pay only for the comparisons.
+// vertices; strips repeat none.
 
 // This many of the batch's latest distinct inputs are compared with each
 // vertex.
 constexpr int kRecentInputs = 4;
+
+// A batch whose first this many vertices repeat none is taken to repeat
+// none at all: strips, which never do, then pay for no more comparisons.
+constexpr int kProbedInputs = 8;
 
 uint64_t input_word(const mbc::VertexIn &v, int k) {
   uint64_t w;
@@ -391,17 +403,17 @@ bool may_share(const GLContext &c, const mbc::StageSetup &s) {
          !mbc::recording();
 }
 
-// The stage's results for the n pending vertices of b, vertex k's in
-// b.out[from[k]], each distinct input transformed once.  The distinct
-// inputs are gathered at the front of b.in (an input moves only towards
-// the front, over inputs gathered or repeated before it); from[k] <= k.
-void stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) {
+// The stage's results for the n pending vertices of b.  Returns whether
+// vertices share them: vertex k's is then in b.out[from[k]], each distinct
+// input transformed once, else in b.out[k].  The distinct inputs are
+// gathered at the front of b.in (an input moves only towards the front,
+// over inputs gathered or repeated before it); from[k] <= k.
+bool stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) {
   static_assert(mbc::batch_vertices <= 256);
   const bool compare = mbc::runtime.paths.vertex_reuse;
   if (!compare && b.hinted == 0) {
-    for (int k = 0; k < n; k++) from[k] = static_cast<uint8_t>(k);
     mbc::vertex_stage(s, b.in, n, b.out);
-    return;
+    return false;
   }
   // The recent distinct inputs, filled with the first one to begin with.
   uint64_t key[kRecentInputs];
@@ -410,6 +422,11 @@ void stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) 
   int oldest = 0, distinct = 1;
   from[0] = 0;
   for (int k = 1; k < n; k++) {
+    if (k == kProbedInputs && distinct == k && k >= b.hinted) {
+      // Nothing repeated so far, nor hinted further on: a strip, most likely.
+      distinct = n;
+      break;
+    }
     if (k < b.hinted && b.same_as[k] >= 0) {
       from[k] = from[b.same_as[k]];
       continue;
@@ -437,15 +454,15 @@ void stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) 
     distinct++;
   }
   mbc::vertex_stage(s, b.in, distinct, b.out);
+  return distinct < n;
 }
 
 // Gives every vertex a result of its own where vertices may not share
 // one: copied from the back, where each takes a result from its own place
 // or before it.
-void unshare(mbc::Batch &b, int n, uint8_t *from) {
+void unshare(mbc::Batch &b, int n, const uint8_t *from) {
   for (int k = n - 1; k > 0; k--) {
     if (from[k] != k) b.out[k] = b.out[from[k]];
-    from[k] = static_cast<uint8_t>(k);
   }
 }
 
@@ -459,10 +476,14 @@ void mbc::flush_vertices_now() {
   if (n > 0) {
     const StageSetup s = stage_setup(c, b.colour_material);
     uint8_t from[batch_vertices];
-    stage_batch(s, b, n, from);
+    const bool shared = stage_batch(s, b, n, from);
     b.hinted = 0;
-    if (from[n - 1] != n - 1 && !may_share(c, s)) unshare(b, n, from);
-    assemble_batch(c, BatchVertices{b.out, from}, n, s);
+    if (shared && may_share(c, s)) {
+      assemble_batch(c, SharedResults{b.out, from}, n, s);
+    } else {
+      if (shared) unshare(b, n, from);
+      assemble_batch(c, OwnResults{b.out}, n, s);
+    }
   }
   if (b.colour_material_deferred) {
     b.colour_material_deferred = false;
