@@ -276,12 +276,12 @@ void apply_vertex(const V4 &v) {
 
 // --- Elements straight into the vertex stage ------------------------------------
 
-// The batch places of the indices met lately, by the index's low bits.  An
+// The batch places of the indices met lately, by a hash of the index.  An
 // element list that names an index again gives its vertex the same input:
 // the batch then takes the earlier vertex's result (Batch::same_as) without
 // reading the element or transforming it again.
 struct RecentIndices {
-  static constexpr int size = 16;
+  static constexpr int size = 16;  // the hash's 4 bits
   int64_t index[size];
   int16_t place[size];
 
@@ -291,7 +291,9 @@ struct RecentIndices {
   // The place of i in the batch if it was met lately, else -1 after
   // noting it at `place_now`.
   int met(int64_t i, int place_now) {
-    const int slot = static_cast<int>(i & (size - 1));
+    // Mixed, so that rows of a grid (indices a row's length apart) do not
+    // keep taking each other's entries.
+    const int slot = static_cast<int>(static_cast<uint32_t>(i) * 0x9E3779B1u >> 28);
     if (index[slot] == i) return place[slot];
     index[slot] = i;
     place[slot] = static_cast<int16_t>(place_now);

@@ -357,7 +357,7 @@ void assemble_batch(GLContext &c, const Vertices &out, int n, const mbc::StageSe
 
 // This many of the batch's latest distinct inputs are compared with each
 // vertex.
-constexpr int kRecentInputs = 4;
+constexpr int kRecentInputs = 8;
 
 // A batch whose first this many vertices repeat none is taken to repeat
 // none at all: strips, which never do, then pay for no more comparisons.
