@@ -272,8 +272,8 @@ enum class Source { kFlat, kSmooth, kTexture };
 // only the pixels inside clip (a rectangle within the frame), each exactly as
 // without it.  The scissor box is such a rectangle: no clip plane along it
 // could keep a box one pixel wide, whose triangles would all be degenerate.
-void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, ZBufferPoint *p0, ZBufferPoint *p1,
-                   ZBufferPoint *p2);
+void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, GLVertex *p0, GLVertex *p1,
+                   GLVertex *p2);
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);

@@ -188,7 +188,7 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
   }
   const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
-  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, &p0->zp, &p1->zp, &p2->zp);
+  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, p0, p1, p2);
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {

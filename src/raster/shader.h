@@ -57,6 +57,7 @@ class SpanShader {
     }
     return a;
   }
+  static A attributes(const GLVertex &v) { return attributes(v.zp); }
 
   void prepare(const A &dx) {
     dx_ = dx;

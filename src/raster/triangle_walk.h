@@ -51,6 +51,15 @@ namespace mbc {
 // at a time when the part outside the frame is skipped.
 inline constexpr int64_t kExactFloatSkip = int64_t{1} << 16;
 
+// The screen point of what the walk is given: the exported fillers hand it
+// screen points, the library's own primitives whole vertices, whose other
+// fields (colour with alpha, texture and eye coordinates) a shader may read
+// through its attributes().
+inline const ZBufferPoint &screen_point(const ZBufferPoint &p) { return p; }
+inline const ZBufferPoint &screen_point(const GLVertex &v) { return v.zp; }
+inline ZBufferPoint &screen_point(ZBufferPoint &p) { return p; }
+inline ZBufferPoint &screen_point(GLVertex &v) { return v.zp; }
+
 template <int NI, int NF>
 struct Attrs {
   std::array<uint32_t, NI> i;
@@ -86,18 +95,20 @@ class TriangleWalk {
   // clip lies inside the frame.
   TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
 
-  void run(const ZBufferPoint *p0, const ZBufferPoint *p1, const ZBufferPoint *p2) {
+  template <class P>
+  void run(const P *v0, const P *v1, const P *v2) {
     // Strict comparisons: points on the same row keep their argument order.
-    if (p1->y < p0->y) std::swap(p0, p1);
-    if (p2->y < p0->y) {
-      const ZBufferPoint *t = p2;
-      p2 = p1;
-      p1 = p0;
-      p0 = t;
-    } else if (p2->y < p1->y) {
-      std::swap(p1, p2);
+    if (screen_point(*v1).y < screen_point(*v0).y) std::swap(v0, v1);
+    if (screen_point(*v2).y < screen_point(*v0).y) {
+      const P *t = v2;
+      v2 = v1;
+      v1 = v0;
+      v0 = t;
+    } else if (screen_point(*v2).y < screen_point(*v1).y) {
+      std::swap(v1, v2);
     }
-    const A a0 = Shader::attributes(*p0), a1 = Shader::attributes(*p1), a2 = Shader::attributes(*p2);
+    const A a0 = Shader::attributes(*v0), a1 = Shader::attributes(*v1), a2 = Shader::attributes(*v2);
+    const ZBufferPoint *p0 = &screen_point(*v0), *p1 = &screen_point(*v1), *p2 = &screen_point(*v2);
 
     // Twice the signed area; a zero area leaves inv at 0, so every gradient
     // is 0 and the long edge is taken as the right one.

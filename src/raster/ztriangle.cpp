@@ -14,17 +14,15 @@ using mbc::Source;
 
 using mbc::pack_point;
 
-template <class Shader>
-void draw(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const ZBufferPoint *p0, const ZBufferPoint *p1,
-          const ZBufferPoint *p2) {
+template <class Shader, class P>
+void draw(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const P *p0, const P *p1, const P *p2) {
   Shader shader(zb, flat);
   mbc::TriangleWalk walk(zb, clip, shader);
   walk.run(p0, p1, p2);
 }
 
-template <Source S, bool Blend, class Depth, bool Holes>
-void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const ZBufferPoint *p0,
-               const ZBufferPoint *p1, const ZBufferPoint *p2) {
+template <Source S, bool Blend, class Depth, bool Holes, class P>
+void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const P *p0, const P *p1, const P *p2) {
 #if MBC_SSE2_SPANS
   if (mbc::runtime.paths.sse2_spans)
     return draw<mbc::sse2::SpanShader<S, Blend, Depth, Holes>>(zb, clip, flat, p0, p1, p2);
@@ -34,21 +32,24 @@ void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, cons
 
 // Only textured spans meet magenta texels, so only they have a variant that
 // draws them (ZBuffer::draw_magenta).
-template <Source S, bool Blend>
-void fill(const ZBuffer &zb, const mbc::DrawRect &clip, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
+// P is a screen point (the exported fillers) or a whole vertex (the
+// library's primitives).
+template <Source S, bool Blend, class P>
+void fill(const ZBuffer &zb, const mbc::DrawRect &clip, P *v0, P *v1, P *v2) {
   if constexpr (S == Source::kTexture) {
-    for (ZBufferPoint *p : {p0, p1, p2}) {
+    for (P *v : {v0, v1, v2}) {
+      ZBufferPoint *p = &mbc::screen_point(*v);
       p->sz = static_cast<float>(p->s) * static_cast<float>(p->z);
       p->tz = static_cast<float>(p->t) * static_cast<float>(p->z);
     }
   }
-  const uint32_t flat = pack_point(*p2);
+  const uint32_t flat = pack_point(mbc::screen_point(*v2));
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
     if constexpr (S == Source::kTexture) {
-      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, clip, flat, p0, p1, p2);
+      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, clip, flat, v0, v1, v2);
     }
-    draw_with<S, Blend, Depth, true>(zb, clip, flat, p0, p1, p2);
+    draw_with<S, Blend, Depth, true>(zb, clip, flat, v0, v1, v2);
   });
 }
 
@@ -59,8 +60,8 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
 
 }  // namespace
 
-void mbc::fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, ZBufferPoint *p0,
-                        ZBufferPoint *p1, ZBufferPoint *p2) {
+void mbc::fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, GLVertex *p0, GLVertex *p1,
+                        GLVertex *p2) {
   switch (s) {
     case Source::kFlat:
       return blend ? fill<Source::kFlat, true>(zb, clip, p0, p1, p2) : fill<Source::kFlat, false>(zb, clip, p0, p1, p2);
