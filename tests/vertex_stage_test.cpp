@@ -493,7 +493,8 @@ TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
         }
         pool.push_back(v);
       }
-      out.push_back(pool[pool.size() - 1 - static_cast<size_t>(r.below(3))]);
+      const int latest = static_cast<int>(std::min<size_t>(pool.size(), 3));
+      out.push_back(pool[pool.size() - 1 - static_cast<size_t>(r.below(latest))]);
     }
     return out;
   };
@@ -555,6 +556,14 @@ TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
         glEnd();
         snapshot(reuse);
       }
+      // A quad whose first corner comes back as its third: the 0 that hides
+      // the diagonal at the first must not reach the third.
+      static const float corners[4][3] = {{0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}};
+      glEdgeFlag(GL_TRUE);
+      glBegin(GL_QUADS);
+      for (const auto &v : corners) glVertex3fv(v);
+      glEnd();
+      snapshot(reuse);
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_NORMAL_ARRAY);
       glEnableClientState(GL_COLOR_ARRAY);
