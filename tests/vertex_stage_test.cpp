@@ -97,6 +97,8 @@ void random_state(Random &r, GLContext &c) {
     l.ambient = random_v4(r, 0, 0.5f, 0);
     l.diffuse = random_v4(r, 0, 1, 0);
     l.specular = random_v4(r, 0, 1, 0);
+    // Colours beyond 0..1, which OpenGL's conventions keep as given.
+    if (r.chance(20)) l.diffuse = random_v4(r, -0.5f, 1.5f, 0);
     l.position = random_v4(r, -3, 3, 5);
     // Now and then so far away that the squared distance overflows.
     if (r.chance(10))
@@ -114,6 +116,7 @@ void random_state(Random &r, GLContext &c) {
     l.attenuation[2] = r.range(0, 1);
     gl_enable_disable_light(i, 1);
   }
+  c.current_color_material_mode = std::vector<int>{GL_FRONT, GL_BACK, GL_FRONT_AND_BACK}[r.below(3)];
   c.current_color_material_type = std::vector<int>{
       GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS, GL_AMBIENT_AND_DIFFUSE, 0}[r.below(7)];
   // Now and then a viewport beyond the frame, which brings in its edges as
@@ -151,7 +154,7 @@ void canonical_nans(GLVertex &v) {
     if (f != f) f = std::numeric_limits<float>::quiet_NaN();
   };
   for (float &f : v.normal.v) fix(f);
-  for (V4 *x : {&v.coord, &v.tex_coord, &v.color, &v.ec, &v.pc})
+  for (V4 *x : {&v.coord, &v.tex_coord, &v.color, &v.ec, &v.pc, &v.back_color})
     for (float &f : x->v) fix(f);
   fix(v.zp.sz);
   fix(v.zp.tz);
@@ -173,6 +176,12 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
     const bool colour_material = r.chance(50);
     mbc::StageSetup s = mbc::stage_setup(c, colour_material);
     s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
+    // OpenGL's lighting, its two-sided colours and colour material on
+    // either face, in every combination with the w rule.
+    s.opengl_lighting = round % 4 >= 2;
+    s.two_sided = s.opengl_lighting && s.lit && r.chance(60);
+    s.colour_back = s.opengl_lighting && colour_material && r.chance(50);
+    if (s.opengl_lighting && r.chance(25)) s.colour_material = false;
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);
@@ -437,19 +446,22 @@ TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
 // grid do, take the stage's result for the earlier vertex: the same pixels,
 // slots, current attributes and feedback as with every vertex transformed,
 // in every primitive type; lit or not, textured or not, with colour
-// material; filled, outlined, as points, one face outlined, in feedback;
+// material; filled, outlined, as points, one face outlined, in feedback,
+// with OpenGL's two-sided lighting;
 // from immediate mode, glDrawArrays and glDrawElements (whose indices met
 // again are passed on as hints).
 TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
   struct Case {
     GLenum front, back;
     bool lit, textured, colour_material, feedback;
+    bool two_sided = false;  // under OpenGL's conventions, where back faces take the back colours
   };
   static const Case cases[] = {
-      {GL_FILL, GL_FILL, true, false, false, false},    {GL_FILL, GL_FILL, false, true, false, false},
-      {GL_FILL, GL_FILL, true, false, true, false},     {GL_LINE, GL_LINE, true, false, false, false},
-      {GL_POINT, GL_POINT, false, false, false, false}, {GL_FILL, GL_LINE, true, false, false, false},
-      {GL_LINE, GL_LINE, false, true, true, false},     {GL_FILL, GL_FILL, true, true, false, true},
+      {GL_FILL, GL_FILL, true, false, false, false},      {GL_FILL, GL_FILL, false, true, false, false},
+      {GL_FILL, GL_FILL, true, false, true, false},       {GL_LINE, GL_LINE, true, false, false, false},
+      {GL_POINT, GL_POINT, false, false, false, false},   {GL_FILL, GL_LINE, true, false, false, false},
+      {GL_LINE, GL_LINE, false, true, true, false},       {GL_FILL, GL_FILL, true, true, false, true},
+      {GL_FILL, GL_FILL, true, false, true, false, true}, {GL_FILL, GL_FILL, true, false, false, true, true},
   };
   static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS, GL_QUAD_STRIP,
                                  GL_POLYGON,   GL_LINE_LOOP,      GL_POINTS,       GL_LINES, GL_LINE_STRIP};
@@ -522,8 +534,10 @@ TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
     };
     for (int reuse = 0; reuse < 2; reuse++) {
       TearDown();
+      conventions_ = t.two_sided ? mbc::Conventions::opengl : mbc::Conventions::native;
       SetUp();
       lit_scene();
+      if (t.two_sided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
       mbc::runtime.paths.vertex_reuse = reuse != 0;
       if (!t.lit) glDisable(GL_LIGHTING);
       if (t.colour_material) glEnable(GL_COLOR_MATERIAL);
@@ -586,6 +600,7 @@ TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
       results[reuse] = outcome(zb());
     }
     mbc::runtime.paths.vertex_reuse = true;
+    conventions_ = mbc::Conventions::native;
     SCOPED_TRACE(&t - cases);
     ASSERT_EQ(slots[0].size(), slots[1].size());
     for (size_t k = 0; k < slots[0].size(); k++)
