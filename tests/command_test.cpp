@@ -40,7 +40,9 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           // appended: Map, MapPoint, MapGrid, EvalCoord, EvalPoint, EvalMesh
                           8, 5, 8, 4, 4, 7,
                           // appended: DepthRange, Accum, ClearAccum, StencilFunc, StencilOp, StencilMask, ClearStencil
-                          3, 3, 5, 4, 4, 2, 2};
+                          3, 3, 5, 4, 4, 2, 2,
+                          // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv, TexGen
+                          10, 9, 7, 7, 7};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;

@@ -8,6 +8,7 @@
 #include "clip.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -94,6 +95,23 @@ MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVerte
 }
 
 #undef MBC_OUT_OF_LINE
+
+// Under OpenGL's conventions flat shading gives every corner the last
+// vertex's colour and alpha, on copies: the caller's vertices stay as they are.
+void draw_opengl_textured(const GLContext &c, const mbc::TextureUnit &unit, bool smooth, GLVertex *p0, GLVertex *p1,
+                          GLVertex *p2) {
+  const ZBuffer &zb = *c.zb;
+  const bool blend = zb.enable_blend != 0;
+  if (smooth) return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, blend, p0, p1, p2);
+  GLVertex v[3] = {*p0, *p1, *p2};
+  for (GLVertex &q : v) {
+    q.zp.r = p2->zp.r;
+    q.zp.g = p2->zp.g;
+    q.zp.b = p2->zp.b;
+    q.color = p2->color;
+  }
+  mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, blend, &v[0], &v[1], &v[2]);
+}
 
 // OpenGL's two-sided lighting gives each lit vertex a back colour too
 // (GLVertex.back_color), which a back-facing triangle is drawn with.  The
@@ -195,7 +213,14 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
   ZBuffer *zb = c.zb;
   const bool smooth = c.current_shade_model == GL_SMOOTH;
-  const bool textured = mbc::texturing(c);
+  bool textured = mbc::texturing(c);
+  // Natively the library's own spans modulate; the environment's other
+  // modes take the OpenGL textured spans over the 256 x 256 image.
+  if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
+    mbc::TextureUnit unit;
+    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, unit, smooth, p0, p1, p2);
+    textured = false;
+  }
   if (textured) {
     // The textured fillers always interpolate the colour; flat shading gives
     // them the last vertex's colour at every corner.
@@ -204,7 +229,7 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
       p1->zp.g = p0->zp.g = p2->zp.g;
       p1->zp.b = p0->zp.b = p2->zp.b;
     }
-    ZB_setTexture(zb, c.current_texture->images[0].pixmap);
+    ZB_setTexture(zb, mbc::native_texels(*c.current_texture));
   }
   const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
   mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, p0, p1, p2);
