@@ -60,6 +60,7 @@ class Stipple : public mbctest::GLTest, public ::testing::WithParamInterface<mbc
 // Untextured, and textured (whose spans run in groups from their left end).
 TEST_P(Stipple, MasksExactlyTheUnstippledPixelsAlignedToTheWindow) {
   const GLubyte texels[4 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 6 bytes
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   for (bool textured : {false, true}) {
