@@ -348,11 +348,21 @@ class TriangleWalk {
   }
 
   // Walks rows y .. y + rows - 1 and leaves y after them.  Returns false
-  // once the walk has reached the bottom of the rectangle.  The shader's
-  // span is compiled into the row loop: it has other callers (the centre
-  // walk, the stippled walks), and out of line it cost the textured scene
-  // a fifth of its time.
-  MBC_FLATTEN bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+  // once the walk has reached the bottom of the rectangle.  Unstippled, the
+  // shader's span is compiled into the row loop: it has other callers (the
+  // centre walk, the stippled walks), and out of line it cost the textured
+  // scene a fifth of its time.
+  bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+    if constexpr (Stippled)
+      return rows_of_part(y, rows, l, r);
+    else
+      return flat_part(y, rows, l, r);
+  }
+  MBC_FLATTEN bool flat_part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+    return rows_of_part(y, rows, l, r);
+  }
+
+  bool rows_of_part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
     if (y < clip_.y0 && rows > 0) {
       const int64_t k = std::min(rows, clip_.y0 - y);
       skip_rows(k, l, r);
@@ -547,7 +557,7 @@ class CentreWalk {
   }
 
   // Rows y .. stop - 1 between the edges l and r; leaves y at stop.
-  MBC_FLATTEN void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
+  void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
     for (; y < stop; y++) {
       span(y, l.x, r.x - 1);
       step(l);
