@@ -40,7 +40,9 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           // appended: Map, MapPoint, MapGrid, EvalCoord, EvalPoint, EvalMesh
                           8, 5, 8, 4, 4, 7,
                           // appended: DepthRange
-                          3};
+                          3,
+                          // appended: AlphaFunc, Fog, ColorMask, LogicOp
+                          3, 6, 5, 2};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;

@@ -19,25 +19,21 @@ struct Call {
 std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
   return {
       {"glAccum", [] { glAccum(GL_ACCUM, 0.5f); }},
-      {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
       {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},
       {"glClipPlane", [d] { glClipPlane(GL_CLIP_PLANE0, d); }},
       {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
-      {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
       {"glTexSubImage2D", [b] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, b); }},
       {"glCopyTexSubImage1D", [] { glCopyTexSubImage1D(GL_TEXTURE_1D, 0, 0, 0, 0, 4); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
-      {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
       {"glTexGeni", [] { glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); }},
       {"glGetTexGenfv", [f] { glGetTexGenfv(GL_S, GL_OBJECT_PLANE, f); }},
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
-      {"glLogicOp", [] { glLogicOp(GL_XOR); }},
       {"glPolygonStipple", [b] { glPolygonStipple(b); }},
       {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
   };
@@ -72,7 +68,7 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
 
 TEST_F(Ignored, InsideAListNothingIsRecorded) {
   glNewList(1, GL_COMPILE);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glLineStipple(2, 0xF0F0);
   glLineWidth(2.0f);
   glEndList();
   EXPECT_EQ(mbctest::list_words(1).size(), 1u);  // OP_EndList only

@@ -98,6 +98,10 @@ typedef struct GLVertex {
   ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
   int clip_code;   /* clip bits against the planes in use; 0 inside */
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
+  /* Written by the filler of a triangle that takes the fragment operations
+   * (src/raster/fragment.h), in 8.16 rounded to 8 bits: */
+  int alpha; /* the colour's alpha */
+  int fog;   /* the fog factor, 1 without fog */
 } GLVertex;
 
 /* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */
@@ -251,6 +255,19 @@ typedef struct {
   int texcoord_array_type;
   int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
   float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
+  /* The fragment operations (fragments.cpp, raster/fragment.h) */
+  int alpha_test_enabled; /* GL_ALPHA_TEST */
+  int alpha_func;         /* glAlphaFunc: function and reference (unclamped) */
+  float alpha_ref;
+  int fog_enabled; /* GL_FOG */
+  int fog_mode;    /* glFog: GL_LINEAR, GL_EXP or GL_EXP2, and the parameters */
+  float fog_density;
+  float fog_start;
+  float fog_end;
+  V4 fog_color;         /* clamped to 0..1 when set */
+  int color_mask[4];    /* glColorMask: red, green, blue, alpha; 1 writes */
+  int logic_op_enabled; /* GL_COLOR_LOGIC_OP */
+  int logic_op;         /* glLogicOp: GL_CLEAR .. GL_SET */
 } GLContext;
 
 MBC_BEGIN_C

@@ -17,17 +17,13 @@ namespace {
 // clang-format off
 #define MBC_IGNORED_ENTRY_POINTS(X) \
   X(glAccum, (GLenum, GLfloat), "accumulation buffer") \
-  X(glAlphaFunc, (GLenum, GLclampf), "alpha test") \
   X(glClearAccum, (GLfloat, GLfloat, GLfloat, GLfloat), "accumulation buffer") \
   X(glClearIndex, (GLfloat), "colour index mode") \
   X(glClearStencil, (GLint), "stencil buffer") \
   X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
-  X(glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean), "colour mask") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
   X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
   X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
-  X(glFogfv, (GLenum, const GLfloat *), "fog") \
-  X(glFogiv, (GLenum, const GLint *), "fog") \
   X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
@@ -50,7 +46,6 @@ namespace {
   X(glIndexubv, (const GLubyte *), "colour index mode") \
   X(glLineStipple, (GLint, GLushort), "wide and stippled lines") \
   X(glLineWidth, (GLfloat), "wide and stippled lines") \
-  X(glLogicOp, (GLenum), "logic operations") \
   X(glPixelMapfv, (GLenum, GLsizei, const GLfloat *), "pixel maps and transfer") \
   X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
@@ -74,8 +69,6 @@ namespace {
 // (hints) or what programs expect of a renderer without the feature
 // (integer texture environment and parameters, which the float forms map to).
 #define MBC_IGNORED_CHECKED_ENTRY_POINTS(X) \
-  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR, true) \
-  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR, true) \
   X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname), true) \
   X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname), true) \
   X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname), true) \

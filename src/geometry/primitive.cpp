@@ -4,10 +4,12 @@
 // at glBegin; the filler is chosen from the shade model, texturing and
 // blending once per triangle.
 #include <algorithm>
+#include <cmath>
 
 #include "clip.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "raster/fragment.h"
 
 namespace {
 
@@ -94,6 +96,37 @@ MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVerte
 }
 
 #undef MBC_OUT_OF_LINE
+
+// glPolygonOffset's shift of a triangle's depth in the screen point's z
+// units (2^14 to a depth word, larger nearer): the factor times the larger
+// of the depth's slopes along x and y plus the units times one depth word,
+// subtracted, so that positive values push the triangle away.  The result
+// stays within the depth words (OpenGL clamps the offset depth to 0..1).
+void offset_depth(const GLContext &c, GLVertex *const (&v)[3]) {
+  const ZBufferPoint &a = v[0]->zp, &b = v[1]->zp, &d = v[2]->zp;
+  const double ex1 = static_cast<double>(b.x) - a.x, ey1 = static_cast<double>(b.y) - a.y,
+               ez1 = static_cast<double>(b.z) - a.z;
+  const double ex2 = static_cast<double>(d.x) - a.x, ey2 = static_cast<double>(d.y) - a.y,
+               ez2 = static_cast<double>(d.z) - a.z;
+  const double area = ex1 * ey2 - ex2 * ey1;
+  const double dzdx = area != 0 ? (ez1 * ey2 - ez2 * ey1) / area : 0;
+  const double dzdy = area != 0 ? (ex1 * ez2 - ex2 * ez1) / area : 0;
+  const double slope = std::max(std::fabs(dzdx), std::fabs(dzdy));
+  const double shift = static_cast<double>(c.offset_factor) * slope + static_cast<double>(c.offset_units) * 16384.0;
+  const double top = mbc::opengl_conventions() ? 65535.0 * 16384.0 + 16383.0 : 1073741824.0 + 16383.0;
+  for (GLVertex *p : v) p->zp.z = static_cast<int>(std::clamp(std::round(p->zp.z - shift), 0.0, top));
+}
+
+// The filler for a triangle whose vertices may be copies (polygon offset).
+void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (&v)[3]) {
+  ZBuffer &zb = *c.zb;
+  if (!mbc::takes_fragment_ops(c))
+    return mbc::fill_triangle(zb, mbc::drawing_rect(c), source, zb.enable_blend != 0, v[0], v[1], v[2]);
+  const mbc::FragmentOps ops = mbc::fragment_ops(c);
+  mbc::set_fragment_attributes(ops, v);
+  if (flat_texture) v[0]->alpha = v[1]->alpha = v[2]->alpha;
+  mbc::fill_triangle_with_ops(zb, mbc::drawing_rect(c), source, ops, v[0], v[1], v[2]);
+}
 
 }  // namespace
 
@@ -188,7 +221,15 @@ void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     ZB_setTexture(zb, c.current_texture->images[0].pixmap);
   }
   const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
-  mbc::fill_triangle(*zb, mbc::drawing_rect(c), source, zb->enable_blend != 0, p0, p1, p2);
+  if (c.offset_states & MBC_OFFSET_FILL) {
+    // The vertices may be shared with the next triangle: the offset goes
+    // into copies.
+    GLVertex q0 = *p0, q1 = *p1, q2 = *p2;
+    GLVertex *const q[3] = {&q0, &q1, &q2};
+    offset_depth(c, q);
+    return fill(c, source, textured && !smooth, q);
+  }
+  fill(c, source, textured && !smooth, {p0, p1, p2});
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
