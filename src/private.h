@@ -38,6 +38,10 @@ int gl_clipcode(float x, float y, float z, float w);
 // Fills v->zp from v->pc, v->color and v->tex_coord (viewport transform).
 void gl_transform_to_viewport_clip_c(GLVertex *v);
 
+// The colour fields of a window point from a colour, as the viewport
+// transform sets them.
+void gl_colour_to_point(const V4 &colour, ZBufferPoint &zp);
+
 // Clips a triangle against the planes from clip_bit on and draws the pieces.
 void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit);
 

@@ -39,8 +39,8 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           2, 5, 8, 2, 1, 6,
                           // appended: Map, MapPoint, MapGrid, EvalCoord, EvalPoint, EvalMesh
                           8, 5, 8, 4, 4, 7,
-                          // appended: DepthRange
-                          3,
+                          // appended: DepthRange, Accum, ClearAccum, StencilFunc, StencilOp, StencilMask, ClearStencil
+                          3, 3, 5, 4, 4, 2, 2,
                           // appended: AlphaFunc, Fog, ColorMask, LogicOp
                           3, 6, 5, 2};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);

@@ -272,7 +272,7 @@ TEST_F(Queries, IntegerConstantAnswers) {
       {GL_MAX_PIXEL_MAP_TABLE, {0}},
       {GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, {16}},
       {GL_INDEX_BITS, {0}},
-      {GL_STENCIL_BITS, {0}},
+      {GL_STENCIL_BITS, {8}},
       {0x3000, {0}},
       {0x3001, {0}},
       {0x3002, {0}},
@@ -333,7 +333,7 @@ TEST_F(Queries, IntegerConstantAnswers) {
 // Names the library keeps no state for; the names of the other getters'
 // sets (GL_CURRENT_COLOR, GL_POINT_SIZE, ...) are answered by every getter.
 TEST_F(Queries, UnknownIntegerNamesWarnAndWriteNothing) {
-  const GLenum unknown[] = {GL_STENCIL_FAIL, GL_LIGHT0 + 16, GL_LIGHT0 - 1, 0xF000, 0xF009, 0x3006, 0};
+  const GLenum unknown[] = {GL_INDEX_ARRAY_STRIDE, GL_LIGHT0 + 16, GL_LIGHT0 - 1, 0xF000, 0xF009, 0x3006, 0};
   for (GLenum pname : unknown) {
     std::array<GLint, room> a;
     a.fill(int_sentinel);
@@ -405,7 +405,7 @@ TEST_F(Queries, FloatAnswers) {
 }
 
 TEST_F(Queries, UnknownFloatNamesWarnAndWriteNothing) {
-  const GLenum unknown[] = {GL_STENCIL_FAIL, GL_LIGHT0 + 16, 0x3039, 0};
+  const GLenum unknown[] = {GL_INDEX_ARRAY_STRIDE, GL_LIGHT0 + 16, 0x3039, 0};
   for (GLenum pname : unknown) {
     std::array<GLfloat, room> a;
     a.fill(float_sentinel);

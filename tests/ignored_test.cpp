@@ -18,9 +18,7 @@ struct Call {
 // One or more from every feature group, including queries that must write nothing.
 std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
   return {
-      {"glAccum", [] { glAccum(GL_ACCUM, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
-      {"glStencilFunc", [] { glStencilFunc(GL_ALWAYS, 1, 0xFF); }},
       {"glClipPlane", [d] { glClipPlane(GL_CLIP_PLANE0, d); }},
       {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},

@@ -494,4 +494,259 @@ TEST_F(LightTest, LightsAddUp) {
   expect_rgb(shade(V3{{0, h, h}}), 0.04f + 0.2f * h, 0.04f + 0.4f * h, 0.04f);
 }
 
+// --- OpenGL's lighting equation ------------------------------------------------
+
+class OpenGLLightTest : public mbctest::GLTest {
+ public:
+  OpenGLLightTest() : GLTest(16, 16, mbc::Conventions::opengl) {}
+};
+
+struct D3 {
+  double x, y, z;
+};
+D3 operator-(D3 a, D3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+D3 operator+(D3 a, D3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3 unit(D3 a) {
+  const double l = std::sqrt(dot(a, a));
+  return {a.x / l, a.y / l, a.z / l};
+}
+
+// One light and one vertex, and what OpenGL's equation makes of them.
+struct LitCase {
+  const char *what;
+  float position[4];
+  float attenuation[3];
+  float spot_direction[3];
+  float cutoff, exponent;
+  D3 normal, eye;
+  bool local;
+};
+
+// The equation in double with exact lengths, for one grey light (ambient
+// 0.1, diffuse 0.6, specular 0.4) on a grey material (ambient 0.2, diffuse
+// 0.8, specular 0.5, shininess 8) under the global ambient 0.2.
+double reference(const LitCase &k) {
+  const D3 p{k.position[0], k.position[1], k.position[2]};
+  const bool directional = k.position[3] == 0.0f;
+  const D3 l = directional ? unit(p) : unit(p - k.eye);
+  const double d = std::sqrt(dot(p - k.eye, p - k.eye));
+  double att = directional ? 1 : 1 / (k.attenuation[0] + k.attenuation[1] * d + k.attenuation[2] * d * d);
+  if (k.cutoff != 180.0f) {
+    const D3 s = unit({k.spot_direction[0], k.spot_direction[1], k.spot_direction[2]});
+    const double cosine = -dot(l, s);
+    att *= cosine < std::cos(k.cutoff * std::numbers::pi / 180) ? 0 : std::pow(std::max(cosine, 0.0), k.exponent);
+  }
+  const double nl = std::max(dot(k.normal, l), 0.0);
+  const D3 h = unit(l + (k.local ? unit(D3{-k.eye.x, -k.eye.y, -k.eye.z}) : D3{0, 0, 1}));
+  const double spec = nl > 0 ? std::pow(std::max(dot(k.normal, h), 0.0), 8) : 0;
+  return 0.04 + att * (0.1 * 0.2 + nl * 0.6 * 0.8 + spec * 0.4 * 0.5);
+}
+
+TEST_F(OpenGLLightTest, ColoursFollowTheLightingEquation) {
+  const LitCase cases[] = {
+      {"directional, attenuation ignored",
+       {0, 0.6f, 0.8f, 0},
+       {3, 2, 1},
+       {0, 0, -1},
+       180,
+       0,
+       {0, 0, 1},
+       {1, 2, -5},
+       false},
+      {"constant attenuation", {0, 0, 2, 1}, {2, 0, 0}, {0, 0, -1}, 180, 0, {0, 0.6, 0.8}, {0, 0, -1}, false},
+      {"linear attenuation", {0, 0, 2, 1}, {1, 0.5f, 0}, {0, 0, -1}, 180, 0, {0, 0, 1}, {0, 0, -1}, false},
+      {"quadratic attenuation",
+       {1, 1, 1, 1},
+       {0.5f, 0.25f, 0.125f},
+       {0, 0, -1},
+       180,
+       0,
+       {0, 0.6, 0.8},
+       {0, 0, -2},
+       false},
+      {"attenuation on the dark side", {0, 0, 2, 1}, {1, 1, 0}, {0, 0, -1}, 180, 0, {0, 0, -1}, {0, 0, -1}, false},
+      {"inside the spot cone", {0, 0, 2, 1}, {1, 0, 0}, {0, 0.1f, -1}, 30, 2, {0, 0, 1}, {0, 0, -1}, false},
+      {"outside the cone: nothing", {0, 0, 2, 1}, {1, 0, 0}, {0, 1, -1}, 30, 4, {0, 0, 1}, {0, 0, -1}, false},
+      {"the cone on the dark side", {0, 0, 2, 1}, {1, 0, 0}, {0, 0.1f, -1}, 45, 2, {0, 0, -1}, {0, 0, -1}, false},
+      {"cut-off 180 ignores the exponent", {0, 0, 2, 1}, {1, 0, 0}, {0, 1, 0}, 180, 50, {0, 0, 1}, {0, 0, -1}, false},
+      {"viewer at infinity", {2, 0, 1, 1}, {1, 0, 0}, {0, 0, -1}, 180, 0, {0, 0, 1}, {-1, 0, -3}, false},
+      {"local viewer", {2, 0, 1, 1}, {1, 0, 0}, {0, 0, -1}, 180, 0, {0, 0, 1}, {-1, 0, -3}, true},
+  };
+  for (const LitCase &k : cases) {
+    SCOPED_TRACE(k.what);
+    glLightfv(GL_LIGHT0, GL_POSITION, k.position);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, k.attenuation[0]);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, k.attenuation[1]);
+    glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, k.attenuation[2]);
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, k.spot_direction);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, k.cutoff);
+    glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, k.exponent);
+    const float ambient[4] = {0.1f, 0.1f, 0.1f, 1}, diffuse[4] = {0.6f, 0.6f, 0.6f, 1}, grey[4] = {0.4f, 0.4f, 0.4f, 1};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, grey);
+    const float half[4] = {0.5f, 0.5f, 0.5f, 1};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, half);
+    glMaterialf(GL_FRONT, GL_SHININESS, 8);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, k.local);
+    glEnable(GL_LIGHT0);
+    GLVertex v{};
+    v.normal = V3{{static_cast<float>(k.normal.x), static_cast<float>(k.normal.y), static_cast<float>(k.normal.z)}};
+    v.ec = V4{{static_cast<float>(k.eye.x), static_cast<float>(k.eye.y), static_cast<float>(k.eye.z), 1}};
+    gl_shade_vertex(&v);
+    const double want = reference(k);
+    for (int c = 0; c < 3; c++) EXPECT_NEAR(v.color.v[c], want, kTol);
+  }
+}
+
+// Colours of lights, materials and colour material are kept as given; only
+// the lit colour is clamped.  A negative light takes away.
+TEST_F(OpenGLLightTest, ColoursAreKeptAsGivenAndANegativeLightDarkens) {
+  const float bright[4] = {2, -1, 0.5f, 1}, dark[4] = {-0.5f, -0.5f, -0.5f, 1};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, bright);
+  glMaterialfv(GL_FRONT, GL_EMISSION, dark);
+  float got[4];
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, got);
+  EXPECT_EQ(got[0], 2.0f);
+  EXPECT_EQ(got[1], -1.0f);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, got);
+  EXPECT_EQ(got[0], -0.5f);
+
+  const float white[4] = {1, 1, 1, 1};
+  glMaterialfv(GL_FRONT, GL_EMISSION, white);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, dark);  // along the normal: -0.5 * 0.8
+  glEnable(GL_LIGHT1);
+  GLVertex v{};
+  v.normal = V3{{0, 0, 1}};
+  v.ec = V4{{0, 0, 0, 1}};
+  gl_shade_vertex(&v);
+  // 1 + 0.04 - 0.4: emission, global ambient, the dark light.
+  expect_rgb(v.color, 0.64f, 0.64f, 0.64f);
+
+  // Colour material takes the colour unclamped too.
+  glColorMaterial(GL_FRONT, GL_EMISSION);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(-1, 2, 0.5f, 1);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, got);
+  EXPECT_EQ(got[0], -1.0f);
+  EXPECT_EQ(got[1], 2.0f);
+}
+
+// The raster position is lit as a vertex is (natively it takes the current
+// colour whatever the lighting).
+TEST_F(OpenGLLightTest, RasterPositionIsLit) {
+  const float red[4] = {0.5f, 0, 0, 1};
+  glMaterialfv(GL_FRONT, GL_EMISSION, red);
+  glColor3f(0, 0, 1);
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 0, 0, 1);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);  // along the default normal (0, 0, 1): diffuse 1 x 0.8
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 1, 0.84f, 0.84f);
+  glNormal3f(0, 0, -1);
+  glRasterPos2f(0, 0);
+  expect_rgb(gl_ctx.rastervertex.color, 0.54f, 0.04f, 0.04f);
+}
+
+// The direction is taken into eye coordinates when it is set, and reads
+// back so; native contexts keep it as given (LightTest.SpotParameters).
+TEST_F(OpenGLLightTest, SpotDirectionGoesThroughTheModelViewWhenSet) {
+  glRotatef(90, 0, 0, 1);
+  glTranslatef(5, 6, 7);  // directions ignore the translation
+  const float x[3] = {2, 0, 0};
+  glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, x);
+  glLoadIdentity();
+  float got[3];
+  glGetLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, got);
+  EXPECT_NEAR(got[0], 0, 1e-6f);
+  EXPECT_NEAR(got[1], 2, 1e-6f);
+  EXPECT_NEAR(got[2], 0, 1e-6f);
+}
+
+// Back-facing polygons take the back material's colour only under
+// two-sided lighting, and colour material acts on the face it names; a
+// triangle cut by the clipper keeps its back colour across the pieces.
+TEST_F(OpenGLLightTest, TwoSidedLightingShadesBackFacesWithTheBackMaterial) {
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, black[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, black);
+  glMaterialfv(GL_FRONT, GL_EMISSION, green);
+  glMaterialfv(GL_BACK, GL_EMISSION, red);
+  // The light's ambient part shows the colour material's ambient colour.
+  const float white[4] = {1, 1, 1, 1};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, white);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, black);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  // Clockwise on the screen: a back face.  The second one reaches far
+  // beyond the view volume, so that it is clipped.
+  const auto back_face = [](float reach) {
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-reach, -reach);
+    glVertex2f(-reach, reach);
+    glVertex2f(reach, -reach);
+    glEnd();
+  };
+  struct Case {
+    const char *what;
+    bool two_sided, colour_material;
+    GLenum face;
+    float reach;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {"one-sided: the front material", false, false, GL_FRONT, 0.9f, 0x00FE00},
+      {"two-sided: the back material", true, false, GL_FRONT, 0.9f, 0xFE0000},
+      {"two-sided and clipped", true, false, GL_FRONT, 5.0f, 0xFE0000},
+      {"colour material on the front only", true, true, GL_FRONT, 0.9f, 0xFE0000},
+      {"colour material on the back", true, true, GL_BACK, 0.9f, 0xFE00FE},
+      {"colour material on both", true, true, GL_FRONT_AND_BACK, 0.9f, 0xFE00FE},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    glMaterialfv(GL_FRONT, GL_EMISSION, green);
+    glMaterialfv(GL_BACK, GL_EMISSION, red);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, k.two_sided);
+    glColorMaterial(k.face, GL_AMBIENT_AND_DIFFUSE);
+    if (k.colour_material) glEnable(GL_COLOR_MATERIAL);
+    glColor3f(0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    back_face(k.reach);
+    glDisable(GL_COLOR_MATERIAL);
+    glColor3f(0, 0, 0);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, black);
+    EXPECT_EQ(pixel(4, 8) & 0xFFFFFF, k.want) << grid();
+  }
+}
+
+// Feedback reports the colours a back face is drawn with.
+TEST_F(OpenGLLightTest, FeedbackReportsTheBackColoursOfABackFace) {
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, black[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+  glMaterialfv(GL_FRONT, GL_EMISSION, green);
+  glMaterialfv(GL_BACK, GL_EMISSION, red);
+  glEnable(GL_LIGHTING);
+  for (int two_sided : {0, 1}) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two_sided);
+    GLfloat buffer[64] = {};
+    glFeedbackBuffer(64, GL_3D_COLOR, buffer);
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_TRIANGLES);  // clockwise: a back face
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(-0.5f, 0.5f);
+    glVertex2f(0.5f, -0.5f);
+    glEnd();
+    ASSERT_EQ(glRenderMode(GL_RENDER), 2 + 3 * 7);
+    EXPECT_EQ(buffer[0], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+    for (int k = 0; k < 3; k++) {
+      const GLfloat *colour = buffer + 2 + 7 * k + 3;
+      EXPECT_EQ(colour[0], two_sided ? 1.0f : 0.0f) << "two-sided " << two_sided << " corner " << k;
+      EXPECT_EQ(colour[1], two_sided ? 0.0f : 1.0f) << "two-sided " << two_sided << " corner " << k;
+    }
+  }
+}
+
 }  // namespace

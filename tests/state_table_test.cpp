@@ -132,6 +132,11 @@ void set_everything(int v) {
   const GLfloat fog[] = {f, 0, 1 - f, f};
   glFogfv(GL_FOG_COLOR, fog);
   glClearColor(f, 0, 1 - f, f);
+  glClearAccum(-f, f, 0, 1 - f);
+  glStencilFunc(v ? GL_LESS : GL_NOTEQUAL, 3 + v, 0x0F + v);
+  glStencilOp(v ? GL_INCR : GL_ZERO, v ? GL_REPLACE : GL_INVERT, v ? GL_DECR : GL_KEEP);
+  glStencilMask(0x30u + static_cast<GLuint>(v));
+  glClearStencil(7 - v);
   glViewport(v, 2 * v, 30 + v, 40 - v);
   glDepthRange(0.25 * v, 1.0 - 0.125 * v);
   glScissor(v, 3, 20, 10 + v);
@@ -209,7 +214,7 @@ TEST_P(StateTable, GettersAgreeOnEveryName) {
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no getter leaves a name to another";
   GLdouble d = 0;
-  stderr_of([&] { glGetDoublev(GL_STENCIL_FAIL, &d); });
+  stderr_of([&] { glGetDoublev(GL_INDEX_ARRAY_STRIDE, &d); });
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << "a name no getter knows";
 }
 
@@ -258,10 +263,11 @@ TEST_P(StateTable, DefaultsFollowTheConventions) {
 // Change, push, change again, pop: a name comes back when a group of the
 // mask saves it, and keeps the second change otherwise.
 TEST_P(StateTable, PopRestoresWhatTheGroupsOfTheRowsSay) {
-  const GLbitfield server_masks[] = {GL_CURRENT_BIT,  GL_POINT_BIT,        GL_POLYGON_BIT,      GL_PIXEL_MODE_BIT,
-                                     GL_LIGHTING_BIT, GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT, GL_ENABLE_BIT,
-                                     GL_TEXTURE_BIT,  GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,      GL_TRANSFORM_BIT,
-                                     GL_LIST_BIT,     GL_FOG_BIT,          GL_ALL_ATTRIB_BITS};
+  const GLbitfield server_masks[] = {GL_CURRENT_BIT,    GL_POINT_BIT,        GL_POLYGON_BIT,        GL_PIXEL_MODE_BIT,
+                                     GL_LIGHTING_BIT,   GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT,   GL_ENABLE_BIT,
+                                     GL_TEXTURE_BIT,    GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,        GL_TRANSFORM_BIT,
+                                     GL_LIST_BIT,       GL_ACCUM_BUFFER_BIT, GL_STENCIL_BUFFER_BIT, GL_FOG_BIT,
+                                     GL_ALL_ATTRIB_BITS};
   const GLbitfield client_masks[] = {GL_CLIENT_PIXEL_STORE_BIT, GL_CLIENT_ALL_ATTRIB_BITS};
   auto check = [&](GLbitfield mask, bool client) {
     SCOPED_TRACE(testing::Message() << (client ? "client" : "server") << " mask 0x" << std::hex << mask);
@@ -297,7 +303,7 @@ TEST_P(StateTable, CapabilitiesWithoutARow) {
             }),
             "*WARNING* glEnableDisable: 0xB20 not supported.\n")
       << "once per capability";
-  EXPECT_EQ(stderr_of([] { glEnable(GL_STENCIL_TEST); }), "*WARNING* glEnableDisable: 0xB90 not supported.\n")
+  EXPECT_EQ(stderr_of([] { glEnable(GL_POINT_SMOOTH); }), "*WARNING* glEnableDisable: 0xB10 not supported.\n")
       << "each capability warns for itself";
   EXPECT_EQ(stderr_of([] {
               glEnable(GL_DITHER);
@@ -318,11 +324,11 @@ TEST_P(StateTable, CapabilitiesWithoutARow) {
 
 // get_test holds the library's own messages for these.
 TEST_F(OpenGLState, UnknownNamesWarnWriteNothingAndRaiseAnError) {
-  const GLenum name = GL_STENCIL_FAIL;
+  const GLenum name = GL_INDEX_ARRAY_STRIDE;
   AllAnswers a;
   EXPECT_EQ(stderr_of([&] { a = ask(name); }),
-            "*WARNING* glGetDoublev: unknown pname 0xB94\n*WARNING* glGetIntegerv: unknown pname 0xB94\n"
-            "*WARNING* glGetFloatv: unknown pname 0xB94\n*WARNING* glGetBooleanv: unknown pname 0xB94\n");
+            "*WARNING* glGetDoublev: unknown pname 0x8086\n*WARNING* glGetIntegerv: unknown pname 0x8086\n"
+            "*WARNING* glGetFloatv: unknown pname 0x8086\n*WARNING* glGetBooleanv: unknown pname 0x8086\n");
   EXPECT_TRUE(a.d.empty() && a.i.empty() && a.f.empty() && a.b.empty());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
   EXPECT_EQ(glIsEnabled(GL_CURRENT_COLOR), GL_FALSE) << "not a capability";

@@ -97,6 +97,8 @@ void random_state(Random &r, GLContext &c) {
     l.ambient = random_v4(r, 0, 0.5f, 0);
     l.diffuse = random_v4(r, 0, 1, 0);
     l.specular = random_v4(r, 0, 1, 0);
+    // Colours beyond 0..1, which OpenGL's conventions keep as given.
+    if (r.chance(20)) l.diffuse = random_v4(r, -0.5f, 1.5f, 0);
     l.position = random_v4(r, -3, 3, 5);
     // Now and then so far away that the squared distance overflows.
     if (r.chance(10))
@@ -114,6 +116,7 @@ void random_state(Random &r, GLContext &c) {
     l.attenuation[2] = r.range(0, 1);
     gl_enable_disable_light(i, 1);
   }
+  c.current_color_material_mode = std::vector<int>{GL_FRONT, GL_BACK, GL_FRONT_AND_BACK}[r.below(3)];
   c.current_color_material_type = std::vector<int>{
       GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_SHININESS, GL_AMBIENT_AND_DIFFUSE, 0}[r.below(7)];
   // Now and then a viewport beyond the frame, which brings in its edges as
@@ -151,7 +154,7 @@ void canonical_nans(GLVertex &v) {
     if (f != f) f = std::numeric_limits<float>::quiet_NaN();
   };
   for (float &f : v.normal.v) fix(f);
-  for (V4 *x : {&v.coord, &v.tex_coord, &v.color, &v.ec, &v.pc})
+  for (V4 *x : {&v.coord, &v.tex_coord, &v.color, &v.ec, &v.pc, &v.back_color})
     for (float &f : x->v) fix(f);
   fix(v.zp.sz);
   fix(v.zp.tz);
@@ -173,6 +176,12 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
     const bool colour_material = r.chance(50);
     mbc::StageSetup s = mbc::stage_setup(c, colour_material);
     s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
+    // OpenGL's lighting, its two-sided colours and colour material on
+    // either face, in every combination with the w rule.
+    s.opengl_lighting = round % 4 >= 2;
+    s.two_sided = s.opengl_lighting && s.lit && r.chance(60);
+    s.colour_back = s.opengl_lighting && colour_material && r.chance(50);
+    if (s.opengl_lighting && r.chance(25)) s.colour_material = false;
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);

@@ -7,11 +7,12 @@
 extern const BenchScene bench_gears, bench_textured, bench_fill, bench_mesh, bench_blend, bench_lines, bench_arrays,
     bench_triangles;
 extern const BenchScene bench_classic_lit, bench_classic_text, bench_classic_texture;
+extern const BenchScene bench_sprites, bench_fog;
 
-const BenchScene *const bench_scenes[] = {&bench_gears,         &bench_textured,      &bench_fill,
-                                          &bench_mesh,          &bench_blend,         &bench_lines,
-                                          &bench_arrays,        &bench_triangles,     &bench_classic_lit,
-                                          &bench_classic_text,  &bench_classic_texture};
+const BenchScene *const bench_scenes[] = {
+    &bench_gears,           &bench_textured, &bench_fill,      &bench_mesh,        &bench_blend,
+    &bench_lines,           &bench_arrays,   &bench_triangles, &bench_classic_lit, &bench_classic_text,
+    &bench_classic_texture, &bench_sprites,  &bench_fog};
 const int bench_scene_count = (int)(sizeof bench_scenes / sizeof bench_scenes[0]);
 
 const BenchScene *bench_scene_find(const char *name) {

@@ -5,7 +5,10 @@
  * (backend.h).  A scene uses only calls and states that mean the same thing
  * in both: strides of 0, texture coordinates within 0..1, nearest texels of
  * 256 x 256 RGB images without the no-draw colour, the default depth test,
- * no alpha, blend factors of one and zero.  The classic_* scenes are written
+ * no alpha, blend factors of one and zero; the sprites and fog scenes add
+ * source alpha, the alpha factors, RGBA textures and fog, which Marbec draws
+ * as the other renderer does under OpenGL's conventions
+ * (MARBEC_CONVENTIONS=opengl).  The classic_* scenes are written
  * as GLUT-era programs are, with the calls those programs use; each says
  * which of them it relies on.
  */

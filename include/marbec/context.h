@@ -52,7 +52,7 @@ typedef void (*GLOpFunc)(GLParam *p);
 /* One light.  Positions and directions are in eye coordinates, transformed
  * by the model-view matrix current at the glLight call. */
 typedef struct GLLight {
-  V4 ambient; /* colours, clamped to 0..1 by glLight */
+  V4 ambient; /* colours: natively clamped to 0..1 by glLight, as given under OpenGL's conventions */
   V4 diffuse;
   V4 specular;
   V4 position;            /* w = 0: a direction (light at infinity) */
@@ -68,7 +68,7 @@ typedef struct GLLight {
   unsigned char enabled; /* 1 while on the enabled list */
 } GLLight;
 
-/* One material (front or back); colours clamped to 0..1 by glMaterial and colour material. */
+/* One material (front or back); colours natively clamped to 0..1 by glMaterial and colour material. */
 typedef struct {
   V4 emission;
   V4 ambient;
@@ -98,6 +98,8 @@ typedef struct GLVertex {
   ZBufferPoint zp; /* window point in the rasterizer's fixed-point formats */
   int clip_code;   /* clip bits against the planes in use; 0 inside */
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
+  /* Appended after the original fields so that their offsets stay. */
+  V4 back_color; /* the back face's lit colour: OpenGL's two-sided lighting only */
   /* Written by the filler of a triangle that takes the fragment operations
    * (src/raster/fragment.h), in 8.16 rounded to 8 bits: */
   int alpha; /* the colour's alpha */
@@ -255,6 +257,16 @@ typedef struct {
   int texcoord_array_type;
   int texture_1d_enabled; /* GL_TEXTURE_1D; the bound object's image, every row alike after glTexImage1D */
   float depth_range[2];   /* glDepthRange: window depth of the near and far planes, 0..1 */
+  V4 accum_clear_value;   /* glClearAccum, clamped to -1..1 */
+  int stencil_test;       /* GL_STENCIL_TEST: kept and answered; fragments are not tested yet */
+  int stencil_func;       /* glStencilFunc: GL_NEVER .. GL_ALWAYS */
+  int stencil_ref;        /* clamped to 0 .. 255 */
+  int stencil_value_mask; /* as given; all ones (-1) at first */
+  int stencil_fail;       /* glStencilOp: GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR or GL_INVERT */
+  int stencil_depth_fail;
+  int stencil_depth_pass;
+  int stencil_writemask; /* glStencilMask: the bits clears and stencil operations may change; all ones at first */
+  int stencil_clear;     /* glClearStencil, as given; its low 8 bits are written */
   /* The fragment operations (fragments.cpp, raster/fragment.h) */
   int alpha_test_enabled; /* GL_ALPHA_TEST */
   int alpha_func;         /* glAlphaFunc: function and reference (unclamped) */

@@ -109,7 +109,13 @@
   OP(EvalCoord, 4, F(i, dims) F(f, u) F(f, v))                                             \
   OP(EvalPoint, 4, F(i, dims) F(i, step_i) F(i, step_j))                                   \
   OP(EvalMesh, 7, F(i, dims) F(i, mode) F(i, i1) F(i, i2) F(i, j1) F(i, j2))               \
-  OP(DepthRange, 3, F(f, znear) F(f, zfar))                                                \
+  OP(DepthRange, 3, F(f, znear) F(f, zfar))                                               \
+  OP(Accum, 3, F(i, op) F(f, value))                                                       \
+  OP(ClearAccum, 5, F(f, r) F(f, g) F(f, b) F(f, a))                                       \
+  OP(StencilFunc, 4, F(i, func) F(i, ref) F(ui, mask))                                     \
+  OP(StencilOp, 4, F(i, fail) F(i, zfail) F(i, zpass))                                     \
+  OP(StencilMask, 2, F(ui, mask))                                                          \
+  OP(ClearStencil, 2, F(i, s)) \
   OP(AlphaFunc, 3, F(i, func) F(f, ref))                                                   \
   OP(Fog, 6, F(i, pname) A(f, v, 4))                                                       \
   OP(ColorMask, 5, F(i, red) F(i, green) F(i, blue) F(i, alpha))                           \

@@ -187,6 +187,16 @@ void glSetEnableSpecular(GLint enable) { Record<OP_SetEnableSpecular>().enable(e
 void glClear(GLbitfield mask) { Record<OP_Clear>().mask(static_cast<int32_t>(mask)).send(); }
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record<OP_ClearColor>().r(r).g(g).b(b).a(a).send(); }
 void glClearDepth(GLdouble depth) { Record<OP_ClearDepth>().depth(mbc::narrow(depth)).send(); }
+void glAccum(GLenum op, GLfloat value) { Record<OP_Accum>().op(as_int(op)).value(value).send(); }
+void glClearAccum(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record<OP_ClearAccum>().r(r).g(g).b(b).a(a).send(); }
+void glClearStencil(GLint s) { Record<OP_ClearStencil>().s(s).send(); }
+void glStencilFunc(GLenum func, GLint ref, GLuint mask) {
+  Record<OP_StencilFunc>().func(as_int(func)).ref(ref).mask(mask).send();
+}
+void glStencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
+  Record<OP_StencilOp>().fail(as_int(fail)).zfail(as_int(zfail)).zpass(as_int(zpass)).send();
+}
+void glStencilMask(GLuint mask) { Record<OP_StencilMask>().mask(mask).send(); }
 
 // --- Selection names ---------------------------------------------------------------------
 

@@ -15,6 +15,8 @@ extern "C" {
 // scissor test on, only the scissor box is cleared.
 // Each colour component, clamped to [0, 1] (NaN counts as 0), becomes
 // floor(255 * c) in 8.16 form; the product with 0xFF0000 is exact in double.
+// The accumulation and stencil buffers are cleared to glClearAccum's and
+// glClearStencil's values, in the same pixels.
 void glopClear(GLParam *p) {
   const View<OP_Clear> r{p};
   GLContext &c = gl_ctx;
@@ -29,6 +31,8 @@ void glopClear(GLParam *p) {
   }
   const int depth =
       mbc::opengl_conventions() ? mbc::trunc_to<int32_t>((1.0 - mbc::clamp01(c.clear_depth)) * 65535.0 + 0.5) : 0;
+  if (mask & GL_ACCUM_BUFFER_BIT) mbc::clear_accum();
+  if (mask & GL_STENCIL_BUFFER_BIT) mbc::clear_stencil();
   const mbc::DrawRect rect = mbc::drawing_rect(c);
   if (!mbc::covers_frame(rect, *c.zb)) {
     mbc::clear_rect(*c.zb, rect, mask & GL_DEPTH_BUFFER_BIT, mask & GL_COLOR_BUFFER_BIT, rgb[0], rgb[1], rgb[2],

@@ -1,6 +1,6 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
 // texture coordinate generation, user clip planes, wide and stippled lines,
-// stencil and accumulation buffers, colour index mode, logic operations,
+// colour index mode, logic operations,
 // pixel maps and transfer, the alpha test, the colour mask, texture
 // subimages, pixel copies.
 //
@@ -16,10 +16,7 @@ namespace {
 // name, parameter types, the feature it belongs to
 // clang-format off
 #define MBC_IGNORED_ENTRY_POINTS(X) \
-  X(glAccum, (GLenum, GLfloat), "accumulation buffer") \
-  X(glClearAccum, (GLfloat, GLfloat, GLfloat, GLfloat), "accumulation buffer") \
   X(glClearIndex, (GLfloat), "colour index mode") \
-  X(glClearStencil, (GLint), "stencil buffer") \
   X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
   X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
@@ -52,9 +49,6 @@ namespace {
   X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
   X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
   X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
-  X(glStencilFunc, (GLenum, GLint, GLuint), "stencil buffer") \
-  X(glStencilMask, (GLuint), "stencil buffer") \
-  X(glStencilOp, (GLenum, GLenum, GLenum), "stencil buffer") \
   X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
   X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
   X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation") \

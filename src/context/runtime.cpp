@@ -20,6 +20,8 @@ void reset_runtime() {
   r.batch.colour_material_deferred = false;
   r.lists = ListCompiler{};
   r.render_mode = RenderMode{};
+  r.accum = AccumBuffer{};  // released by glClose
+  r.stencil = StencilBuffer{};
 }
 
 void choose_fast_paths() {

@@ -118,6 +118,43 @@ struct RenderMode {
   bool line_reset = true;  // the next segment starts a new line stipple
 };
 
+// A buffer beside the frame: values of T, Channels a pixel, row by row as
+// the frame's.  It is allocated at the first command that needs it, for the
+// frame's size then, and again, zero-filled, when the frame has changed size
+// since (for_frame).
+template <typename T, int Channels>
+struct FrameStore {
+  T *data = nullptr;
+  int xsize = 0, ysize = 0;
+};
+using AccumBuffer = FrameStore<int16_t, 3>;    // accum.cpp: red, green, blue
+using StencilBuffer = FrameStore<uint8_t, 1>;  // stencil.cpp
+
+// Releases a store's block.
+template <typename T, int Channels>
+void release_store(FrameStore<T, Channels> &s) {
+  release(s.data);
+  s = FrameStore<T, Channels>{};
+}
+
+void out_of_memory(const char *native_message);
+
+// The store's values for the frame as it is now; null when they could not
+// be had (out_of_memory has spoken).
+template <typename T, int Channels>
+T *for_frame(FrameStore<T, Channels> &s, const ZBuffer &zb, const char *native_message) {
+  if (s.data && s.xsize == zb.xsize && s.ysize == zb.ysize) return s.data;
+  release_store(s);
+  const size_t n = static_cast<size_t>(zb.xsize) * static_cast<size_t>(zb.ysize) * Channels;
+  auto *data = static_cast<T *>(zalloc(n * sizeof(T)));
+  if (!data) {
+    out_of_memory(native_message);
+    return nullptr;
+  }
+  s = FrameStore<T, Channels>{data, zb.xsize, zb.ysize};
+  return data;
+}
+
 struct Runtime {
   // The context: reset_runtime clears these at glInit and glClose.
   bool open = false;                              // glInit ran and glClose has not
@@ -127,6 +164,8 @@ struct Runtime {
   ListCompiler lists;                             // the list being compiled, the lists being replayed
   AttribStacks attrib;                            // storage only: the depths are in gl_ctx
   RenderMode render_mode;                         // selection and feedback
+  AccumBuffer accum;                              // none until glAccum or its clear needs it
+  StencilBuffer stencil;                          // none until a stencil clear needs it
 
   // The process: kept from one context to the next.
   unsigned warning_round = 1;  // a once-only warning site that saw an earlier round warns again
@@ -138,6 +177,18 @@ extern constinit Runtime runtime;
 // Forgets the context: closed, native conventions, no error, no pending
 // vertices, no list open or replaying, render mode GL_RENDER without buffers.  The process's fields stay.
 void reset_runtime();
+
+// Releases the accumulation buffer, if there is one (accum.cpp).
+void release_accum();
+
+// Sets the accumulation buffer to glClearAccum's value where glClear may
+// write (accum.cpp).
+void clear_accum();
+
+// Releases the stencil buffer, if there is one; sets it to glClearStencil's
+// value through the write mask where glClear may write (stencil.cpp).
+void release_stencil();
+void clear_stencil();
 
 // Sets runtime.paths from the environment variable MARBEC_ISA: "plain" for
 // every plain form, "sse2" (or no variable) for the fastest the build and

@@ -252,9 +252,11 @@ double ndc_area(const Corner *cs, int n) {
 
 // The polygon mode that draws a polygon of this winding, or 0 when culling
 // drops it.
+bool faces_front(const Corner *cs, int n) { return (ndc_area(cs, n) > 0) == (gl_ctx.current_front_face == 0); }
+
 int face_mode(const Corner *cs, int n) {
   const GLContext &c = gl_ctx;
-  const bool front = (ndc_area(cs, n) > 0) == (c.current_front_face == 0);
+  const bool front = faces_front(cs, n);
   if (c.cull_face_enabled) {
     if (c.current_cull_face == GL_FRONT_AND_BACK) return 0;
     if ((c.current_cull_face == GL_BACK) != front) return 0;
@@ -332,9 +334,19 @@ void record_triangle(const GLVertex &a, const GLVertex &b, const GLVertex &c) {
   const int ca = view_code(a), cb = view_code(b), cc = view_code(c);
   if ((ca & cb & cc) != 0 || !finite_corners({&a, &b, &c})) return;
   Corner poly[kMaxCorners] = {corner(a), corner(b), corner(c)};
-  const int n = clip_polygon(poly, 3, ca | cb | cc);
+  int n = clip_polygon(poly, 3, ca | cb | cc);
   if (n < 3) return;
-  if (const int mode = face_mode(poly, n)) record_polygon(poly, n, mode);
+  const int mode = face_mode(poly, n);
+  if (!mode) return;
+  // A back face under OpenGL's two-sided lighting reports its back colours:
+  // the same clipping over them gives the same corners.
+  const GLContext &ctx = gl_ctx;
+  if (mbc::opengl_conventions() && ctx.lighting_enabled && ctx.light_model_two_side && !faces_front(poly, n)) {
+    const auto back = [](const GLVertex &v) { return Corner{v.pc, v.back_color, v.tex_coord, v.edge_flag}; };
+    poly[0] = back(a), poly[1] = back(b), poly[2] = back(c);
+    n = clip_polygon(poly, 3, ca | cb | cc);
+  }
+  record_polygon(poly, n, mode);
 }
 
 void record_raster_position() {

@@ -260,6 +260,12 @@ inline void lighting_changed(GLContext &c) { c.matrix_model_projection_updated =
 // The current colour no longer sets the material it followed.
 inline void colour_material_changed(GLContext &) { runtime.batch.colour_sets_material = false; }
 
+// Switching the test on warns once: it is kept, not yet applied.
+inline void stencil_test_changed(GLContext &c) {
+  static WarnOnce site;
+  if (c.stencil_test) warn_once(site, "GL_STENCIL_TEST: the stencil test is not applied to fragments\n");
+}
+
 }  // namespace state
 
 inline constexpr GLbitfield enable_and(GLbitfield group) { return GL_ENABLE_BIT | group; }
@@ -510,6 +516,41 @@ inline constexpr StateRow state_rows[] = {
      .kind = Kind::colour,
      .at = vec(&GLContext::clear_color),
      .groups = GL_COLOR_BUFFER_BIT},
+    // Kept and answered; fragments do not meet the stencil test yet (stencil.cpp).
+    {.name = GL_STENCIL_TEST,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::stencil_test),
+     .cap = true,
+     .changed = state::stencil_test_changed,
+     .groups = enable_and(GL_STENCIL_BUFFER_BIT)},
+    {.name = GL_STENCIL_FUNC,
+     .at = word(&GLContext::stencil_func),
+     .init = {GL_ALWAYS},
+     .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_REF, .at = word(&GLContext::stencil_ref), .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_VALUE_MASK,
+     .at = word(&GLContext::stencil_value_mask),
+     .init = {-1},
+     .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_FAIL, .at = word(&GLContext::stencil_fail), .init = {GL_KEEP}, .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_PASS_DEPTH_FAIL,
+     .at = word(&GLContext::stencil_depth_fail),
+     .init = {GL_KEEP},
+     .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_PASS_DEPTH_PASS,
+     .at = word(&GLContext::stencil_depth_pass),
+     .init = {GL_KEEP},
+     .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_WRITEMASK,
+     .at = word(&GLContext::stencil_writemask),
+     .init = {-1},
+     .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_STENCIL_CLEAR_VALUE, .at = word(&GLContext::stencil_clear), .groups = GL_STENCIL_BUFFER_BIT},
+    {.name = GL_ACCUM_CLEAR_VALUE,
+     .count = 4,
+     .kind = Kind::colour,
+     .at = vec(&GLContext::accum_clear_value),
+     .groups = GL_ACCUM_BUFFER_BIT},
 
     // --- New to every getter -------------------------------------------------------------------
     // The fragment operations (fragments.cpp).
@@ -635,8 +676,6 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_POLYGON_SMOOTH,
                                       GL_POLYGON_STIPPLE,
                                       GL_FOG_INDEX,
-                                      GL_STENCIL_TEST,
-                                      GL_STENCIL_CLEAR_VALUE,
                                       GL_DITHER,
                                       GL_AUX_BUFFERS,
                                       GL_INDEX_CLEAR_VALUE,
@@ -671,7 +710,7 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_ALPHA_BIAS,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
-                                      GL_STENCIL_BITS,
+                                      GL_ACCUM_ALPHA_BITS,  // no alpha, as in the colour buffer
                                       GL_CLIP_PLANE0,
                                       GL_CLIP_PLANE1,
                                       GL_CLIP_PLANE2,
@@ -685,18 +724,26 @@ inline constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL
                                       GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_name_1};
 inline constexpr GLenum answer_4[] = {own_name_4};
 inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
-inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH, GL_RED_BITS,
-                                      GL_GREEN_BITS, GL_BLUE_BITS};
-inline constexpr GLenum answer_16[] = {GL_MAX_LIGHTS, GL_MAX_NAME_STACK_DEPTH, GL_DEPTH_BITS, GL_MAX_ATTRIB_STACK_DEPTH,
-                                       GL_MAX_CLIENT_ATTRIB_STACK_DEPTH};
+inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH,
+                                      GL_MAX_TEXTURE_STACK_DEPTH,
+                                      GL_RED_BITS,
+                                      GL_GREEN_BITS,
+                                      GL_BLUE_BITS,
+                                      GL_STENCIL_BITS};
+inline constexpr GLenum answer_16[] = {GL_MAX_LIGHTS,
+                                       GL_MAX_NAME_STACK_DEPTH,
+                                       GL_DEPTH_BITS,
+                                       GL_MAX_ATTRIB_STACK_DEPTH,
+                                       GL_MAX_CLIENT_ATTRIB_STACK_DEPTH,
+                                       GL_ACCUM_RED_BITS,
+                                       GL_ACCUM_GREEN_BITS,
+                                       GL_ACCUM_BLUE_BITS};
 inline constexpr GLenum answer_32[] = {GL_MAX_MODELVIEW_STACK_DEPTH};
 inline constexpr GLenum answer_256[] = {GL_MAX_TEXTURE_SIZE, own_name_256};
 inline constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
 inline constexpr GLenum answer_lists[] = {GL_MAX_DISPLAY_LISTS};
 inline constexpr GLenum answer_ffff[] = {GL_LINE_STIPPLE_PATTERN};
-inline constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_STENCIL_VALUE_MASK, GL_INDEX_WRITEMASK};
-inline constexpr GLenum answer_always[] = {GL_STENCIL_FUNC};
-inline constexpr GLenum answer_keep[] = {GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS};
+inline constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_INDEX_WRITEMASK};
 inline constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 inline constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                             GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
@@ -727,8 +774,6 @@ inline constexpr FixedAnswer fixed_answers[] = {
     {MAX_DISPLAY_LISTS, Kind::integer, fixed::answer_lists},
     {0xFFFF, Kind::integer, fixed::answer_ffff},
     {-1, Kind::integer, fixed::answer_all_bits},
-    {GL_ALWAYS, Kind::integer, fixed::answer_always},
-    {GL_KEEP, Kind::integer, fixed::answer_keep},
     {GL_RENDER, Kind::integer, fixed::answer_render},
     {GL_FASTEST, Kind::integer, fixed::answer_fastest},
     {1, Kind::real, fixed::real_1},
@@ -745,8 +790,8 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
 inline constexpr GLenum unsupported_capabilities[] = {
-    GL_CLIP_PLANE0,    GL_CLIP_PLANE1,   GL_CLIP_PLANE2,   GL_CLIP_PLANE3,  GL_CLIP_PLANE4,    GL_CLIP_PLANE5,
-    GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,  GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST,
-    GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+    GL_CLIP_PLANE0,    GL_CLIP_PLANE1,    GL_CLIP_PLANE2,   GL_CLIP_PLANE3,   GL_CLIP_PLANE4,
+    GL_CLIP_PLANE5,    GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,  GL_POINT_SMOOTH,
+    GL_POLYGON_SMOOTH, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
 
 }  // namespace mbc

@@ -132,6 +132,8 @@ float intersect(int bit, const ClipPlanes &p, V4 *c, V4 *a, V4 *b) {
 // screen point.
 void updateTmp(GLVertex *q, GLVertex *p0, GLVertex *p1, float t, const ClipPlanes &p) {
   for (int i = 0; i < 4; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
+  for (int i = 0; i < 4; i++)
+    q->back_color.v[i] = p0->back_color.v[i] + (p1->back_color.v[i] - p0->back_color.v[i]) * t;
   for (int i = 0; i < 2; i++) q->tex_coord.v[i] = p0->tex_coord.v[i] + (p1->tex_coord.v[i] - p0->tex_coord.v[i]) * t;
   q->clip_code = clip_code(q->pc, p);
   if (q->clip_code == 0) gl_transform_to_viewport_clip_c(q);
@@ -287,6 +289,12 @@ int gl_vertex_clipcode(const V4 &pc) {
 // components beyond the range saturate (unlit colours arrive unclamped).
 // Texture coordinates: 255 texels per unit plus half a texel, with 11
 // fraction bits for s and 19 for t (the 8 extra bits of t are the row length).
+void gl_colour_to_point(const V4 &colour, ZBufferPoint &zp) {
+  zp.r = mbc::trunc_to(mbc::clamp01(colour.v[0]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.g = mbc::trunc_to(mbc::clamp01(colour.v[1]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  zp.b = mbc::trunc_to(mbc::clamp01(colour.v[2]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+}
+
 void gl_transform_to_viewport_clip_c(GLVertex *v) {
   const GLContext &c = gl_ctx;
   const GLViewport &vp = c.viewport;
@@ -295,9 +303,7 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
   zp.x = mbc::trunc_to(v->pc.v[0] * winv * vp.scale.v[0] + vp.trans.v[0]);
   zp.y = mbc::trunc_to(v->pc.v[1] * winv * vp.scale.v[1] + vp.trans.v[1]);
   zp.z = mbc::trunc_to(v->pc.v[2] * winv * vp.scale.v[2] + vp.trans.v[2]);
-  zp.r = mbc::trunc_to(mbc::clamp01(v->color.v[0]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
-  zp.g = mbc::trunc_to(mbc::clamp01(v->color.v[1]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
-  zp.b = mbc::trunc_to(mbc::clamp01(v->color.v[2]) * 16646144.0f + 65535.0f) & 0xFFFFFF;
+  gl_colour_to_point(v->color, zp);
   if (mbc::texturing(c)) {
     zp.s = mbc::trunc_to(v->tex_coord.v[0] * 522240.0f + 1024.0f);
     zp.t = mbc::trunc_to(v->tex_coord.v[1] * 133693440.0f + 262144.0f);

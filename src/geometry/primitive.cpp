@@ -128,6 +128,24 @@ void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (
   mbc::fill_triangle_with_ops(zb, mbc::drawing_rect(c), source, ops, v[0], v[1], v[2]);
 }
 
+// OpenGL's two-sided lighting gives each lit vertex a back colour too
+// (GLVertex.back_color), which a back-facing triangle is drawn with.  The
+// switches cannot change while a batch is assembled: both flush it.
+bool back_colours(const GLContext &c) {
+  return mbc::opengl_conventions() && c.lighting_enabled && c.light_model_two_side;
+}
+
+// The triangle with its back colours, on copies: strips and fans share
+// their vertices with the next triangle, which may face the other way.
+void draw_back_lit(GLTriangleFunc routine, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
+  GLVertex q[3] = {*p0, *p1, *p2};
+  for (GLVertex &v : q) {
+    v.color = v.back_color;
+    gl_colour_to_point(v.color, v.zp);
+  }
+  draw_in_scope(routine, &q[0], &q[1], &q[2]);
+}
+
 }  // namespace
 
 // The area has always been dx1 * dy2 - dx2 * dy1 in float, on the whole-
@@ -202,6 +220,7 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   if (c.cull_face_enabled && c.current_cull_face != (front ? GL_BACK : GL_FRONT)) return;
   GLTriangleFunc routine = front ? c.draw_triangle_front : c.draw_triangle_back;
   if (!walkable(p0, p1, p2)) return;
+  if (!front && back_colours(c)) return draw_back_lit(chosen(routine), p0, p1, p2);
   draw_in_scope(chosen(routine), p0, p1, p2);
 }
 

@@ -228,11 +228,12 @@ void finish(GLContext &c) {
 // parameter does, without clearing colour_sets_material.
 void set_material_from_colour(GLContext &c) {
   const int face = c.current_color_material_mode, type = c.current_color_material_type;
+  const bool clamp = !mbc::opengl_conventions();
   if (face == GL_FRONT_AND_BACK) {
-    mbc::set_material(c.materials[0], type, c.current_color);
-    mbc::set_material(c.materials[1], type, c.current_color);
+    mbc::set_material(c.materials[0], type, c.current_color, clamp);
+    mbc::set_material(c.materials[1], type, c.current_color, clamp);
   } else {
-    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, c.current_color);
+    mbc::set_material(c.materials[face == GL_FRONT ? 0 : 1], type, c.current_color, clamp);
   }
 }
 
@@ -364,6 +365,7 @@ void mbc::queue_vertex(const GLContext &c, V4 coord) {
 }
 
 bool mbc::colour_material_shades(const GLContext &c) {
+  if (mbc::opengl_conventions()) return c.color_material_enabled != 0;
   return c.color_material_enabled &&
          (c.current_color_material_mode == GL_FRONT || c.current_color_material_mode == GL_FRONT_AND_BACK);
 }

@@ -44,6 +44,36 @@ void transform_unlit(const GLContext &c, bool homogeneous, GLVertex &v, const mb
     v.pc.v[3] = row_vertex(homogeneous, m, 3, in.coord);
 }
 
+// The library's own lighting equation or OpenGL's, chosen once per batch.
+enum class Lighting { native, opengl };
+
+// The material of one face, with the colour-material parameter from the
+// vertex's colour when the batch's colours set it.
+template <Lighting L>
+GLMaterial face_material(const GLMaterial &m, bool from_colour, const mbc::StageSetup &s, const V4 &colour) {
+  GLMaterial f = m;
+  if (from_colour) mbc::set_material(f, s.material_type, colour, L == Lighting::native);
+  return f;
+}
+
+template <Lighting L>
+void light_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v) {
+  const GLContext &c = *s.c;
+  if constexpr (L == Lighting::native) {
+    if (s.colour_material)
+      mbc::shade(c, face_material<L>(c.materials[0], true, s, in.colour), v.normal, v.ec, v.color);
+    else
+      mbc::shade(c, c.materials[0], v.normal, v.ec, v.color);
+  } else {
+    mbc::shade_opengl(c, face_material<L>(c.materials[0], s.colour_material, s, in.colour), v.normal, v.ec, v.color);
+    if (s.two_sided) {
+      const V3 back{{-v.normal.v[0], -v.normal.v[1], -v.normal.v[2]}};
+      mbc::shade_opengl(c, face_material<L>(c.materials[1], s.colour_back, s, in.colour), back, v.ec, v.back_color);
+    }
+  }
+}
+
+template <Lighting L>
 void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v) {
   const GLContext &c = *s.c;
   v.coord = in.coord;
@@ -54,17 +84,10 @@ void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v
 
   v.clip_code = gl_vertex_clipcode(v.pc);
 
-  if (s.lit) {
-    if (s.colour_material) {
-      GLMaterial m = c.materials[0];
-      mbc::set_material(m, s.material_type, in.colour);
-      mbc::shade(c, m, v.normal, v.ec, v.color);
-    } else {
-      mbc::shade(c, c.materials[0], v.normal, v.ec, v.color);
-    }
-  } else {
+  if (s.lit)
+    light_vertex<L>(s, in, v);
+  else
     v.color = in.colour;
-  }
 
   // Texture coordinates are transformed whether or not texturing is on.
   if (s.texture_matrix)
@@ -87,11 +110,25 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   s.colour_material = colour_material;
   s.material_type = c.current_color_material_type;
   s.homogeneous = mbc::opengl_conventions();
+  s.opengl_lighting = mbc::opengl_conventions();
+  s.two_sided = s.opengl_lighting && s.lit && c.light_model_two_side != 0;
+  // Under OpenGL's conventions the colour sets the faces glColorMaterial
+  // names; natively a batch's colours only ever set the front material.
+  if (s.opengl_lighting) {
+    const int face = c.current_color_material_mode;
+    s.colour_material = colour_material && face != GL_BACK;
+    s.colour_back = colour_material && face != GL_FRONT;
+  } else {
+    s.colour_back = false;
+  }
   return s;
 }
 
 void mbc::plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
-  for (int k = 0; k < n; k++) plain_vertex(s, in[k], out[k]);
+  if (s.opengl_lighting)
+    for (int k = 0; k < n; k++) plain_vertex<Lighting::opengl>(s, in[k], out[k]);
+  else
+    for (int k = 0; k < n; k++) plain_vertex<Lighting::native>(s, in[k], out[k]);
 }
 
 void mbc::vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {

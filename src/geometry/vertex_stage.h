@@ -9,7 +9,8 @@
 // multiply-adds, so the lanes of a vector round exactly as the scalar code
 // does.  Branches of the plain code become lane masks; the rare pieces that
 // have no vector form (pow, the frame-edge clip planes) run per lane through
-// the plain routines.
+// the plain routines.  The lighting equation (the library's own or OpenGL's) is a
+// template argument of both, chosen once per batch.
 #pragma once
 
 #include "context/runtime.h"
@@ -20,22 +21,27 @@ namespace mbc {
 // says that every vertex of the batch set the front material's colour-material
 // parameter from its own colour (its colour command came with colour material
 // on): each vertex is then lit with that parameter from its colour, the rest
-// of the material from the context.
+// of the material from the context.  colour_back says the same of the back
+// material, which only OpenGL's two-sided lighting reads.
 struct StageSetup {
   const GLContext *c;
   bool lit;
   bool texture_matrix;
   bool texture_2d;  // texturing is on, by either switch (mbc::texturing)
   bool colour_material;
-  int material_type;  // the parameter the colour sets, when colour_material
-  bool homogeneous;   // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
+  int material_type;     // the parameter the colour sets, when colour_material
+  bool homogeneous;      // the vertices' own w counts (OpenGL's conventions); else w is taken as 1
+  bool opengl_lighting;  // OpenGL's lighting equation (shade_opengl), else the library's own
+  bool two_sided;        // a back colour too (GLVertex.back_color): OpenGL's lighting, two-sided
+  bool colour_back;      // the back material's colour-material parameter comes from each colour
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);
 
 // The fields each vertex of a batch gets: coord, pc, clip_code, color,
 // tex_coord, edge_flag, zp.x, y, z, r, g, b; normal and ec when lit; zp.s and
-// t when texturing is on.  Other fields are left as they were.
+// t when texturing is on; back_color when two_sided.  Other fields are left
+// as they were.
 void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 #if defined(__SSE2__)
 void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
@@ -44,12 +50,19 @@ void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex 
 // The stage chosen by runtime.paths.sse2_vertices.
 void vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 
-// Sets one parameter of a material as a material command does (light.cpp).
-void set_material(GLMaterial &m, int type, const V4 &v);
+// Sets one parameter of a material as a material command does (light.cpp):
+// its colours clamped to 0..1 natively, as given under OpenGL's conventions.
+void set_material(GLMaterial &m, int type, const V4 &v, bool clamp);
 
 // The colour of a lit vertex with eye-space normal and eye coordinates,
-// shaded with material m (light.cpp).
+// shaded with material m (light.cpp): the library's own equation, and
+// OpenGL's.  A back face under two-sided lighting is shade_opengl with the
+// back material and the normal reversed.
 void shade(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &eye, V4 &colour);
+void shade_opengl(const GLContext &c, const GLMaterial &m, const V3 &normal, const V4 &eye, V4 &colour);
+
+// A positional attenuation times the spot factor, cosine^exponent (light.cpp).
+float spot_attenuation(float attenuation, float cosine, float exponent);
 
 // --- Batches of pending vertices (vertex.cpp) ---------------------------------
 
@@ -127,7 +140,8 @@ constexpr bool allowed_in_begin(int opcode) {
 // Whether pending work must be finished before the command runs.
 inline bool flushes_before(int opcode) { return work_pending() && !keeps_vertices_pending(opcode); }
 
-// True when colour material changes the front material (the one that shades).
+// True when colour material changes a material that shades: natively the
+// front one; under OpenGL's conventions either, the face glColorMaterial names.
 bool colour_material_shades(const GLContext &c);
 
 }  // namespace mbc

@@ -222,16 +222,18 @@ int colour_sets(int type) {
 }
 
 // The material four lanes are lit with: the call's material, with the
-// fields colour material sets taken from the lanes' clamped colours.
+// fields colour material sets taken from the lanes' colours, clamped
+// natively, as they are under OpenGL's conventions.
 struct GroupMaterial {
   const F *emission, *ambient, *diffuse, *specular;
   F shininess, alpha;
 };
 
-MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, const F colour[4], F clamped[4]) {
+MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, bool clamp, const F colour[4],
+                                             F clamped[4]) {
   GroupMaterial g{m.emission, m.ambient, m.diffuse, m.specular, m.shininess, m.alpha};
   if (sets == 0) return g;
-  for (int k = 0; k < 4; k++) clamped[k] = clamp01(colour[k]);
+  for (int k = 0; k < 4; k++) clamped[k] = clamp ? clamp01(colour[k]) : colour[k];
   if (sets & kSetsEmission) g.emission = clamped;
   if (sets & kSetsAmbient) g.ambient = clamped;
   if (sets & kSetsDiffuse) {
@@ -247,8 +249,9 @@ MBC_LANE_INLINE GroupMaterial group_material(const LaneMaterial &m, int sets, co
 struct LaneLight {
   const GLLight *l;
   F ambient[3], diffuse[3], specular[3];
-  Vec3 position;  // the normalised direction of a directional light
-  F attenuation;  // of a positional light
+  Vec3 position;                  // the normalised direction of a directional light
+  F attenuation;                  // of a positional light, natively
+  F constant, linear, quadratic;  // the attenuation coefficients, for OpenGL's equation
   Vec3 spot_direction;
   F cos_spot_cutoff;
 };
@@ -268,6 +271,9 @@ LaneLight splat(const GLLight &l) {
     s.position = {splat(l.position.v[0]), splat(l.position.v[1]), splat(l.position.v[2])};
     s.attenuation = splat(1.0f / (l.attenuation[0] + 0.0f * (l.attenuation[1] + 0.0f * l.attenuation[2])));
   }
+  s.constant = splat(l.attenuation[0]);
+  s.linear = splat(l.attenuation[1]);
+  s.quadratic = splat(l.attenuation[2]);
   s.spot_direction = splat(l.norm_spot_direction);
   s.cos_spot_cutoff = splat(l.cos_spot_cutoff);
   return s;
@@ -275,6 +281,36 @@ LaneLight splat(const GLLight &l) {
 
 float power(float base, float exponent) {
   return mbc::narrow(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+// The specular term added to lc in the lanes of facing (lit and inside the
+// cone), as add_specular in light.cpp.
+void add_specular(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, const Vec3 &n, const F e[4],
+                  const Vec3 &d, bool two, F facing, F lc[3]) {
+  // The lanes whose material has a specular colour, as add_specular tests.
+  F coloured = _mm_setzero_ps();
+  for (int k = 0; k < 3; k++) coloured = _mm_or_ps(coloured, _mm_cmpneq_ps(m.specular[k], _mm_setzero_ps()));
+  if (!c.zEnableSpecular || !any(coloured)) return;
+  Vec3 h;
+  if (c.local_light_model) {
+    const Vec3 eye = norm_fast({e[0], e[1], e[2]});
+    h = {sub(d.x, eye.x), sub(d.y, eye.y), sub(d.z, eye.z)};
+  } else {
+    h = {d.x, d.y, add(d.z, splat(1.0f))};
+  }
+  const F h_ok = normal_square(dot3(h, h));
+  if (_mm_movemask_ps(h_ok) != 0xF) [[unlikely]]
+    per_rare_lane(h_ok, h, [](V3 &lane) { mbc::rescale_to_unit_range(lane); });
+  F ds = dot3(n, h);
+  if (two) ds = abs(ds);
+  const F shiny = _mm_and_ps(_mm_and_ps(facing, coloured), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
+  if (!any(shiny)) return;
+  const F cosine = _mm_min_ps(splat(1.0f), mul(ds, fast_inv_sqrt(dot3(h, h))));
+  const int lanes = _mm_movemask_ps(shiny);
+  Lanes f{_mm_setzero_ps()}, cs{cosine}, sh{m.shininess};
+  for (int k = 0; k < 4; k++)
+    if (lanes >> k & 1) f.f[k] = power(cs.f[k], sh.f[k]);
+  for (int k = 0; k < 3; k++) lc[k] = select(shiny, add(lc[k], mul(mul(f.v, ll.specular[k]), m.specular[k])), lc[k]);
 }
 
 // The light's contribution added to col, as light_contribution and shade do.
@@ -316,36 +352,57 @@ void add_light(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, 
       }
     }
 
-    // The lanes whose material has a specular colour, as light_contribution tests.
-    F coloured = _mm_setzero_ps();
-    for (int k = 0; k < 3; k++) coloured = _mm_or_ps(coloured, _mm_cmpneq_ps(m.specular[k], _mm_setzero_ps()));
-    if (c.zEnableSpecular && any(coloured)) {
-      Vec3 h;
-      if (c.local_light_model) {
-        const Vec3 eye = norm_fast({e[0], e[1], e[2]});
-        h = {sub(d.x, eye.x), sub(d.y, eye.y), sub(d.z, eye.z)};
-      } else {
-        h = {d.x, d.y, add(d.z, splat(1.0f))};
-      }
-      const F h_ok = normal_square(dot3(h, h));
-      if (_mm_movemask_ps(h_ok) != 0xF) [[unlikely]]
-        per_rare_lane(h_ok, h, [](V3 &lane) { mbc::rescale_to_unit_range(lane); });
-      F ds = dot3(n, h);
-      if (two) ds = abs(ds);
-      const F shiny = _mm_and_ps(_mm_and_ps(_mm_and_ps(lit, keep), coloured), _mm_cmpgt_ps(ds, _mm_setzero_ps()));
-      if (any(shiny)) {
-        const F cosine = _mm_min_ps(splat(1.0f), mul(ds, fast_inv_sqrt(dot3(h, h))));
-        const int lanes = _mm_movemask_ps(shiny);
-        Lanes f{_mm_setzero_ps()}, cs{cosine}, sh{m.shininess};
-        for (int k = 0; k < 4; k++)
-          if (lanes >> k & 1) f.f[k] = power(cs.f[k], sh.f[k]);
-        for (int k = 0; k < 3; k++)
-          lc[k] = select(shiny, add(lc[k], mul(mul(f.v, ll.specular[k]), m.specular[k])), lc[k]);
-      }
-    }
+    add_specular(c, ll, m, n, e, d, two, _mm_and_ps(lit, keep), lc);
   }
 
   // keep is all ones without a spot cut-off, and the select gives the sum.
+  if (l.spot_cutoff != 180.0f) {
+    for (int k = 0; k < 3; k++) col[k] = select(keep, add(col[k], mul(att, lc[k])), col[k]);
+  } else {
+    for (int k = 0; k < 3; k++) col[k] = add(col[k], mul(att, lc[k]));
+  }
+}
+
+// OpenGL's contribution of the light added to col, as
+// opengl_light_contribution and shade_opengl do.
+void add_light_opengl(const GLContext &c, const LaneLight &ll, const GroupMaterial &m, const Vec3 &n, const F e[4],
+                      F col[3]) {
+  const GLLight &l = *ll.l;
+  F lc[3];
+  for (int k = 0; k < 3; k++) lc[k] = mul(ll.ambient[k], m.ambient[k]);
+
+  Vec3 d;
+  F att = splat(1.0f);
+  if (l.position.v[3] == 0.0f) {
+    d = ll.position;
+  } else {
+    const Vec3 v{sub(ll.position.x, e[0]), sub(ll.position.y, e[1]), sub(ll.position.z, e[2])};
+    const F square = dot3(v, v);
+    const F distance = _mm_sqrt_ps(square);
+    att = _mm_div_ps(splat(1.0f), add(add(ll.constant, mul(ll.linear, distance)), mul(ll.quadratic, square)));
+    d = norm_fast(v);
+  }
+
+  F keep = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  if (l.spot_cutoff != 180.0f) {
+    const F s = negate(dot3(d, ll.spot_direction));
+    keep = _mm_cmpnlt_ps(s, ll.cos_spot_cutoff);
+    if (l.spot_exponent > 0.0f) {
+      const int lanes = _mm_movemask_ps(keep);
+      Lanes a{att}, cs{s};
+      for (int k = 0; k < 4; k++)
+        if (lanes >> k & 1) a.f[k] = mbc::spot_attenuation(a.f[k], cs.f[k], l.spot_exponent);
+      att = a.v;
+    }
+  }
+
+  const F dot = dot3(n, d);
+  const F lit = _mm_cmpgt_ps(dot, _mm_setzero_ps());
+  if (any(lit)) {
+    for (int k = 0; k < 3; k++) lc[k] = select(lit, add(lc[k], mul(mul(dot, ll.diffuse[k]), m.diffuse[k])), lc[k]);
+    add_specular(c, ll, m, n, e, d, false, _mm_and_ps(lit, keep), lc);
+  }
+
   if (l.spot_cutoff != 180.0f) {
     for (int k = 0; k < 3; k++) col[k] = select(keep, add(col[k], mul(att, lc[k])), col[k]);
   } else {
@@ -359,8 +416,9 @@ struct Constants {
   F inverse[3][3];
   F scale[3], trans[3];
   F global_ambient[3];
-  LaneMaterial material;
-  int sets;  // ColourSets of the batch's colour material, 0 without
+  LaneMaterial material, back_material;
+  int sets;       // ColourSets of the batch's colour material, 0 without
+  int sets_back;  // the same for the back material
   LaneLight lights[MAX_LIGHTS];
   int light_count = 0;
   bool inside_frame;
@@ -371,9 +429,11 @@ struct Constants {
         projection(*c.matrix_stack_ptr[1]),
         combined(c.matrix_model_projection),
         material(splat(c.materials[0])),
+        back_material(splat(c.materials[1])),
         sets(s.colour_material ? colour_sets(s.material_type) : 0),
+        sets_back(s.colour_back ? colour_sets(s.material_type) : 0),
         inside_frame(gl_viewport_inside_frame()),
-        needs{c.lighting_enabled == 0 || s.colour_material, s.texture_matrix || s.texture_2d, s.lit} {
+        needs{c.lighting_enabled == 0 || s.colour_material || s.colour_back, s.texture_matrix || s.texture_2d, s.lit} {
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) inverse[i][j] = splat(c.matrix_model_view_inv.m[i][j]);
     for (int k = 0; k < 3; k++) {
@@ -390,7 +450,7 @@ struct Constants {
 
 // The results of four lanes before they are stored.
 struct Result {
-  F pc[4], ec[4], colour[4], tex[4];
+  F pc[4], ec[4], colour[4], tex[4], back_colour[4];
   Vec3 normal;
   I clip_code;
   I zp[8];  // x, y, z, s, t, r, g, b
@@ -439,15 +499,37 @@ I clip_code(const F pc[4]) {
   return select(_mm_castps_si128(mappable), code, _mm_set1_epi32(kClipViewMask));
 }
 
+// The library's own lighting equation or OpenGL's, chosen once per call.
+enum class Lighting { native, opengl };
+
+template <Lighting L>
+void shade_face(const GLContext &c, const Constants &k, const GroupMaterial &m, const Vec3 &n, const F e[4], F out[4]) {
+  F col[3];
+  for (int i = 0; i < 3; i++) col[i] = add(m.emission[i], mul(m.ambient[i], k.global_ambient[i]));
+  for (int i = 0; i < k.light_count; i++) {
+    if constexpr (L == Lighting::native)
+      add_light(c, k.lights[i], m, n, e, col);
+    else
+      add_light_opengl(c, k.lights[i], m, n, e, col);
+  }
+  for (int i = 0; i < 3; i++) out[i] = clamp01(col[i]);
+  out[3] = m.alpha;
+}
+
+template <Lighting L>
 void shade(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
   const GLContext &c = *s.c;
   F clamped[4];
-  const GroupMaterial m = group_material(k.material, k.sets, g.colour, clamped);
-  F col[3];
-  for (int i = 0; i < 3; i++) col[i] = add(m.emission[i], mul(m.ambient[i], k.global_ambient[i]));
-  for (int i = 0; i < k.light_count; i++) add_light(c, k.lights[i], m, r.normal, r.ec, col);
-  for (int i = 0; i < 3; i++) r.colour[i] = clamp01(col[i]);
-  r.colour[3] = m.alpha;
+  constexpr bool clamp = L == Lighting::native;
+  shade_face<L>(c, k, group_material(k.material, k.sets, clamp, g.colour, clamped), r.normal, r.ec, r.colour);
+  if constexpr (L == Lighting::opengl) {
+    if (s.two_sided) {
+      const Vec3 back{negate(r.normal.x), negate(r.normal.y), negate(r.normal.z)};
+      F back_clamped[4];
+      shade_face<L>(c, k, group_material(k.back_material, k.sets_back, clamp, g.colour, back_clamped), back, r.ec,
+                    r.back_colour);
+    }
+  }
 }
 
 // gl_M4_MulV4: each row summed in double from zero in column order, rounded
@@ -538,6 +620,7 @@ void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, G
     store_v4(r.ec, &GLVertex::ec, out);
   }
   store_v4(r.pc, &GLVertex::pc, out);
+  if (s.two_sided) store_v4(r.back_colour, &GLVertex::back_color, out);
   if (s.lit)
     store_v4(r.colour, &GLVertex::color, out);
   else
@@ -560,6 +643,7 @@ void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, G
   store_pairs(out, offsetof(GLVertex, clip_code), r.clip_code, edge);
 }
 
+template <Lighting L>
 void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn *in, GLVertex *out) {
   const GLContext &c = *s.c;
   Group g;
@@ -577,7 +661,7 @@ void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn
     r.clip_code = _mm_load_si128(reinterpret_cast<const I *>(code));
   }
   if (s.lit) {
-    shade(s, k, g, r);
+    shade<L>(s, k, g, r);
   } else {
     for (int i = 0; i < 4; i++) r.colour[i] = g.colour[i];
   }
@@ -594,7 +678,10 @@ void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn
 void mbc::sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
   const Constants k(s, *s.c);
   int done = 0;
-  for (; done + 4 <= n; done += 4) run_group(s, k, in + done, out + done);
+  if (s.opengl_lighting)
+    for (; done + 4 <= n; done += 4) run_group<Lighting::opengl>(s, k, in + done, out + done);
+  else
+    for (; done + 4 <= n; done += 4) run_group<Lighting::native>(s, k, in + done, out + done);
   plain_vertex_stage(s, in + done, n - done, out + done);
 }
 

@@ -16,6 +16,7 @@
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "geometry/vertex_stage.h"
 #include "pixel/pixel_format.h"
 #include "pixel/raster_depth.h"
 #include "pixel/window_rows.h"
@@ -207,6 +208,20 @@ bool word_image(GLenum format, GLenum type) {
 
 bool drawable(const mbc::PixelFormat *f) { return f && f->channel[0] != mbc::Channel::depth; }
 
+// OpenGL lights the raster position as a vertex, with the front material:
+// the current normal through the inverse transpose, normalised under
+// GL_NORMALIZE, at the position's eye coordinates.
+V4 lit_raster_colour(const GLContext &c, const V4 &eye) {
+  const M4 &n = c.matrix_model_view_inv;
+  const V4 &cn = c.current_normal;
+  V3 normal;
+  for (int i = 0; i < 3; i++) normal.v[i] = n.m[i][0] * cn.v[0] + n.m[i][1] * cn.v[1] + n.m[i][2] * cn.v[2];
+  if (c.normalize_enabled) gl_V3_Norm_Fast(&normal);
+  V4 colour;
+  mbc::shade_opengl(c, c.materials[0], normal, eye, colour);
+  return colour;
+}
+
 }  // namespace
 
 extern "C" {
@@ -264,6 +279,12 @@ void glopRasterPos(GLParam *p) {
   const M4 &mv = *c.matrix_stack_ptr[0];
   c.rastervertex.ec = V4{{mbc::row_point(mv, 0, x, y, z), mbc::row_point(mv, 1, x, y, z),
                           mbc::row_point(mv, 2, x, y, z), mbc::row_point(mv, 3, x, y, z)}};
+  // Natively the raster colour is the current colour, lit or not.
+  if (mbc::opengl_conventions() && c.lighting_enabled) {
+    const V4 p4{{x, y, z, r.w()}};
+    for (int i = 0; i < 4; i++) c.rastervertex.ec.v[i] = mbc::row_vector(mv, i, p4);
+    c.rastervertex.color = lit_raster_colour(c, c.rastervertex.ec);
+  }
   c.rasterposvalid = 1;
   mbc::record_raster_position();
 }

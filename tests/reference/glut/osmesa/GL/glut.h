@@ -29,6 +29,7 @@ void glutMainLoop(void);
 
 /* The toolkit's own shapes (glut/shapes.cpp, glut/teapot.cpp), linked in. */
 void glutSolidSphere(GLdouble radius, GLint slices, GLint stacks);
+void glutWireSphere(GLdouble radius, GLint slices, GLint stacks);
 void glutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks);
 void glutSolidTorus(GLdouble innerRadius, GLdouble outerRadius, GLint sides, GLint rings);
 void glutSolidTeapot(GLdouble size);
