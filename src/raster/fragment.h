@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "private.h"
+#include "raster/pixel.h"
 
 namespace mbc {
 
@@ -50,6 +51,12 @@ struct Rgba {
 
 constexpr Rgba rgba_of_pixel(uint32_t p, uint32_t a) { return {(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, a}; }
 constexpr uint32_t pixel_of(const Rgba &c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// A texel's alpha, which a textured fragment's alpha is multiplied by (as
+// GL_MODULATE does).  Texels have no alpha yet: each reads as 255, which
+// leaves the fragment's alpha as it is.  This is where a texel format with
+// alpha enters.
+constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 
 // A blend factor as a sum of terms, the same for each colour channel:
 // F = one * 255 + src * Cs + dst * Cd + alpha * As, each coefficient -1, 0
@@ -209,6 +216,23 @@ bool takes_fragment_ops(const GLContext &c);
 FragmentOps fragment_ops(const GLContext &c);
 // Writes each vertex's alpha and fog fields.
 void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
+
+// The stages of one fragment after its colour is known and its depth test
+// passed: fog with the 8-bit factor fog, the alpha test, the blend B (own:
+// the library's rule, read for kOwn only), the logic operation and the mask.
+// Returns false when the alpha test discards the fragment: then nothing is
+// written, and the caller must not write its depth either.  Every scan
+// converter with the operations can call it for each of its pixels.
+template <BlendKind B>
+inline bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog, uint32_t &pixel) {
+  c = ops.fog.apply(c, fog);
+  if (!ops.alpha.passes(c.a)) return false;
+  uint32_t out = pixel_of(c);
+  if constexpr (B == BlendKind::kOwn) out = own.apply(own.source(terms_of_pixel(out)), pixel);
+  if constexpr (B == BlendKind::kMultiplying) out = ops.multiplying.apply(c, pixel);
+  pixel = ops.write.apply(out, pixel);
+  return true;
+}
 
 // The triangle fillers with the operations (ztriangle.cpp): the vertices'
 // alpha and fog fields must hold their values (set_fragment_attributes).

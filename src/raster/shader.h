@@ -237,25 +237,15 @@ class SpanShader {
     if constexpr (kTextured) {
       const uint32_t texel = tex_[texel_index(s, t)];
       if (Holes && is_no_draw(texel)) return;
-      c = rgba_of_pixel(light(texel, v.i[1], v.i[2], v.i[3]), textured_alpha(texel, clamped_channel(v.i[4])));
+      c = rgba_of_pixel(light(texel, v.i[1], v.i[2], v.i[3]), div255(texel_alpha(texel) * clamped_channel(v.i[4])));
     } else if constexpr (S == Source::kSmooth) {
       c = rgba_of_pixel(pack_rgb(v.i[1], v.i[2], v.i[3]), clamped_channel(v.i[4]));
     } else {
       c = rgba_of_pixel(flat_, flat_alpha_);
     }
-    c = ops_->fog.apply(c, clamped_channel(v.i[kInts - 1]));
-    if (!ops_->alpha.passes(c.a)) return;
-    uint32_t out = pixel_of(c);
-    if constexpr (Ops::kBlend == BlendKind::kOwn) out = blend_.apply(blend_.source(terms_of_pixel(out)), pixel);
-    if constexpr (Ops::kBlend == BlendKind::kMultiplying) out = ops_->multiplying.apply(c, pixel);
-    pixel = ops_->write.apply(out, pixel);
+    if (!write_fragment<Ops::kBlend>(*ops_, blend_, c, clamped_channel(v.i[kInts - 1]), pixel)) return;
     Depth::store(depth, dv);
   }
-
-  // A texel's alpha times the fragment's (the texture environment's
-  // GL_MODULATE).  Texels have no alpha yet: each reads as 255, which leaves
-  // the fragment's alpha as it is.
-  static uint32_t textured_alpha(uint32_t /*texel*/, uint32_t a) { return div255(255 * a); }
 
   const BlendRule blend_;
   const uint32_t flat_;
