@@ -45,6 +45,10 @@ struct WithFragmentOps {
 template <Source S, bool Blend, class Depth, bool Holes = true, class Ops = void>
 class SpanShader {
   struct NoOps {};
+  struct OpsState {
+    const FragmentOps *ops;
+    uint32_t flat_alpha;
+  };
 
  public:
   static constexpr bool kTextured = S == Source::kTexture;
@@ -61,8 +65,7 @@ class SpanShader {
   // With the operations: flat_alpha is the third point's 8-bit alpha.
   SpanShader(const ZBuffer &zb, uint32_t flat, uint32_t flat_alpha, const FragmentOps &ops) requires kOps
       : SpanShader(zb, flat) {
-    ops_ = &ops;
-    flat_alpha_ = flat_alpha;
+    fragments_ = {&ops, flat_alpha};
   }
 
   static A attributes(const ZBufferPoint &p) {
@@ -241,9 +244,9 @@ class SpanShader {
     } else if constexpr (S == Source::kSmooth) {
       c = rgba_of_pixel(pack_rgb(v.i[1], v.i[2], v.i[3]), clamped_channel(v.i[4]));
     } else {
-      c = rgba_of_pixel(flat_, flat_alpha_);
+      c = rgba_of_pixel(flat_, fragments_.flat_alpha);
     }
-    if (!write_fragment<Ops::kBlend>(*ops_, blend_, c, clamped_channel(v.i[kInts - 1]), pixel)) return;
+    if (!write_fragment<Ops::kBlend>(*fragments_.ops, blend_, c, clamped_channel(v.i[kInts - 1]), pixel)) return;
     Depth::store(depth, dv);
   }
 
@@ -253,8 +256,7 @@ class SpanShader {
   const uint32_t *const tex_;
   A dx_{};
   float fdzdx_ = 0, fdzdx8_ = 0, dszdx8_ = 0, dtzdx8_ = 0;
-  [[no_unique_address]] std::conditional_t<kOps, const FragmentOps *, NoOps> ops_{};
-  [[no_unique_address]] std::conditional_t<kOps, uint32_t, NoOps> flat_alpha_{};
+  [[no_unique_address]] std::conditional_t<kOps, OpsState, NoOps> fragments_{};
 };
 
 }  // namespace mbc
