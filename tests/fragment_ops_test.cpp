@@ -97,6 +97,38 @@ TEST(FragmentRules, MultiplyingBlendMatchesTheReferenceForEveryFactorPairAndEqua
   }
 }
 
+// Where the library's own rule is said to multiply as OpenGL does, it gives
+// the same pixels for source colours with any fraction bits.
+TEST(FragmentRules, OwnBlendStandsInForTheMultiplyingOneOnlyWhereItIsExact) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<uint32_t> word(0, 0xFFFFFF);
+  ZBuffer zb{};
+  for (GLenum eq : {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT}) {
+    for (GLenum sf : kFactors) {
+      for (GLenum df : kFactors) {
+        zb.sfactor = static_cast<int>(sf);
+        zb.dfactor = static_cast<int>(df);
+        zb.blendeq = static_cast<int>(eq);
+        const mbc::BlendRule own(zb);
+        const mbc::MultiplyingBlend multiplying =
+            mbc::MultiplyingBlend::of(static_cast<int>(sf), static_cast<int>(df), static_cast<int>(eq));
+        if (!mbc::own_blend_multiplies(static_cast<int>(sf), static_cast<int>(df), static_cast<int>(eq))) continue;
+        for (int n = 0; n < 4000; n++) {
+          const uint32_t r = word(rng), g = word(rng), b = word(rng), dst = word(rng);
+          const uint32_t a = word(rng) >> 16;
+          const uint32_t got = own.apply(own.source(mbc::terms_of_rgb(r, g, b)), dst);
+          ASSERT_EQ(got, multiplying.apply(mbc::rgba_of_pixel(mbc::pack_rgb(r, g, b), a), dst))
+              << std::hex << "factors 0x" << sf << " 0x" << df << " equation 0x" << eq << " source " << r << "," << g
+              << "," << b << " dst " << dst;
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(mbc::own_blend_multiplies(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD));
+  EXPECT_FALSE(mbc::own_blend_multiplies(GL_ONE, GL_ONE, GL_FUNC_REVERSE_SUBTRACT));
+  EXPECT_FALSE(mbc::own_blend_multiplies(GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_FUNC_ADD));
+}
+
 TEST(FragmentRules, AlphaTestComparesEightBitValues) {
   struct Case {
     GLenum func;

@@ -99,8 +99,10 @@ float fog_factor(int mode, float density, float start, float end, float z) {
 }
 
 bool takes_fragment_ops(const GLContext &c) {
+  const ZBuffer &zb = *c.zb;
   return c.alpha_test_enabled || c.fog_enabled || c.logic_op_enabled ||
-         !(c.color_mask[0] && c.color_mask[1] && c.color_mask[2]) || (c.zb->enable_blend && opengl_conventions());
+         !(c.color_mask[0] && c.color_mask[1] && c.color_mask[2]) ||
+         (zb.enable_blend && opengl_conventions() && !own_blend_multiplies(zb.sfactor, zb.dfactor, zb.blendeq));
 }
 
 // The logic operation replaces blending while it is on.

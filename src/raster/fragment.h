@@ -116,6 +116,19 @@ struct MultiplyingBlend {
   }
 };
 
+// Whether the library's own rule (BlendRule) gives every pixel exactly what
+// the multiplying one gives, so that OpenGL's blending may take the classic
+// fillers (and their vector spans).  So it is where each factor is zero or
+// one in both rules (GL_ZERO, GL_ONE, GL_DST_ALPHA): the sums and
+// differences are then those of the channels, and the source's fraction
+// bits never reach the channel, except in destination minus source with
+// both factors one, where a fraction borrows one from the difference.
+constexpr bool own_blend_multiplies(int sfactor, int dfactor, int equation) {
+  const auto unit = [](int f) { return f == GL_ZERO || f == GL_ONE || f == GL_DST_ALPHA; };
+  if (!unit(sfactor) || !unit(dfactor)) return false;
+  return equation != GL_FUNC_REVERSE_SUBTRACT || sfactor == GL_ZERO || dfactor == GL_ZERO;
+}
+
 // The logic operation and the colour mask, the last steps before a pixel is
 // stored.  The operation is its truth table over (source, destination) bits
 // as four masks (the low four bits of GL_CLEAR .. GL_SET are that table:
@@ -211,7 +224,8 @@ struct FragmentOps {
 
 // Whether a triangle needs the operations: under the library's own
 // conventions the alpha test, fog, the logic operation or a colour mask;
-// under OpenGL's also blending.
+// under OpenGL's also blending, unless the library's rule gives the same
+// (own_blend_multiplies).
 bool takes_fragment_ops(const GLContext &c);
 FragmentOps fragment_ops(const GLContext &c);
 // Writes each vertex's alpha and fog fields.
