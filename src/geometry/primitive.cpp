@@ -114,7 +114,8 @@ void offset_depth(const GLContext &c, GLVertex *const (&v)[3]) {
   const double slope = std::max(std::fabs(dzdx), std::fabs(dzdy));
   const double shift = static_cast<double>(c.offset_factor) * slope + static_cast<double>(c.offset_units) * 16384.0;
   const double top = mbc::opengl_conventions() ? 65535.0 * 16384.0 + 16383.0 : 1073741824.0 + 16383.0;
-  for (GLVertex *p : v) p->zp.z = static_cast<int>(std::clamp(std::round(p->zp.z - shift), 0.0, top));
+  // trunc_to: a NaN shift (a NaN factor or units) leaves depth 0.
+  for (GLVertex *p : v) p->zp.z = mbc::trunc_to(std::clamp(std::round(p->zp.z - shift), 0.0, top));
 }
 
 // The filler for a triangle whose vertices may be copies (polygon offset).
