@@ -460,6 +460,27 @@ TEST_P(FragmentOps, RefusedArgumentsChangeNothing) {
   EXPECT_EQ(gl_ctx.logic_op, GL_COPY);
 }
 
+// Hostile values draw defined pixels (the sanitizer builds check the rest).
+TEST_P(FragmentOps, HostileValuesStayDefined) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_FOG);
+  glEnable(GL_ALPHA_TEST);
+  for (const auto &[a, b] : {std::pair{nan, nan}, {inf, -inf}, {-inf, inf}, {1e30f, 1e30f}}) {
+    glPolygonOffset(a, b);
+    glFogf(GL_FOG_DENSITY, a);
+    glFogf(GL_FOG_START, a);
+    glFogf(GL_FOG_END, b);
+    glAlphaFunc(GL_LEQUAL, a);
+    for (GLint mode : {GL_LINEAR, GL_EXP, GL_EXP2}) {
+      glFogi(GL_FOG_MODE, mode);
+      quad(0.5f, a, b, 0.5f, a);
+    }
+  }
+  glGetError();
+}
+
 TEST_P(FragmentOps, DepthMaskTakesAnyNonZeroUnderOpenGLsConventions) {
   glDepthMask(2);
   GLboolean b = GL_FALSE;
