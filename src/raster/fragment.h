@@ -64,7 +64,7 @@ constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 struct BlendFactor {
   int32_t one = 0, src = 0, dst = 0, alpha = 0;
 
-  constexpr int32_t of(int32_t s, int32_t d, int32_t a) const { return one * 255 + src * s + dst * d + alpha * a; }
+  MBC_RULE_INLINE constexpr int32_t of(int32_t s, int32_t d, int32_t a) const { return one * 255 + src * s + dst * d + alpha * a; }
 };
 
 // The factor of a GL_ blend factor name; unknown names act as GL_ONE.
@@ -102,12 +102,12 @@ struct MultiplyingBlend {
             equation == GL_FUNC_SUBTRACT ? -1 : 1};
   }
 
-  constexpr uint32_t channel(int32_t cs, int32_t cd, int32_t as) const {
+  MBC_RULE_INLINE constexpr uint32_t channel(int32_t cs, int32_t cd, int32_t as) const {
     const int32_t x = ssign * cs * s.of(cs, cd, as) + dsign * cd * d.of(cs, cd, as);
     return div255(static_cast<uint32_t>(std::clamp(x, 0, 255 * 255)));
   }
 
-  constexpr uint32_t apply(const Rgba &src, uint32_t dst) const {
+  MBC_RULE_INLINE constexpr uint32_t apply(const Rgba &src, uint32_t dst) const {
     const Rgba d = rgba_of_pixel(dst, 255);
     const auto k = [&](uint32_t cs, uint32_t cd) {
       return channel(static_cast<int32_t>(cs), static_cast<int32_t>(cd), static_cast<int32_t>(src.a));
@@ -145,7 +145,7 @@ struct PixelWrite {
     return {m(0), m(1), m(2), m(3), mask};
   }
 
-  constexpr uint32_t apply(uint32_t s, uint32_t d) const {
+  MBC_RULE_INLINE constexpr uint32_t apply(uint32_t s, uint32_t d) const {
     const uint32_t v = (s & d & both) | (s & ~d & src_only) | (~s & d & dst_only) | (~s & ~d & neither);
     return (v & mask) | (d & ~mask);
   }
@@ -164,7 +164,7 @@ struct AlphaTest {
   uint32_t lo = 0, width = 255;  // lo .. lo + width pass (before the inversion)
   bool invert = false;
 
-  constexpr bool passes(uint32_t a) const { return (a - lo <= width) != invert; }
+  MBC_RULE_INLINE constexpr bool passes(uint32_t a) const { return (a - lo <= width) != invert; }
 
   static AlphaTest of(bool test, int func, float ref) {
     const uint32_t r = static_cast<uint32_t>(unit_fixed(ref)) >> 16;
@@ -194,7 +194,7 @@ struct AlphaTest {
 struct Fog {
   uint32_t r = 0, g = 0, b = 0;
 
-  constexpr Rgba apply(const Rgba &c, uint32_t f) const {
+  MBC_RULE_INLINE constexpr Rgba apply(const Rgba &c, uint32_t f) const {
     const auto k = [&](uint32_t cc, uint32_t fc) { return div255(f * cc + (255 - f) * fc); };
     return {k(c.r, r), k(c.g, g), k(c.b, b), c.a};
   }
@@ -238,7 +238,7 @@ void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
 // written, and the caller must not write its depth either.  Every scan
 // converter with the operations can call it for each of its pixels.
 template <BlendKind B>
-inline bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog, uint32_t &pixel) {
+MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog, uint32_t &pixel) {
   c = ops.fog.apply(c, fog);
   if (!ops.alpha.passes(c.a)) return false;
   uint32_t out = pixel_of(c);
