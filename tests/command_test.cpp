@@ -41,6 +41,8 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           8, 5, 8, 4, 4, 7,
                           // appended: DepthRange, Accum, ClearAccum, StencilFunc, StencilOp, StencilMask, ClearStencil
                           3, 3, 5, 4, 4, 2, 2,
+                          // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv, TexGen
+                          10, 9, 7, 7, 7,
                           // appended: AlphaFunc, Fog, ColorMask, LogicOp
                           3, 6, 5, 2};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);

@@ -229,6 +229,7 @@ const std::vector<Row> &rows() {
          const unsigned char magenta[4 * 3] = {255, 0, 255, 255, 0, 255, 255, 0, 255, 255, 0, 255};
          glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
          glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, magenta);
+         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
          glEnable(GL_TEXTURE_2D);
          glBegin(GL_QUADS);
          glTexCoord2f(0, 0), glVertex3f(-1, -1, 0);
@@ -392,14 +393,8 @@ TEST(Conventions, RefusedInsteadOfEndingTheProcess) {
   const Case cases[] = {
       {"empty viewport", [] { glViewport(0, 0, 0, 4); }, "size too small", GL_NO_ERROR},
       {"negative viewport", [] { glViewport(0, 0, -1, 4); }, "size too small", GL_INVALID_VALUE},
-      {"alpha texture", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
-       "not handled", GL_INVALID_ENUM},
-      {"two components", [] { glTexImage2D(GL_TEXTURE_2D, 0, 2, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
-       "not handled", GL_INVALID_VALUE},
       {"bordered texture", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, texel); },
        "not handled", GL_INVALID_VALUE},
-      {"float texels", [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_FLOAT, texel); }, "not handled",
-       GL_INVALID_ENUM},
       {"wrong target", [] { glTexImage1D(GL_TEXTURE_2D, 0, GL_RGB, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel); },
        "not handled", GL_INVALID_ENUM},
   };
@@ -512,7 +507,8 @@ TEST(Conventions, RefusalsRaiseErrors) {
 namespace {
 
 // Under OpenGL's conventions a copy takes the window rectangle from (x, y)
-// with y from the bottom, its bottom row becoming the image's row 0; the
+// with y from the bottom, its bottom row becoming the image's row 0, at its
+// own size and with opaque alpha; the
 // library's own copy reads the 256 rows above row y from the top.
 TEST(Conventions, CopyTexImageReadsTheWindowRectangle) {
   Frame f(Conventions::opengl);
@@ -526,9 +522,11 @@ TEST(Conventions, CopyTexImageReadsTheWindowRectangle) {
   GLint w = 0, h = 0;
   const auto *texels = static_cast<const uint32_t *>(glGetTexturePixmap(1, 0, &w, &h));
   ASSERT_NE(texels, nullptr);
-  EXPECT_EQ(texels[0], 0xFF0000u) << "image row 0 is the rectangle's bottom row";
-  EXPECT_EQ(texels[128 * w], 0x00FF00u) << "the rectangle's second row fills the upper half";
-  EXPECT_EQ(texels[128], 0u) << "window column 2 is black";
+  ASSERT_EQ(w, 2) << "the image keeps the rectangle's size";
+  ASSERT_EQ(h, 2);
+  EXPECT_EQ(texels[0], 0xFFFF0000u) << "image row 0 is the rectangle's bottom row";
+  EXPECT_EQ(texels[w], 0xFF00FF00u) << "the rectangle's second row is the image's second";
+  EXPECT_EQ(texels[1], 0xFF000000u) << "window column 2 is black";
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 2, 2, 1);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE)) << "a border";
   glCopyTexImage2D(GL_TEXTURE_1D, 0, GL_RGB, 0, 0, 2, 2, 0);

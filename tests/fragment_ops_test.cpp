@@ -278,6 +278,42 @@ TEST_P(FragmentOps, SourceAlphaBlendsAsTheReferenceSays) {
   }
 }
 
+// Under OpenGL's conventions a texel's alpha reaches the fragment (the
+// environment modulates it): the alpha test and blending read it.
+TEST_P(FragmentOps, TexelAlphaReachesTheOperations) {
+  if (!opengl()) GTEST_SKIP() << "the library's own textures keep no alpha";
+  const uint8_t texels[2 * 2 * 4] = {255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
+  glBindTexture(GL_TEXTURE_2D, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  const auto textured_quad = [] {
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+  };
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+  clear_to(0, 0, 0);
+  textured_quad();
+  EXPECT_EQ(count_not(0), 0) << "every texel has alpha 0\n" << grid();
+  glDisable(GL_ALPHA_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  clear_to(0.2f, 0.4f, 0.6f);
+  const uint32_t cleared = centre();
+  textured_quad();
+  EXPECT_EQ(centre(), cleared) << "alpha 0 keeps the destination";
+}
+
 // Fragments the alpha test discards leave colour and depth alone.
 TEST_P(FragmentOps, AlphaTestDiscardsBeforeAnyWrite) {
   glEnable(GL_DEPTH_TEST);

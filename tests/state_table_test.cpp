@@ -349,6 +349,8 @@ TEST_P(StateTable, EdgeFlagArrayPointerIsAnswered) {
 TEST_P(StateTable, OneDimensionalTexturing) {
   const unsigned char red_green[] = {255, 0, 0, 0, 255, 0};
   glTexImage1D(GL_TEXTURE_1D, 0, 3, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, red_green);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   auto draw = [] {
     glBegin(GL_QUADS);
     glTexCoord1f(0);

@@ -279,8 +279,6 @@ TEST_F(StateTest, StubsChangeNothing) {
   glFinish();
   glFlush();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   EXPECT_EQ(std::memcmp(ctx.data(), &gl_ctx, sizeof(GLContext)), 0);

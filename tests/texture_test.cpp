@@ -117,12 +117,13 @@ TEST_F(TextureObjects, DeletingTheCurrentTextureMakesTextureZeroCurrent) {
 }
 
 TEST_F(TextureObjects, DeletingCurrentTextureZeroLeavesAFreshEmptyTextureZero) {
-  gl_ctx.current_texture->images[0].pixmap[0] = 0x123456;
-  gl_ctx.current_texture->images[0].xsize = 256;
+  const unsigned char texel[4] = {0x12, 0x34, 0x56, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  ASSERT_EQ(current_image().pixmap[0], 0x123456u);
   delete_texture(0);
   ASSERT_NE(gl_ctx.current_texture, nullptr);
   EXPECT_EQ(gl_ctx.current_texture->handle, 0);
-  EXPECT_EQ(current_image().pixmap[0], 0u);
+  EXPECT_EQ(current_image().pixmap, nullptr) << "a fresh object holds no image";
   EXPECT_EQ(current_image().xsize, 0);
   EXPECT_EQ(chain(0), (std::vector<int>{0}));
   EXPECT_EQ(gl_ctx.shared_state.texture_hash_table[0], gl_ctx.current_texture);
@@ -223,7 +224,11 @@ std::vector<unsigned char> image(const std::vector<Rgb> &pixels) {
   return bytes;
 }
 
-uint32_t tex(int row, int col) { return current_image().pixmap[row * 256 + col]; }
+// A texel of the current image; an object without an image reads black.
+uint32_t tex(int row, int col) {
+  const uint32_t *texels = current_image().pixmap;
+  return texels ? texels[row * 256 + col] : 0u;
+}
 
 using TextureImages = GLTest;
 
@@ -457,16 +462,13 @@ TEST_P(TextureImageParamDeathTest, UnsupportedParametersEndTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uploads, TextureImageParamDeathTest,
-    ::testing::Values(BadUpload{"luminance_internal_format", false, GL_TEXTURE_2D, 0, 1, 0, GL_RGB, GL_UNSIGNED_BYTE},
-                      BadUpload{"alpha_internal_format", false, GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, 0, GL_RGB,
-                                GL_UNSIGNED_BYTE},
-                      BadUpload{"unknown_format", false, GL_TEXTURE_2D, 0, 3, 0, 0x80E0, GL_UNSIGNED_BYTE},
+    ::testing::Values(BadUpload{"colour_index_format", false, GL_TEXTURE_2D, 0, 3, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE},
+                      BadUpload{"unknown_internal_format", false, GL_TEXTURE_2D, 0, 5, 0, GL_RGB, GL_UNSIGNED_BYTE},
                       BadUpload{"border", false, GL_TEXTURE_2D, 0, 3, 1, GL_RGB, GL_UNSIGNED_BYTE},
-                      BadUpload{"float_type", false, GL_TEXTURE_2D, 0, 3, 0, GL_RGB, GL_FLOAT},
+                      BadUpload{"bitmap_type", false, GL_TEXTURE_2D, 0, 3, 0, GL_RGB, GL_BITMAP},
                       BadUpload{"target_1d", false, GL_TEXTURE_1D, 0, 3, 0, GL_RGB, GL_UNSIGNED_BYTE},
                       BadUpload{"one_d_target_2d", true, GL_TEXTURE_2D, 0, 3, 0, GL_RGB, GL_UNSIGNED_BYTE},
-                      BadUpload{"one_d_short_type", true, GL_TEXTURE_1D, 0, 4, 0, GL_RGBA, GL_UNSIGNED_SHORT},
-                      BadUpload{"bad_level_and_format", true, GL_TEXTURE_1D, 2, 3, 0, GL_RGBA, GL_FLOAT}),
+                      BadUpload{"one_d_depth_format", true, GL_TEXTURE_1D, 2, 3, 0, GL_DEPTH_COMPONENT, GL_FLOAT}),
     [](const ::testing::TestParamInfo<BadUpload> &info) { return std::string(info.param.what); });
 
 TEST(TextureImageDeathTest, BadParametersAreFatalEvenWithoutPixels) {
@@ -474,7 +476,7 @@ TEST(TextureImageDeathTest, BadParametersAreFatalEvenWithoutPixels) {
       {
         ZBuffer *zb = ZB_open(16, 16, ZB_MODE_RGBA, nullptr);
         glInit(zb);
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, 0, 0, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, 0, 0, 0, GL_COLOR_INDEX, GL_FLOAT, nullptr);
       },
       ::testing::ExitedWithCode(1), "glTexImage2D: combination of parameters not handled!!");
 }

@@ -182,6 +182,16 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
     s.two_sided = s.opengl_lighting && s.lit && r.chance(60);
     s.colour_back = s.opengl_lighting && colour_material && r.chance(50);
     if (s.opengl_lighting && r.chance(25)) s.colour_material = false;
+    // Now and then texture coordinates generated (the SSE2 stage hands those
+    // batches to the plain one), from random modes and planes.
+    if (r.chance(10)) {
+      s.texgen = 1 + r.below(15);
+      for (int k = 0; k < 4; k++) {
+        c.texgen_mode[k] = std::vector<int>{GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP}[r.below(k < 2 ? 3 : 2)];
+        c.texgen_object_plane[k] = random_v4(r, -2, 2, 10);
+        c.texgen_eye_plane[k] = random_v4(r, -2, 2, 10);
+      }
+    }
     std::vector<mbc::VertexIn> in(kVertices);
     for (auto &v : in) v = random_vertex(r, round % 3 == 0 ? 0 : 15);
     std::vector<GLVertex> plain(kVertices), sse2(kVertices);

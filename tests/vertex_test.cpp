@@ -287,6 +287,8 @@ TEST_F(VertexTest, FlatTexturedTriangleTakesTheLastColour) {
     v[i].zp.r = 0x10000 * (i + 1), v[i].zp.g = 0x20000 * (i + 1), v[i].zp.b = 0x30000 * (i + 1);
     v[i].zp.x = 10 * i, v[i].zp.y = i * i, v[i].zp.z = 1 << 29;
   }
+  const unsigned char texel[3] = {255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
   c.texture_2d_enabled = 1;
   c.current_shade_model = GL_SMOOTH;
   gl_draw_triangle_fill(&v[0], &v[1], &v[2]);

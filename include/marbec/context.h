@@ -106,18 +106,34 @@ typedef struct GLVertex {
   int fog;   /* the fog factor, 1 without fog */
 } GLVertex;
 
-/* A texture image: always TEXTURE_SIZE x TEXTURE_SIZE pixels 0x00RRGGBB. */
+/* Levels 0 .. MAX_TEXTURE_LEVELS - 1: a chain from 2^(MAX_TEXTURE_LEVELS - 1)
+ * texels down to 1. */
+#define MAX_TEXTURE_LEVELS 12
+
+/* One level of a texture.  Natively only level 0 holds an image, always
+ * TEXTURE_SIZE x TEXTURE_SIZE words 0x00RRGGBB whatever was uploaded; under
+ * OpenGL's conventions every level has its own size and words 0xAARRGGBB,
+ * each channel as the base format gives it (missing colour channels 0,
+ * missing alpha 0xFF; luminance and intensity in all three colour channels,
+ * intensity in alpha too).  pixmap is null until the level has an image. */
 typedef struct {
-  uint32_t pixmap[TEXTURE_SIZE * TEXTURE_SIZE];
-  int xsize, ysize; /* TEXTURE_SIZE once an image is stored (uploads are resized to it) */
+  uint32_t *pixmap;    /* xsize * ysize words, row 0 first */
+  int xsize, ysize;    /* 0 while the level has no image */
+  int internal_format; /* as the upload named it */
+  int base_format;     /* GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY, GL_RGB or GL_RGBA */
 } GLTextureImage;
 
 /* A texture object, chained in its hash bucket of the shared state. */
 typedef struct GLTexture {
-  GLTextureImage images[1];
+  GLTextureImage images[MAX_TEXTURE_LEVELS];
   struct GLTexture *next;
   struct GLTexture *prev;
-  int handle; /* the name glBindTexture uses */
+  int handle;         /* the name glBindTexture uses */
+  int min_filter;     /* glTexParameter: GL_NEAREST_MIPMAP_LINEAR by default */
+  int mag_filter;     /* GL_LINEAR by default */
+  int wrap_s, wrap_t; /* GL_REPEAT by default */
+  float border_color[4];
+  float priority; /* 1 by default */
 } GLTexture;
 
 /* One block of a display list: records back to back, then an OP_NextBuffer
@@ -267,6 +283,12 @@ typedef struct {
   int stencil_depth_pass;
   int stencil_writemask; /* glStencilMask: the bits clears and stencil operations may change; all ones at first */
   int stencil_clear;     /* glClearStencil, as given; its low 8 bits are written */
+  int tex_env_mode;      /* glTexEnv GL_TEXTURE_ENV_MODE: GL_MODULATE, GL_REPLACE, GL_DECAL or GL_BLEND */
+  V4 tex_env_color;      /* glTexEnv GL_TEXTURE_ENV_COLOR, clamped to 0..1 */
+  int texgen_enabled;    /* GL_TEXTURE_GEN_S, _T, _R, _Q: bits 1, 2, 4, 8 */
+  int texgen_mode[4];    /* s, t, r, q: GL_OBJECT_LINEAR, GL_EYE_LINEAR (the default) or GL_SPHERE_MAP */
+  V4 texgen_object_plane[4];
+  V4 texgen_eye_plane[4]; /* as given times the inverse of the model-view current at glTexGen */
   /* The fragment operations (fragments.cpp, raster/fragment.h) */
   int alpha_test_enabled; /* GL_ALPHA_TEST */
   int alpha_func;         /* glAlphaFunc: function and reference (unclamped) */

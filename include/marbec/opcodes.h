@@ -115,7 +115,14 @@
   OP(StencilFunc, 4, F(i, func) F(i, ref) F(ui, mask))                                     \
   OP(StencilOp, 4, F(i, fail) F(i, zfail) F(i, zpass))                                     \
   OP(StencilMask, 2, F(ui, mask))                                                          \
-  OP(ClearStencil, 2, F(i, s)) \
+  OP(ClearStencil, 2, F(i, s))                                                             \
+  OP(TexSubImage2D, 10, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, width)   \
+     F(i, height) F(i, format) F(i, type) F(p, pixels))                                    \
+  OP(CopyTexSubImage2D, 9, F(i, target) F(i, level) F(i, xoffset) F(i, yoffset) F(i, x)    \
+     F(i, y) F(i, width) F(i, height))                                                     \
+  OP(TexParameter, 7, F(i, target) F(i, pname) A(f, v, 4))                                 \
+  OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))                                      \
+  OP(TexGen, 7, F(i, coord) F(i, pname) A(f, v, 4)) \
   OP(AlphaFunc, 3, F(i, func) F(f, ref))                                                   \
   OP(Fog, 6, F(i, pname) A(f, v, 4))                                                       \
   OP(ColorMask, 5, F(i, red) F(i, green) F(i, blue) F(i, alpha))                           \

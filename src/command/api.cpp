@@ -253,6 +253,66 @@ void glCopyTexImage1D(GLenum target, GLint level, GLenum internalformat, GLint x
                       GLint border) {
   glCopyTexImage2D(target, level, internalformat, x, y, width, 1, border);
 }
+// A one-dimensional sub-image is recorded as the two-dimensional one of one
+// row at yoffset 0.
+void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const GLvoid *pixels) {
+  Record<OP_TexSubImage2D>()
+      .target(as_int(target))
+      .level(level)
+      .xoffset(xoffset)
+      .yoffset(yoffset)
+      .width(width)
+      .height(height)
+      .format(as_int(format))
+      .type(as_int(type))
+      .pixels(pixels)
+      .send();
+}
+void glTexSubImage1D(GLenum target, GLint level, GLint xoffset, GLsizei width, GLenum format, GLenum type,
+                     const GLvoid *pixels) {
+  glTexSubImage2D(target, level, xoffset, 0, width, 1, format, type, pixels);
+}
+void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
+                         GLsizei height) {
+  Record<OP_CopyTexSubImage2D>()
+      .target(as_int(target))
+      .level(level)
+      .xoffset(xoffset)
+      .yoffset(yoffset)
+      .x(x)
+      .y(y)
+      .width(width)
+      .height(height)
+      .send();
+}
+void glCopyTexSubImage1D(GLenum target, GLint level, GLint xoffset, GLint x, GLint y, GLsizei width) {
+  glCopyTexSubImage2D(target, level, xoffset, 0, x, y, width, 1);
+}
+// The border colour takes four values, every other parameter one.
+void glTexParameterfv(GLenum target, GLenum pname, const GLfloat *params) {
+  const int n = pname == GL_TEXTURE_BORDER_COLOR ? 4 : 1;
+  Record<OP_TexParameter> r;
+  r.target(as_int(target)).pname(as_int(pname));
+  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
+  r.send();
+}
+// The colour takes four values, the mode one.
+void glTexEnvfv(GLenum target, GLenum pname, const GLfloat *params) {
+  const int n = pname == GL_TEXTURE_ENV_COLOR ? 4 : 1;
+  Record<OP_TexEnv> r;
+  r.target(as_int(target)).pname(as_int(pname));
+  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
+  r.send();
+}
+// The mode takes one value, the planes four.
+void glTexGenfv(GLenum coord, GLenum pname, const GLfloat *params) {
+  const int n = pname == GL_TEXTURE_GEN_MODE ? 1 : 4;
+  Record<OP_TexGen> r;
+  r.coord(as_int(coord)).pname(as_int(pname));
+  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
+  r.send();
+}
 // Every texture is resident: priorities change nothing.
 void glPrioritizeTextures(GLsizei, const GLuint *, const GLclampf *) {}
 void glBindTexture(GLenum target, GLuint texture) {

@@ -110,6 +110,9 @@ void narrow16(GLfloat out[16], const GLdouble *m) {
   for (int k = 0; k < 16; k++) out[k] = mbc::narrow(m[k]);
 }
 
+// glTexGen parameters of four values.
+bool tex_gen_plane(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
+
 }  // namespace
 
 namespace mbc {
@@ -263,17 +266,51 @@ void glMaterialiv(GLenum face, GLenum pname, const GLint *params) {
 
 // --- Texture environment and parameters ------------------------------------------------
 //
-// Accepted and without effect, as the integer forms are (context/ignored.cpp), which
-// refuse the one colour parameter each command has: a single value cannot
-// give it.  The vector forms read nothing.
+// Every form packs the float vector form's record; a single-value form given
+// a parameter of several values (a colour, a plane) raises GL_INVALID_ENUM
+// and records nothing.
 
-void glTexEnvf(GLenum target, GLenum pname, GLfloat param) { glTexEnvi(target, pname, mbc::trunc_to(param)); }
-void glTexEnvfv(GLenum, GLenum, const GLfloat *) {}
-void glTexEnviv(GLenum, GLenum, const GLint *) {}
-void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
-  glTexParameteri(target, pname, mbc::trunc_to(param));
+void glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
+  if (pname == GL_TEXTURE_ENV_COLOR) return mbc::set_error(GL_INVALID_ENUM);
+  const GLfloat v[4] = {param, 0, 0, 0};
+  glTexEnvfv(target, pname, v);
 }
-void glTexParameterfv(GLenum, GLenum, const GLfloat *) {}
-void glTexParameteriv(GLenum, GLenum, const GLint *) {}
+void glTexEnvi(GLenum target, GLenum pname, GLint param) { glTexEnvf(target, pname, static_cast<GLfloat>(param)); }
+void glTexEnviv(GLenum target, GLenum pname, const GLint *params) {
+  GLfloat v[4] = {};
+  integer_params(v, params, pname == GL_TEXTURE_ENV_COLOR ? 4 : 1, pname == GL_TEXTURE_ENV_COLOR);
+  glTexEnvfv(target, pname, v);
+}
+void glTexGenf(GLenum coord, GLenum pname, GLfloat param) {
+  if (tex_gen_plane(pname)) return mbc::set_error(GL_INVALID_ENUM);
+  const GLfloat v[4] = {param, 0, 0, 0};
+  glTexGenfv(coord, pname, v);
+}
+void glTexGeni(GLenum coord, GLenum pname, GLint param) { glTexGenf(coord, pname, static_cast<GLfloat>(param)); }
+void glTexGend(GLenum coord, GLenum pname, GLdouble param) { glTexGenf(coord, pname, mbc::narrow(param)); }
+void glTexGeniv(GLenum coord, GLenum pname, const GLint *params) {
+  GLfloat v[4] = {};
+  for (int k = 0; k < (tex_gen_plane(pname) ? 4 : 1); k++) v[k] = static_cast<GLfloat>(params[k]);
+  glTexGenfv(coord, pname, v);
+}
+void glTexGendv(GLenum coord, GLenum pname, const GLdouble *params) {
+  GLfloat v[4] = {};
+  for (int k = 0; k < (tex_gen_plane(pname) ? 4 : 1); k++) v[k] = mbc::narrow(params[k]);
+  glTexGenfv(coord, pname, v);
+}
+void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+  if (pname == GL_TEXTURE_BORDER_COLOR) return mbc::set_error(GL_INVALID_ENUM);
+  const GLfloat v[4] = {param, 0, 0, 0};
+  glTexParameterfv(target, pname, v);
+}
+void glTexParameteri(GLenum target, GLenum pname, GLint param) {
+  glTexParameterf(target, pname, static_cast<GLfloat>(param));
+}
+void glTexParameteriv(GLenum target, GLenum pname, const GLint *params) {
+  GLfloat v[4] = {};
+  const bool colour = pname == GL_TEXTURE_BORDER_COLOR;
+  integer_params(v, params, colour ? 4 : 1, colour || pname == GL_TEXTURE_PRIORITY);
+  glTexParameterfv(target, pname, v);
+}
 
 }  // extern "C"

@@ -5,7 +5,8 @@
 // A push saves a copy of the whole context and of the frame buffer's
 // record with the mask; a pop restores every row of the state table that
 // belongs to a group of that mask, then the state outside the table (light
-// parameters, materials, the raster position, the texture binding, the
+// parameters, materials, the raster position, the texture binding,
+// environment and coordinate generation, the
 // client arrays, the evaluators' switches and grids).  State the library
 // does not keep (fog, stencil, line width, hints, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
@@ -66,10 +67,28 @@ void restore_light_parameters(GLContext &c, const Saved &s) {
   for (int k = 0; k < 2; k++) c.materials[k] = s.c.materials[k];
 }
 
-void restore_texture_binding(GLContext &, const Saved &s) {
+// The binding, the bound object's parameters, the texture environment and
+// glTexGen's modes and planes.
+void restore_texture_binding(GLContext &c, const Saved &s) {
+  c.tex_env_mode = s.c.tex_env_mode;
+  c.tex_env_color = s.c.tex_env_color;
+  for (int k = 0; k < 4; k++) {
+    c.texgen_mode[k] = s.c.texgen_mode[k];
+    c.texgen_object_plane[k] = s.c.texgen_object_plane[k];
+    c.texgen_eye_plane[k] = s.c.texgen_eye_plane[k];
+  }
   mbc::Record<OP_BindTexture> bind;
   bind.target(GL_TEXTURE_2D).texture(s.texture);
   glopBindTexture(bind.words());
+  // The object bound again gets the parameters it had at the push.
+  if (GLTexture *t = c.current_texture; s.bound && t && t->handle == s.texture) {
+    t->min_filter = s.parameters.min_filter;
+    t->mag_filter = s.parameters.mag_filter;
+    t->wrap_s = s.parameters.wrap_s;
+    t->wrap_t = s.parameters.wrap_t;
+    for (int k = 0; k < 4; k++) t->border_color[k] = s.parameters.border_color[k];
+    t->priority = s.parameters.priority;
+  }
 }
 
 void restore_eval_switches(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, false); }
@@ -131,6 +150,8 @@ void push(Saved *stack, int &depth, int max, GLbitfield mask) {
   s.c = c;
   s.zb = *c.zb;
   s.texture = c.current_texture ? c.current_texture->handle : 0;
+  s.bound = c.current_texture != nullptr;
+  if (s.bound) s.parameters = *c.current_texture;
   s.eval = mbc::eval_attributes();
   depth++;
 }

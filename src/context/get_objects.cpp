@@ -4,12 +4,14 @@
 // clamped when set, a light position in eye coordinates); each integer query
 // converts the float answer as OpenGL does: colours map 1.0 to the largest
 // integer and -1.0 to the smallest, every other value rounds to the nearest
-// integer.  Texture answers describe what every texture is here: one
-// 256 x 256 RGB image at level 0, sampled nearest, repeating, modulating the
-// fragment colour.  A name without an answer writes nothing and warns.
+// integer.  Natively texture answers describe what every texture is there:
+// one 256 x 256 RGB image at level 0, sampled nearest, repeating; under
+// OpenGL's conventions they describe the bound object's levels and
+// parameters.  A name without an answer writes nothing and warns.
 #include "context/runtime.h"
 #include "pixel/pixel_format.h"
 #include "private.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -101,10 +103,10 @@ Answer material_answer(GLenum face, GLenum pname) {
 }
 
 Answer tex_env_answer(GLenum target, GLenum pname) {
-  static constexpr float no_colour[4] = {};
+  const GLContext &c = gl_ctx;
   if (target != GL_TEXTURE_ENV) return {};
-  if (pname == GL_TEXTURE_ENV_MODE) return one(static_cast<float>(GL_MODULATE));
-  if (pname == GL_TEXTURE_ENV_COLOR) return values(4, true, no_colour);
+  if (pname == GL_TEXTURE_ENV_MODE) return one(static_cast<float>(c.tex_env_mode));
+  if (pname == GL_TEXTURE_ENV_COLOR) return values(4, true, c.tex_env_color.v);
   return {};
 }
 
@@ -113,17 +115,20 @@ bool texture_target(GLenum target) { return target == GL_TEXTURE_1D || target ==
 Answer tex_parameter_answer(GLenum target, GLenum pname) {
   static constexpr float no_colour[4] = {};
   if (!texture_target(target)) return {};
+  const GLTexture *t = mbc::opengl_conventions() ? gl_ctx.current_texture : nullptr;
   switch (pname) {
     case GL_TEXTURE_MAG_FILTER:
+      return one(static_cast<float>(t ? t->mag_filter : GL_NEAREST));
     case GL_TEXTURE_MIN_FILTER:
-      return one(static_cast<float>(GL_NEAREST));
+      return one(static_cast<float>(t ? t->min_filter : GL_NEAREST));
     case GL_TEXTURE_WRAP_S:
+      return one(static_cast<float>(t ? t->wrap_s : GL_REPEAT));
     case GL_TEXTURE_WRAP_T:
-      return one(static_cast<float>(GL_REPEAT));
+      return one(static_cast<float>(t ? t->wrap_t : GL_REPEAT));
     case GL_TEXTURE_BORDER_COLOR:
-      return values(4, true, no_colour);
+      return values(4, true, t ? t->border_color : no_colour);
     case GL_TEXTURE_PRIORITY:
-      return one(1.0f);
+      return one(t ? t->priority : 1.0f);
     case GL_TEXTURE_RESIDENT:
       return one(1.0f);
     default:
@@ -131,8 +136,62 @@ Answer tex_parameter_answer(GLenum target, GLenum pname) {
   }
 }
 
-// Level 0 of the current texture; other levels do not exist and answer 0.
+// The level a level query describes under OpenGL's conventions: of the
+// bound object, or of a proxy target; null for no level.
+const GLTextureImage *opengl_level(GLenum target, GLint level) {
+  if (const GLTextureImage *p = mbc::proxy_level(target, level)) return p;
+  const GLTexture *t = gl_ctx.current_texture;
+  if (!texture_target(target) || !t || level < 0 || level >= MAX_TEXTURE_LEVELS) return nullptr;
+  return &t->images[level];
+}
+
+// The bits of one channel of a base format: 8 where it has the channel.
+float channel_bits(GLenum base, GLenum pname) {
+  switch (pname) {
+    case GL_TEXTURE_RED_SIZE:
+    case GL_TEXTURE_GREEN_SIZE:
+    case GL_TEXTURE_BLUE_SIZE:
+      return base == GL_RGB || base == GL_RGBA ? 8.0f : 0.0f;
+    case GL_TEXTURE_ALPHA_SIZE:
+      return base == GL_ALPHA || base == GL_LUMINANCE_ALPHA || base == GL_RGBA ? 8.0f : 0.0f;
+    case GL_TEXTURE_LUMINANCE_SIZE:
+      return base == GL_LUMINANCE || base == GL_LUMINANCE_ALPHA ? 8.0f : 0.0f;
+    default:
+      return base == GL_INTENSITY ? 8.0f : 0.0f;
+  }
+}
+
+Answer opengl_level_answer(GLenum target, GLint level, GLenum pname) {
+  const bool proxy = mbc::proxy_level(target, 0) != nullptr;
+  if (!texture_target(target) && !proxy) return {};
+  const GLTextureImage *im = opengl_level(target, level);
+  const GLTextureImage none{};
+  if (!im) im = &none;
+  switch (pname) {
+    case GL_TEXTURE_WIDTH:
+      return one(static_cast<float>(im->xsize));
+    case GL_TEXTURE_HEIGHT:
+      return one(static_cast<float>(im->ysize));
+    case GL_TEXTURE_INTERNAL_FORMAT:
+      return one(static_cast<float>(im->xsize > 0 ? im->internal_format : 1));
+    case GL_TEXTURE_BORDER:
+      return one(0.0f);
+    case GL_TEXTURE_RED_SIZE:
+    case GL_TEXTURE_GREEN_SIZE:
+    case GL_TEXTURE_BLUE_SIZE:
+    case GL_TEXTURE_ALPHA_SIZE:
+    case GL_TEXTURE_LUMINANCE_SIZE:
+    case GL_TEXTURE_INTENSITY_SIZE:
+      return one(channel_bits(static_cast<GLenum>(im->base_format), pname));
+    default:
+      return {};
+  }
+}
+
+// Natively: level 0 of the current texture; other levels do not exist and
+// answer 0.
 Answer tex_level_answer(GLenum target, GLint level, GLenum pname) {
+  if (mbc::opengl_conventions()) return opengl_level_answer(target, level, pname);
   if (!texture_target(target)) return {};
   const GLTexture *t = gl_ctx.current_texture;
   const bool exists = level == 0 && t && t->images[0].xsize > 0;
@@ -231,7 +290,9 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *p
 // queries say (one row for GL_TEXTURE_1D, nothing at other levels or before
 // an image is loaded), texture row 0 first under both conventions.  Any
 // colour format and component type glReadPixels writes, placed by the pack
-// parameters; alpha is the largest value and luminance the red channel.
+// parameters; luminance is the red channel, alpha natively the largest
+// value.  Under OpenGL's conventions any level, each texel as its base
+// format reads back (mbc::readback_word).
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid *pixels) {
   if (mbc::no_context()) return;
   const mbc::PixelFormat *f = mbc::pixel_format(format);
@@ -250,11 +311,15 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
   if (!pixels || width <= 0 || height <= 0) return;
   const mbc::ImageLayout l = mbc::pack_layout(gl_ctx, width, height, f->count * bytes);
   if (!l.addressable) return;
-  const GLTextureImage &im = gl_ctx.current_texture->images[0];
-  const auto texel = [&im](int64_t i, int64_t j) {
-    return im.pixmap[static_cast<size_t>(j) * static_cast<size_t>(im.xsize) + static_cast<size_t>(i)];
+  const bool opengl = mbc::opengl_conventions();
+  const GLTextureImage &im = gl_ctx.current_texture->images[opengl ? level : 0];
+  const GLenum base = static_cast<GLenum>(im.base_format);
+  const auto texel = [&im, opengl, base](int64_t i, int64_t j) {
+    const uint32_t t = im.pixmap[static_cast<size_t>(j) * static_cast<size_t>(im.xsize) + static_cast<size_t>(i)];
+    return opengl ? mbc::readback_word(t, base) : t;
   };
-  mbc::pack_pixels(*f, type, mbc::Luminance::red, l, {0, width, 0, height}, texel, pixels);
+  mbc::pack_pixels(*f, type, opengl ? mbc::Luminance::rgba_texel : mbc::Luminance::red, l, {0, width, 0, height}, texel,
+                   pixels);
 }
 
 }  // extern "C"

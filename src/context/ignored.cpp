@@ -19,16 +19,11 @@ namespace {
   X(glClearIndex, (GLfloat), "colour index mode") \
   X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
-  X(glCopyTexSubImage1D, (GLenum, GLint, GLint, GLint, GLint, GLsizei), "texture subimages") \
-  X(glCopyTexSubImage2D, (GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei), "texture subimages") \
   X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
   X(glGetPolygonStipple, (GLubyte *), "polygon stipple") \
-  X(glGetTexGendv, (GLenum, GLenum, GLdouble *), "texture coordinate generation") \
-  X(glGetTexGenfv, (GLenum, GLenum, GLfloat *), "texture coordinate generation") \
-  X(glGetTexGeniv, (GLenum, GLenum, GLint *), "texture coordinate generation") \
   X(glIndexMask, (GLuint), "colour index mode") \
   X(glIndexPointer, (GLenum, GLsizei, const GLvoid *), "colour index mode") \
   X(glIndexd, (GLdouble), "colour index mode") \
@@ -48,30 +43,17 @@ namespace {
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
   X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
   X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
-  X(glPolygonStipple, (const GLubyte *), "polygon stipple") \
-  X(glTexGendv, (GLenum, GLenum, const GLdouble *), "texture coordinate generation") \
-  X(glTexGenfv, (GLenum, GLenum, const GLfloat *), "texture coordinate generation") \
-  X(glTexGeniv, (GLenum, GLenum, const GLint *), "texture coordinate generation") \
-  X(glTexSubImage1D, (GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages") \
-  X(glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid *), "texture subimages")
+  X(glPolygonStipple, (const GLubyte *), "polygon stipple")
 
 // Entry points that take arguments the table above does not look at:
 // name, parameter types, feature, the test for an argument OpenGL refuses
 // (a single-value form given a parameter of several values raises
 // GL_INVALID_ENUM), and whether the call warns.  The silent ones are
 // accepted without a word because ignoring them is what OpenGL allows
-// (hints) or what programs expect of a renderer without the feature
-// (integer texture environment and parameters, which the float forms map to).
+// (hints).
 #define MBC_IGNORED_CHECKED_ENTRY_POINTS(X) \
-  X(glTexGend, (GLenum, GLenum pname, GLdouble), "texture coordinate generation", several_tex_gen_values(pname), true) \
-  X(glTexGenf, (GLenum, GLenum pname, GLfloat), "texture coordinate generation", several_tex_gen_values(pname), true) \
-  X(glTexGeni, (GLenum, GLenum pname, GLint), "texture coordinate generation", several_tex_gen_values(pname), true) \
-  X(glHint, (GLenum, GLenum), "hints", false, false) \
-  X(glTexEnvi, (GLenum, GLenum pname, GLint), "the texture environment", pname == GL_TEXTURE_ENV_COLOR, false) \
-  X(glTexParameteri, (GLenum, GLenum pname, GLint), "texture parameters", pname == GL_TEXTURE_BORDER_COLOR, false)
+  X(glHint, (GLenum, GLenum), "hints", false, false)
 // clang-format on
-
-bool several_tex_gen_values(GLenum pname) { return pname == GL_OBJECT_PLANE || pname == GL_EYE_PLANE; }
 
 enum IgnoredEntryPoint {
 #define MBC_IGNORED_ENUM(name, params, feature, ...) IGNORED_##name,

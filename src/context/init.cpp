@@ -7,6 +7,7 @@
 #include "geometry/eval.h"
 #include "geometry/vertex_stage.h"
 #include "private.h"
+#include "texture/texture.h"
 
 #define MBC_STR2(x) #x
 #define MBC_STR(x) MBC_STR2(x)
@@ -266,7 +267,7 @@ void glClose(void) {
     for (int k = 0; k < TEXTURE_HASH_TABLE_SIZE; k++) {
       while (GLTexture *t = buckets[k]) {
         buckets[k] = t->next;
-        mbc::release(t);
+        mbc::free_texture(t);
       }
     }
   }

@@ -71,9 +71,11 @@ struct ListCompiler {
 struct Saved {
   GLbitfield mask;
   GLContext c;
-  ZBuffer zb;           // read for the frame buffer's settings only
-  int texture;          // by name: the object may be deleted before the pop
-  EvalAttributes eval;  // the evaluators keep theirs outside the context
+  ZBuffer zb;            // read for the frame buffer's settings only
+  int texture;           // by name: the object may be deleted before the pop
+  bool bound;            // an object was bound: parameters holds its filters, wraps, border colour and priority
+  GLTexture parameters;  // (its links and images are not read)
+  EvalAttributes eval;   // the evaluators keep theirs outside the context
 };
 
 // The attribute stacks' storage; how many entries are in use is part of the

@@ -615,6 +615,28 @@ inline constexpr StateRow state_rows[] = {
      .init = {GL_AMBIENT_AND_DIFFUSE},
      .groups = GL_LIGHTING_BIT},
     {.name = GL_TEXTURE_BINDING_2D, .read = state::texture_binding, .groups = GL_TEXTURE_BIT},
+    {.name = GL_TEXTURE_GEN_S,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::texgen_enabled, 1),
+     .cap = true,
+     .groups = enable_and(GL_TEXTURE_BIT)},
+    {.name = GL_TEXTURE_GEN_T,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::texgen_enabled, 2),
+     .cap = true,
+     .groups = enable_and(GL_TEXTURE_BIT)},
+    {.name = GL_TEXTURE_GEN_R,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::texgen_enabled, 4),
+     .cap = true,
+     .groups = enable_and(GL_TEXTURE_BIT)},
+    {.name = GL_TEXTURE_GEN_Q,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::texgen_enabled, 8),
+     .cap = true,
+     .groups = enable_and(GL_TEXTURE_BIT)},
+    // Natively every image is 256 x 256 (fixed_answers).
+    {.name = GL_MAX_TEXTURE_SIZE, .init = {1 << (MAX_TEXTURE_LEVELS - 1)}, .answers = Answers::opengl},
 };
 
 // The row answering name under the current conventions, or null.
@@ -790,8 +812,7 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
 inline constexpr GLenum unsupported_capabilities[] = {
-    GL_CLIP_PLANE0,    GL_CLIP_PLANE1,    GL_CLIP_PLANE2,   GL_CLIP_PLANE3,   GL_CLIP_PLANE4,
-    GL_CLIP_PLANE5,    GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,   GL_LINE_STIPPLE,  GL_POINT_SMOOTH,
-    GL_POLYGON_SMOOTH, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+    GL_CLIP_PLANE0,    GL_CLIP_PLANE1, GL_CLIP_PLANE2,  GL_CLIP_PLANE3,  GL_CLIP_PLANE4,   GL_CLIP_PLANE5,
+    GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH};
 
 }  // namespace mbc

@@ -10,6 +10,7 @@
 #include "context/runtime.h"
 #include "context/select.h"
 #include "raster/fragment.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -129,6 +130,29 @@ void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (
   mbc::fill_triangle_with_ops(zb, mbc::drawing_rect(c), source, ops, v[0], v[1], v[2]);
 }
 
+// Under OpenGL's conventions flat shading gives every corner the last
+// vertex's colour and alpha, on copies: the caller's vertices stay as they are.
+void draw_opengl_textured(GLContext &c, const mbc::TextureUnit &unit, bool smooth, GLVertex *const (&p)[3]) {
+  const ZBuffer &zb = *c.zb;
+  GLVertex copies[3];
+  GLVertex *const flat[3] = {&copies[0], &copies[1], &copies[2]};
+  GLVertex *const(&v)[3] = smooth ? p : flat;
+  if (!smooth) {
+    for (int k = 0; k < 3; k++) {
+      copies[k] = *p[k];
+      copies[k].zp.r = p[2]->zp.r;
+      copies[k].zp.g = p[2]->zp.g;
+      copies[k].zp.b = p[2]->zp.b;
+      copies[k].color = p[2]->color;
+    }
+  }
+  if (!mbc::takes_fragment_ops(c))
+    return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, zb.enable_blend != 0, v[0], v[1], v[2]);
+  const mbc::FragmentOps ops = mbc::fragment_ops(c);
+  mbc::set_fragment_attributes(ops, v);
+  mbc::fill_opengl_textured_with_ops(zb, mbc::drawing_rect(c), unit, ops, v[0], v[1], v[2]);
+}
+
 // OpenGL's two-sided lighting gives each lit vertex a back colour too
 // (GLVertex.back_color), which a back-facing triangle is drawn with.  The
 // switches cannot change while a batch is assembled: both flush it.
@@ -145,6 +169,32 @@ void draw_back_lit(GLTriangleFunc routine, const GLVertex *p0, const GLVertex *p
     gl_colour_to_point(v.color, v.zp);
   }
   draw_in_scope(routine, &q[0], &q[1], &q[2]);
+}
+
+// The filler chosen from texturing, the shade model and blending.
+void fill_triangle(GLContext &c, GLVertex *const (&p)[3]) {
+  ZBuffer *zb = c.zb;
+  const bool smooth = c.current_shade_model == GL_SMOOTH;
+  bool textured = mbc::texturing(c);
+  // Natively the library's own spans modulate; the environment's other
+  // modes take the OpenGL textured spans over the 256 x 256 image.
+  if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
+    mbc::TextureUnit unit;
+    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, unit, smooth, p);
+    textured = false;
+  }
+  if (textured) {
+    // The textured fillers always interpolate the colour; flat shading gives
+    // them the last vertex's colour at every corner.
+    if (!smooth) {
+      p[1]->zp.r = p[0]->zp.r = p[2]->zp.r;
+      p[1]->zp.g = p[0]->zp.g = p[2]->zp.g;
+      p[1]->zp.b = p[0]->zp.b = p[2]->zp.b;
+    }
+    ZB_setTexture(zb, mbc::native_texels(*c.current_texture));
+  }
+  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
+  fill(c, source, textured && !smooth, p);
 }
 
 }  // namespace
@@ -225,31 +275,17 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   draw_in_scope(chosen(routine), p0, p1, p2);
 }
 
+// With GL_POLYGON_OFFSET_FILL the triangle is drawn from copies: its
+// vertices may be shared with the next triangle.
 void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
-  ZBuffer *zb = c.zb;
-  const bool smooth = c.current_shade_model == GL_SMOOTH;
-  const bool textured = mbc::texturing(c);
-  if (textured) {
-    // The textured fillers always interpolate the colour; flat shading gives
-    // them the last vertex's colour at every corner.
-    if (!smooth) {
-      p1->zp.r = p0->zp.r = p2->zp.r;
-      p1->zp.g = p0->zp.g = p2->zp.g;
-      p1->zp.b = p0->zp.b = p2->zp.b;
-    }
-    ZB_setTexture(zb, c.current_texture->images[0].pixmap);
-  }
-  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
   if (c.offset_states & MBC_OFFSET_FILL) {
-    // The vertices may be shared with the next triangle: the offset goes
-    // into copies.
     GLVertex q0 = *p0, q1 = *p1, q2 = *p2;
     GLVertex *const q[3] = {&q0, &q1, &q2};
     offset_depth(c, q);
-    return fill(c, source, textured && !smooth, q);
+    return fill_triangle(c, q);
   }
-  fill(c, source, textured && !smooth, {p0, p1, p2});
+  fill_triangle(c, {p0, p1, p2});
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {

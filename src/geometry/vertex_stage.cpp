@@ -2,6 +2,8 @@
 // SSE2 stage must equal to the bit.
 #include "geometry/vertex_stage.h"
 
+#include <cmath>
+
 #include "context/runtime.h"
 #include "geometry/clip.h"
 
@@ -18,6 +20,17 @@ float row_vertex(bool homogeneous, const M4 &m, int i, const V4 &p) {
   return homogeneous ? row_vector(m, i, p) : row_point(m, i, p.v[0], p.v[1], p.v[2]);
 }
 
+// The eye-space normal as lighting takes it: through the inverse transpose
+// of the model-view, normalised under GL_NORMALIZE.
+V3 eye_normal(const GLContext &c, const V4 &normal) {
+  const M4 &n = c.matrix_model_view_inv;
+  const float nx = normal.v[0], ny = normal.v[1], nz = normal.v[2];
+  V3 out;
+  for (int i = 0; i < 3; i++) out.v[i] = n.m[i][0] * nx + n.m[i][1] * ny + n.m[i][2] * nz;
+  if (c.normalize_enabled) gl_V3_Norm_Fast(&out);
+  return out;
+}
+
 // Lighting needs eye coordinates and an eye-space normal; the projection is
 // then applied to the eye coordinates.  Natively the vertex's own w is
 // ignored: every transform takes the point as (x, y, z, 1).
@@ -26,10 +39,7 @@ void transform_lit(const GLContext &c, bool homogeneous, GLVertex &v, const mbc:
   for (int i = 0; i < 4; i++) v.ec.v[i] = row_vertex(homogeneous, mv, i, in.coord);
   for (int i = 0; i < 4; i++) v.pc.v[i] = row_vector(proj, i, v.ec);
 
-  const M4 &n = c.matrix_model_view_inv;
-  const float nx = in.normal.v[0], ny = in.normal.v[1], nz = in.normal.v[2];
-  for (int i = 0; i < 3; i++) v.normal.v[i] = n.m[i][0] * nx + n.m[i][1] * ny + n.m[i][2] * nz;
-  if (c.normalize_enabled) gl_V3_Norm_Fast(&v.normal);
+  v.normal = eye_normal(c, in.normal);
 }
 
 // Unlit vertices take one product with the cached model-view-projection
@@ -42,6 +52,50 @@ void transform_unlit(const GLContext &c, bool homogeneous, GLVertex &v, const mb
     v.pc.v[3] = homogeneous ? m33 * in.coord.v[3] : m33;
   else
     v.pc.v[3] = row_vertex(homogeneous, m, 3, in.coord);
+}
+
+float dot4(const V4 &a, const V4 &b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2] + a.v[3] * b.v[3]; }
+
+// The sphere map's s and t: r = u - 2 n (n . u) for the unit vector u from
+// the eye to the vertex, then r.xy / (2 sqrt(rx^2 + ry^2 + (rz + 1)^2)) + 1/2.
+void sphere_map(const V4 &eye, const V3 &n, float &s, float &t) {
+  const float len2 = eye.v[0] * eye.v[0] + eye.v[1] * eye.v[1] + eye.v[2] * eye.v[2];
+  const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
+  const float u[3] = {eye.v[0] * inv, eye.v[1] * inv, eye.v[2] * inv};
+  const float nu = n.v[0] * u[0] + n.v[1] * u[1] + n.v[2] * u[2];
+  const float r[3] = {u[0] - 2.0f * n.v[0] * nu, u[1] - 2.0f * n.v[1] * nu, u[2] - 2.0f * n.v[2] * nu};
+  const float m = 2.0f * std::sqrt(r[0] * r[0] + r[1] * r[1] + (r[2] + 1.0f) * (r[2] + 1.0f));
+  s = m > 0.0f ? r[0] / m + 0.5f : 0.5f;
+  t = m > 0.0f ? r[1] / m + 0.5f : 0.5f;
+}
+
+// Replaces the coordinates glTexGen generates, before the texture matrix.
+// Object-linear planes take the vertex as given (natively with w = 1), the
+// eye-linear and sphere-map ones its eye coordinates.
+void generate(const mbc::StageSetup &s, const mbc::VertexIn &in, const GLVertex &v, V4 &tex) {
+  const GLContext &c = *s.c;
+  V4 object = in.coord;
+  if (!s.homogeneous) object.v[3] = 1.0f;
+  V4 eye = v.ec;
+  if (!s.lit)
+    for (int i = 0; i < 4; i++) eye.v[i] = row_vertex(s.homogeneous, top(c, 0), i, in.coord);
+  float sphere[2] = {0.5f, 0.5f};
+  if (c.texgen_mode[0] == GL_SPHERE_MAP || c.texgen_mode[1] == GL_SPHERE_MAP)
+    sphere_map(eye, s.lit ? v.normal : eye_normal(c, in.normal), sphere[0], sphere[1]);
+  for (int k = 0; k < 4; k++) {
+    if (!(s.texgen & (1 << k))) continue;
+    switch (c.texgen_mode[k]) {
+      case GL_OBJECT_LINEAR:
+        tex.v[k] = dot4(c.texgen_object_plane[k], object);
+        break;
+      case GL_SPHERE_MAP:
+        tex.v[k] = sphere[k & 1];
+        break;
+      default:
+        tex.v[k] = dot4(c.texgen_eye_plane[k], eye);
+        break;
+    }
+  }
 }
 
 // The library's own lighting equation or OpenGL's, chosen once per batch.
@@ -89,11 +143,14 @@ void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v
   else
     v.color = in.colour;
 
-  // Texture coordinates are transformed whether or not texturing is on.
+  // Texture coordinates are generated and transformed whether or not
+  // texturing is on.
+  V4 tex = in.tex;
+  if (s.texgen) generate(s, in, v, tex);
   if (s.texture_matrix)
-    gl_M4_MulV4(&v.tex_coord, const_cast<M4 *>(&top(c, 2)), const_cast<V4 *>(&in.tex));
+    gl_M4_MulV4(&v.tex_coord, const_cast<M4 *>(&top(c, 2)), &tex);
   else
-    v.tex_coord = in.tex;
+    v.tex_coord = tex;
 
   gl_transform_to_viewport_clip_c(&v);
   v.edge_flag = in.edge_flag;
@@ -110,6 +167,7 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   s.colour_material = colour_material;
   s.material_type = c.current_color_material_type;
   s.homogeneous = mbc::opengl_conventions();
+  s.texgen = c.texgen_enabled & 0xF;
   s.opengl_lighting = mbc::opengl_conventions();
   s.two_sided = s.opengl_lighting && s.lit && c.light_model_two_side != 0;
   // Under OpenGL's conventions the colour sets the faces glColorMaterial

@@ -34,6 +34,7 @@ struct StageSetup {
   bool opengl_lighting;  // OpenGL's lighting equation (shade_opengl), else the library's own
   bool two_sided;        // a back colour too (GLVertex.back_color): OpenGL's lighting, two-sided
   bool colour_back;      // the back material's colour-material parameter comes from each colour
+  int texgen;            // GLContext::texgen_enabled: the coordinates glTexGen generates
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);

@@ -675,7 +675,10 @@ void run_group(const mbc::StageSetup &s, const Constants &k, const mbc::VertexIn
 
 }  // namespace
 
+// Texture coordinate generation has no vector form: such batches take the
+// plain stage, which gives the same bits by definition.
 void mbc::sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out) {
+  if (s.texgen) return plain_vertex_stage(s, in, n, out);
   const Constants k(s, *s.c);
   int done = 0;
   if (s.opengl_lighting)

@@ -87,10 +87,12 @@ void store_component(unsigned char *dst, uint32_t v, uint32_t max) {
 // 0x00RRGGBB for colours (alpha is always the largest: there is no
 // destination alpha) and a window depth for GL_DEPTH_COMPONENT.  Luminance
 // is the sum of the three channels, saturated, as pixels read from the frame
-// give it, or the red channel alone, as textures give it.
-enum class Luminance : unsigned char { sum, red };
+// give it, or the red channel alone, as textures give it.  OpenGL texels
+// (rgba_texel) hold 0xAARRGGBB: their alpha is the top byte.
+enum class Luminance : unsigned char { sum, red, rgba_texel };
 
 inline uint32_t channel_value(Channel ch, uint32_t held, Luminance lum) {
+  if (lum == Luminance::rgba_texel && ch == Channel::alpha) return held >> 24;
   const uint32_t r = held >> 16 & 0xFFu, g = held >> 8 & 0xFFu, b = held & 0xFFu;
   switch (ch) {
     case Channel::red:
@@ -102,7 +104,7 @@ inline uint32_t channel_value(Channel ch, uint32_t held, Luminance lum) {
     case Channel::alpha:
       return kChannelMax;
     case Channel::luminance:
-      return lum == Luminance::red ? r : std::min<uint32_t>(r + g + b, kChannelMax);
+      return lum == Luminance::sum ? std::min<uint32_t>(r + g + b, kChannelMax) : r;
     case Channel::depth:
       return held;
   }

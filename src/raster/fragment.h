@@ -64,7 +64,9 @@ constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 struct BlendFactor {
   int32_t one = 0, src = 0, dst = 0, alpha = 0;
 
-  MBC_RULE_INLINE constexpr int32_t of(int32_t s, int32_t d, int32_t a) const { return one * 255 + src * s + dst * d + alpha * a; }
+  MBC_RULE_INLINE constexpr int32_t of(int32_t s, int32_t d, int32_t a) const {
+    return one * 255 + src * s + dst * d + alpha * a;
+  }
 };
 
 // The factor of a GL_ blend factor name; unknown names act as GL_ONE.
@@ -208,6 +210,16 @@ float fog_factor(int mode, float density, float start, float end, float z);
 // (BlendRule of pixel.h), or multiplying as OpenGL does.
 enum class BlendKind { kNone, kOwn, kMultiplying };
 
+// The fragment operations as a span shader's last parameter (SpanShader,
+// OpenGLTextureShader): with them a span interpolates alpha and the fog
+// factor too, and each pixel takes the alpha test, fog, the blend B, the
+// logic operation and the colour mask (FragmentOps); the shader's own Blend
+// parameter is then unused.
+template <BlendKind B>
+struct WithFragmentOps {
+  static constexpr BlendKind kBlend = B;
+};
+
 // Everything a triangle's fragments need beyond the classic rules, read
 // from the context once per primitive (fragment_ops in fragments.cpp).
 struct FragmentOps {
@@ -238,7 +250,8 @@ void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
 // written, and the caller must not write its depth either.  Every scan
 // converter with the operations can call it for each of its pixels.
 template <BlendKind B>
-MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog, uint32_t &pixel) {
+MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog,
+                                    uint32_t &pixel) {
   c = ops.fog.apply(c, fog);
   if (!ops.alpha.passes(c.a)) return false;
   uint32_t out = pixel_of(c);
@@ -252,5 +265,10 @@ MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own
 // alpha and fog fields must hold their values (set_fragment_attributes).
 void fill_triangle_with_ops(const ZBuffer &zb, const DrawRect &clip, Source s, const FragmentOps &ops, GLVertex *p0,
                             GLVertex *p1, GLVertex *p2);
+
+// The same under OpenGL's conventions for a textured triangle (ztexture.cpp).
+struct TextureUnit;
+void fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit,
+                                   const FragmentOps &ops, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
 
 }  // namespace mbc

@@ -30,15 +30,6 @@ inline float reciprocal(float f) {
   return 1.0f / f;
 }
 
-// The fragment operations of fragment.h, for SpanShader's last parameter:
-// with them a span interpolates alpha and the fog factor too, and each pixel
-// takes the alpha test, fog, the blend B, the logic operation and the colour
-// mask (FragmentOps); the Blend parameter is then unused.
-template <BlendKind B>
-struct WithFragmentOps {
-  static constexpr BlendKind kBlend = B;
-};
-
 // Holes: whether magenta texels are holes (the library's no-draw colour) or
 // drawn like any other; it matters to textured spans only.  Ops: void for
 // the classic rules, or a WithFragmentOps.

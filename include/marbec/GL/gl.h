@@ -536,6 +536,7 @@ typedef double GLclampd;
 #define GL_TEXTURE_WRAP_S 0x2802
 #define GL_TEXTURE_WRAP_T 0x2803
 #define GL_CLAMP 0x2900
+#define GL_CLAMP_TO_EDGE 0x812F
 #define GL_REPEAT 0x2901
 
 /* Internal texture formats */

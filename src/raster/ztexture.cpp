@@ -1,0 +1,62 @@
+// Textured triangles under OpenGL's conventions: the triangle walk over the
+// OpenGL texture shader (texture_shader.h), plain only.
+#include "raster/texture_shader.h"
+
+namespace {
+
+// The steps of s/w, t/w and q/w per frame row, from the plane through the
+// three vertices (the walk forms the per-pixel steps itself).
+mbc::RowSteps row_steps(const GLVertex &v0, const GLVertex &v1, const GLVertex &v2) {
+  using Shader = mbc::OpenGLTextureShader<false, mbc::DepthRule<false, false>>;
+  const auto a0 = Shader::attributes(v0), a1 = Shader::attributes(v1), a2 = Shader::attributes(v2);
+  const float x1 = static_cast<float>(v1.zp.x - v0.zp.x), y1 = static_cast<float>(v1.zp.y - v0.zp.y);
+  const float x2 = static_cast<float>(v2.zp.x - v0.zp.x), y2 = static_cast<float>(v2.zp.y - v0.zp.y);
+  const float area = x1 * y2 - x2 * y1;
+  if (area == 0.0f) return {};
+  float d[3];
+  for (int k = 0; k < 3; k++) d[k] = ((a2.f[k] - a0.f[k]) * x1 - (a1.f[k] - a0.f[k]) * x2) / area;
+  return {d[0], d[1], d[2]};
+}
+
+template <bool Blend>
+void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit, const GLVertex *v0,
+          const GLVertex *v1, const GLVertex *v2) {
+  const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
+  mbc::with_depth_rule(zb, [&](auto depth) {
+    mbc::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
+    mbc::TriangleWalk walk(zb, clip, shader);
+    walk.run(v0, v1, v2);
+  });
+}
+
+template <mbc::BlendKind B>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit,
+                   const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
+  const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
+  mbc::with_depth_rule(zb, [&](auto depth) {
+    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B>> shader(zb, unit, dy, ops);
+    mbc::TriangleWalk walk(zb, clip, shader);
+    walk.run(v0, v1, v2);
+  });
+}
+
+}  // namespace
+
+void mbc::fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit,
+                                        const FragmentOps &ops, const GLVertex *p0, const GLVertex *p1,
+                                        const GLVertex *p2) {
+  switch (ops.blend) {
+    case BlendKind::kNone:
+      return fill_with_ops<BlendKind::kNone>(zb, clip, unit, ops, p0, p1, p2);
+    case BlendKind::kOwn:
+      return fill_with_ops<BlendKind::kOwn>(zb, clip, unit, ops, p0, p1, p2);
+    case BlendKind::kMultiplying:
+      return fill_with_ops<BlendKind::kMultiplying>(zb, clip, unit, ops, p0, p1, p2);
+  }
+}
+
+void mbc::fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit, bool blend,
+                               const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
+  if (blend) return fill<true>(zb, clip, unit, p0, p1, p2);
+  fill<false>(zb, clip, unit, p0, p1, p2);
+}
