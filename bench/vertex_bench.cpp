@@ -116,14 +116,20 @@ void BM_Vertices(benchmark::State &state, Scene scene, Path path) {
   }
   for (auto _ : state) {
     switch (path) {
-      case Path::kArrays: glDrawArrays(GL_TRIANGLES, 0, kVertices); break;
-      case Path::kImmediate: immediate(scene, d); break;
-      case Path::kList: glCallList(1); break;
+      case Path::kArrays:
+        glDrawArrays(GL_TRIANGLES, 0, kVertices);
+        break;
+      case Path::kImmediate:
+        immediate(scene, d);
+        break;
+      case Path::kList:
+        glCallList(1);
+        break;
     }
   }
   state.counters["ns_per_vertex"] =
-      benchmark::Counter(static_cast<double>(kVertices) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(kVertices) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 #define MBC_VERTEX_BENCH(scene, path) \
@@ -144,6 +150,53 @@ MBC_VERTEX_BENCH(Textured, List);
 MBC_VERTEX_BENCH(Clipped, Arrays);
 MBC_VERTEX_BENCH(Clipped, Immediate);
 MBC_VERTEX_BENCH(Clipped, List);
+
+// Lit, colour-material triangles cut from a grid, two to a cell, drawn
+// from arrays that repeat each corner where its triangles meet it
+// (glDrawArrays) or from indices into the grid's points (glDrawElements),
+// with the reuse of repeated vertices on and off.  Four of a cell's six
+// corners repeat an input met a few vertices before.
+void BM_Grid(benchmark::State &state, bool elements, bool reuse) {
+  constexpr int kColumns = 64, kRows = 32;
+  static const int corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  Data points, expanded;
+  std::vector<uint16_t> indices;
+  uint32_t seed = 99;
+  for (int j = 0; j <= kRows; j++)
+    for (int i = 0; i <= kColumns; i++) {
+      points.vertex.insert(points.vertex.end(),
+                           {-0.5f + 1e-4f * static_cast<float>(i), 1e-4f * static_cast<float>(j), 0});
+      points.colour.insert(points.colour.end(), {random01(seed), random01(seed), random01(seed)});
+      points.normal.insert(points.normal.end(), {random01(seed) - 0.5f, random01(seed) - 0.5f, 1.0f});
+    }
+  for (int j = 0; j < kRows; j++)
+    for (int i = 0; i < kColumns; i++)
+      for (const auto &c : corner) {
+        const int at = (j + c[1]) * (kColumns + 1) + i + c[0];
+        indices.push_back(static_cast<uint16_t>(at));
+        expanded.vertex.insert(expanded.vertex.end(), points.vertex.data() + 3 * at, points.vertex.data() + 3 * at + 3);
+        expanded.colour.insert(expanded.colour.end(), points.colour.data() + 3 * at, points.colour.data() + 3 * at + 3);
+        expanded.normal.insert(expanded.normal.end(), points.normal.data() + 3 * at, points.normal.data() + 3 * at + 3);
+      }
+  Context ctx;
+  const Data &d = elements ? points : expanded;
+  set_up(Scene::kOneLight, d, ctx);
+  mbc::runtime.paths.vertex_reuse = reuse;
+  const auto n = static_cast<GLsizei>(indices.size());
+  for (auto _ : state) {
+    if (elements)
+      glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, indices.data());
+    else
+      glDrawArrays(GL_TRIANGLES, 0, n);
+  }
+  mbc::runtime.paths.vertex_reuse = true;
+  state.counters["ns_per_vertex"] = benchmark::Counter(
+      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_Grid, Arrays_reuse, false, true)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Grid, Arrays_each, false, false)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Grid, Elements_reuse, true, true)->MinTime(0.3);
+BENCHMARK_CAPTURE(BM_Grid, Elements_each, true, false)->MinTime(0.3);
 
 // The stage's arithmetic alone, plain and SSE2, on the one-light vertices:
 // no commands, no assembly, no drawing.  The plain figure is the bound the
@@ -174,8 +227,8 @@ void BM_Stage(benchmark::State &state, Scene scene, bool sse2) {
     }
   }
   state.counters["ns_per_vertex"] =
-      benchmark::Counter(static_cast<double>(kVertices) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(kVertices) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_Stage, OneLight_plain, Scene::kOneLight, false)->MinTime(0.3);
 BENCHMARK_CAPTURE(BM_Stage, OneLight_sse2, Scene::kOneLight, true)->MinTime(0.3);

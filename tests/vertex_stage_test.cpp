@@ -452,4 +452,184 @@ TEST_F(Batching, DirectArraysDrawWhatElementRecordsDraw) {
   }
 }
 
+// Vertices repeating recent inputs, as independent triangles cut from a
+// grid do, take the stage's result for the earlier vertex: the same pixels,
+// slots, current attributes and feedback as with every vertex transformed,
+// in every primitive type; lit or not, textured or not, with colour
+// material; filled, outlined, as points, one face outlined, in feedback,
+// with OpenGL's two-sided lighting;
+// from immediate mode, glDrawArrays and glDrawElements (whose indices met
+// again are passed on as hints).
+TEST_F(Batching, RepeatedInputsDrawWhatTransformingEachDraws) {
+  struct Case {
+    GLenum front, back;
+    bool lit, textured, colour_material, feedback;
+    bool two_sided = false;  // under OpenGL's conventions, where back faces take the back colours
+  };
+  static const Case cases[] = {
+      {GL_FILL, GL_FILL, true, false, false, false},      {GL_FILL, GL_FILL, false, true, false, false},
+      {GL_FILL, GL_FILL, true, false, true, false},       {GL_LINE, GL_LINE, true, false, false, false},
+      {GL_POINT, GL_POINT, false, false, false, false},   {GL_FILL, GL_LINE, true, false, false, false},
+      {GL_LINE, GL_LINE, false, true, true, false},       {GL_FILL, GL_FILL, true, true, false, true},
+      {GL_FILL, GL_FILL, true, false, true, false, true}, {GL_FILL, GL_FILL, true, false, false, true, true},
+  };
+  static const GLenum types[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS, GL_QUAD_STRIP,
+                                 GL_POLYGON,   GL_LINE_LOOP,      GL_POINTS,       GL_LINES, GL_LINE_STRIP};
+  struct Input {
+    float colour[4], normal[3], tex[2], coord[3];
+    GLboolean edge;
+  };
+  // Now and then a new input, else one of the three latest; coordinates
+  // that are -0 or NaN now and then.
+  const auto inputs = [](Random &r, int n) {
+    std::vector<Input> pool, out;
+    for (int k = 0; k < n; k++) {
+      if (pool.size() < 3 || r.chance(40)) {
+        Input v{{r.range(-0.2f, 1.2f), r.unit(), r.unit(), r.unit()},
+                {r.range(-1, 1), r.range(-1, 1), 1},
+                {r.unit(), r.unit()},
+                {r.range(-1.2f, 1.2f), r.range(-1.2f, 1.2f), r.range(-1, 1)},
+                static_cast<GLboolean>(r.below(2))};
+        if (r.chance(5)) v.coord[r.below(3)] = r.chance(50) ? -0.0f : std::numeric_limits<float>::quiet_NaN();
+        // Or a recent input with one field changed, its x and y kept.
+        if (pool.size() >= 3 && r.chance(50)) {
+          Input w = pool[pool.size() - 1 - static_cast<size_t>(r.below(3))];
+          switch (r.below(5)) {
+            case 0:
+              std::memcpy(w.colour, v.colour, sizeof w.colour);
+              break;
+            case 1:
+              std::memcpy(w.normal, v.normal, sizeof w.normal);
+              break;
+            case 2:
+              std::memcpy(w.tex, v.tex, sizeof w.tex);
+              break;
+            case 3:
+              w.edge = !w.edge;
+              break;
+            default:
+              w.coord[2] = v.coord[2];
+              break;
+          }
+          v = w;
+        }
+        pool.push_back(v);
+      }
+      const int latest = static_cast<int>(std::min<size_t>(pool.size(), 3));
+      out.push_back(pool[pool.size() - 1 - static_cast<size_t>(r.below(latest))]);
+    }
+    return out;
+  };
+  Random r{31};
+  const std::vector<Input> immediate = inputs(r, 1500), listed = inputs(r, 300);
+  std::vector<float> coords, normals, colours, tex;
+  for (const Input &v : listed) {
+    coords.insert(coords.end(), v.coord, v.coord + 3);
+    normals.insert(normals.end(), v.normal, v.normal + 3);
+    colours.insert(colours.end(), v.colour, v.colour + 4);
+    tex.insert(tex.end(), v.tex, v.tex + 2);
+  }
+  std::vector<uint16_t> indices(400);
+  for (size_t k = 0; k < indices.size(); k++)
+    indices[k] = static_cast<uint16_t>(k / 2 + static_cast<size_t>(r.below(6)));  // repeats a few elements back
+  for (const Case &t : cases) {
+    Outcome results[2];
+    std::vector<float> feedback[2];
+    std::vector<GLVertex> slots[2];  // after every primitive
+    const auto snapshot = [&](int reuse) {
+      for (const GLVertex &v : gl_ctx.vertex) {
+        slots[reuse].push_back(v);
+        canonical_nans(slots[reuse].back());
+      }
+    };
+    for (int reuse = 0; reuse < 2; reuse++) {
+      TearDown();
+      conventions_ = t.two_sided ? mbc::Conventions::opengl : mbc::Conventions::native;
+      SetUp();
+      lit_scene();
+      if (t.two_sided) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+      mbc::runtime.paths.vertex_reuse = reuse != 0;
+      if (!t.lit) glDisable(GL_LIGHTING);
+      if (t.colour_material) glEnable(GL_COLOR_MATERIAL);
+      glPolygonMode(GL_FRONT, t.front);
+      glPolygonMode(GL_BACK, t.back);
+      if (t.textured) {
+        static const std::vector<uint8_t> image(256 * 256 * 3, 200);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+        glEnable(GL_TEXTURE_2D);
+      }
+      std::vector<float> buffer(1 << 18);
+      if (t.feedback) {
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+      }
+      size_t at = 0;
+      for (int prim = 0; at < immediate.size(); prim++) {
+        glBegin(types[prim % 10]);
+        for (int k = 0; k < (prim % 3 ? 12 : 150) && at < immediate.size(); k++, at++) {
+          const Input &v = immediate[at];
+          glColor4fv(v.colour);
+          glNormal3fv(v.normal);
+          glTexCoord2fv(v.tex);
+          glEdgeFlag(v.edge);
+          glVertex3fv(v.coord);
+        }
+        glEnd();
+        snapshot(reuse);
+      }
+      // A quad whose first corner comes back as its third: the 0 that hides
+      // the diagonal at the first must not reach the third.
+      static const float corners[4][3] = {{0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}};
+      glEdgeFlag(GL_TRUE);
+      glBegin(GL_QUADS);
+      for (const auto &v : corners) glVertex3fv(v);
+      glEnd();
+      snapshot(reuse);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, coords.data());
+      glNormalPointer(GL_FLOAT, 0, normals.data());
+      glColorPointer(4, GL_FLOAT, 0, colours.data());
+      glTexCoordPointer(2, GL_FLOAT, 0, tex.data());
+      for (GLenum type : types) {
+        glDrawArrays(type, 0, static_cast<GLsizei>(listed.size()));
+        snapshot(reuse);
+        glDrawElements(type, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        snapshot(reuse);
+      }
+      if (t.feedback) {
+        const GLint n = glRenderMode(GL_RENDER);
+        ASSERT_GT(n, 1000);
+        feedback[reuse].assign(buffer.begin(), buffer.begin() + n);
+      }
+      results[reuse] = outcome(zb());
+    }
+    mbc::runtime.paths.vertex_reuse = true;
+    conventions_ = mbc::Conventions::native;
+    SCOPED_TRACE(&t - cases);
+    ASSERT_EQ(slots[0].size(), slots[1].size());
+    for (size_t k = 0; k < slots[0].size(); k++)
+      ASSERT_EQ(std::memcmp(&slots[0][k], &slots[1][k], sizeof(GLVertex)), 0)
+          << "slot " << k % 4 << " after primitive " << k / 4;
+    if (t.feedback) {
+      // One NaN as good as another (canonical_nans says why).
+      ASSERT_EQ(feedback[0].size(), feedback[1].size());
+      for (size_t k = 0; k < feedback[0].size(); k++) {
+        const float a = feedback[0][k], b = feedback[1][k];
+        if (a == a || b == b) {
+          ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "value " << k;
+        }
+      }
+      results[0].pixels.assign(results[0].pixels.size(), 1);  // nothing is drawn in feedback
+      results[1].pixels = results[0].pixels;
+    }
+    expect_same(results[0], results[1]);
+  }
+}
+
 }  // namespace

@@ -276,6 +276,31 @@ void apply_vertex(const V4 &v) {
 
 // --- Elements straight into the vertex stage ------------------------------------
 
+// The batch places of the indices met lately, by a hash of the index.  An
+// element list that names an index again gives its vertex the same input:
+// the batch then takes the earlier vertex's result (Batch::same_as) without
+// reading the element or transforming it again.
+struct RecentIndices {
+  static constexpr int size = 16;  // the hash's 4 bits
+  int64_t index[size];
+  int16_t place[size];
+
+  void forget() {
+    for (int64_t &i : index) i = -1;
+  }
+  // The place of i in the batch if it was met lately, else -1 after
+  // noting it at `place_now`.
+  int met(int64_t i, int place_now) {
+    // Mixed, so that rows of a grid (indices a row's length apart) do not
+    // keep taking each other's entries.
+    const int slot = static_cast<int>(static_cast<uint32_t>(i) * 0x9E3779B1u >> 28);
+    if (index[slot] == i) return place[slot];
+    index[slot] = i;
+    place[slot] = static_cast<int16_t>(place_now);
+    return -1;
+  }
+};
+
 // Reads the elements up to `last` straight into the batches of the vertex
 // stage, a batch's room at a time; returns whether any element was read and
 // leaves the last one's vertex in `final`.  The vertex array is enabled.
@@ -293,23 +318,42 @@ bool read_elements(const mbc::ElementSource &source, const ElementReader &reader
     k = std::max<int64_t>(0, -e.first);
     end = std::min<int64_t>(e.count, last - e.first + 1);
   }
+  RecentIndices recent;
+  mbc::Batch &b = mbc::runtime.batch;
   while (k < end) {
     int room = 0;
     mbc::VertexIn *out = mbc::batch_space(colour_material, room);
     int n = 0;
+    int latest = 0;  // where the last element's input is
     if constexpr (Range) {
       n = static_cast<int>(std::min<int64_t>(room, end - k));
       for (int j = 0; j < n; j++) r.read<Colour, Normal, Tex, Vertex>(e.first + k + j, out[j]);
       k += n;
+      latest = n - 1;
     } else {
+      // Hints go only into a batch whose earlier vertices all have theirs.
+      const int base = b.pending;
+      const bool hints = mbc::runtime.paths.vertex_reuse && b.hinted == base;
+      recent.forget();
       for (; k < end && n < room; k++) {
         const int64_t i = e.element(k);
         if (i < 0 || i > last) continue;
+        if (hints) {
+          const int earlier = recent.met(i, base + n);
+          b.same_as[base + n] = static_cast<int16_t>(earlier);
+          if (earlier >= 0) {
+            latest = earlier - base;
+            n++;
+            continue;
+          }
+        }
+        latest = n;
         r.read<Colour, Normal, Tex, Vertex>(i, out[n++]);
       }
+      if (hints) b.hinted = base + n;
     }
     if (n > 0) {
-      final = out[n - 1];
+      final = out[latest];
       read = true;
     }
     mbc::vertices_added(n);

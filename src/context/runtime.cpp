@@ -15,6 +15,7 @@ void reset_runtime() {
   r.conventions = Conventions::native;
   r.error = GL_NO_ERROR;
   r.batch.pending = 0;
+  r.batch.hinted = 0;
   r.batch.colour_material = false;
   r.batch.colour_sets_material = false;
   r.batch.colour_material_deferred = false;
@@ -31,7 +32,7 @@ void choose_fast_paths() {
   if (!isa || std::strcmp(isa, "sse2") == 0) {
     runtime.paths = fastest;
   } else if (std::strcmp(isa, "plain") == 0) {
-    runtime.paths = FastPaths{false, false, false};
+    runtime.paths = FastPaths{false, false, false, true};
   } else {
     static WarnOnce site;
     warn_once(site, "MARBEC_ISA=%s is not one of plain, sse2; the fastest paths are used\n", isa);

@@ -53,6 +53,12 @@ struct Batch {
   // The colour-material parameter still has to be set from the current
   // colour at the next flush.
   bool colour_material_deferred = false;
+  // For the first `hinted` pending vertices, same_as names an earlier
+  // vertex of the batch known to have the same input, or is -1: element
+  // lists write it for an index met again (arrays.cpp), whose input they
+  // then leave unwritten.
+  int hinted = 0;
+  int16_t same_as[batch_vertices] = {};
 };
 
 // Replay nests at most this deep (list.cpp says why a depth bound alone is
@@ -96,6 +102,10 @@ struct FastPaths {
   // vertices; false copies every vertex into its slot first, as textured
   // primitives always do (vertex.cpp).
   bool pointed_slots = true;
+  // A vertex of a batch whose input equals that of a recent one takes the
+  // stage's result for it instead of being transformed again (vertex.cpp);
+  // false transforms every vertex.  Both give the same bits.
+  bool vertex_reuse = true;
 };
 
 // OpenGL asks for a name stack at least this deep.

@@ -16,7 +16,14 @@
 // runs, so no command sees the context, the material or the frame as they
 // would not be without batching.
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "clip.h"
 #include "command/record.h"
@@ -252,37 +259,54 @@ void assemble_vertex(GLContext &c, Slots &slots, GLVertex &v, const mbc::StageSe
   c.vertex_n = assemble<Mode>(slots, slot + 1, cnt);
 }
 
-// Whole independent triangles of a batch, starting with empty slots, drawn
-// as assemble would draw them; returns the vertices taken.  The slots end
-// up holding the last triangle, as one vertex at a time leaves them.
-int independent_triangles(GLContext &c, PointedSlots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
-  int k = 0;
+// The batch's vertices in their order, where the stage left them: each in
+// its own place, or (SharedResults) vertex k in the place from[k] of the
+// result it shares with the vertices of the same input.
+struct OwnResults {
+  GLVertex *out;
+  GLVertex &operator[](int k) const { return out[k]; }
+};
+
+struct SharedResults {
+  GLVertex *out;
+  const uint8_t *from;
+  GLVertex &operator[](int k) const { return out[from[k]]; }
+};
+
+// Whole independent triangles of a batch from vertex k on, starting with
+// empty slots, drawn as assemble would draw them; returns the vertices
+// taken.  The slots end up holding the last triangle, as one vertex at a
+// time leaves them.
+template <class Vertices>
+int independent_triangles(GLContext &c, PointedSlots &slots, const Vertices &v, int k0, int n,
+                          const mbc::StageSetup &s) {
+  int k = k0;
   int cnt = c.vertex_cnt;
   for (; k + 3 <= n; k += 3) {
     cnt = counted(counted(counted(cnt)));
-    gl_draw_triangle(&out[k], &out[k + 1], &out[k + 2]);
+    gl_draw_triangle(&v[k], &v[k + 1], &v[k + 2]);
   }
   c.vertex_cnt = cnt;
-  if (k > 0) {
-    for (int i = 0; i < 3; i++) slots.put(i, out[k - 3 + i], s);
+  if (k > k0) {
+    for (int i = 0; i < 3; i++) slots.put(i, v[k - 3 + i], s);
   }
-  return k;
+  return k - k0;
 }
 
-template <int Mode, class Slots>
-void assemble_run(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+template <int Mode, class Slots, class Vertices>
+void assemble_run(GLContext &c, Slots &slots, const Vertices &v, int n, const mbc::StageSetup &s) {
   int k = 0;
   if constexpr (Mode == GL_TRIANGLES && std::is_same_v<Slots, PointedSlots>) {
     // A triangle begun in the batch before is completed first.
-    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, out[k], s);
-    k += independent_triangles(c, slots, out + k, n - k, s);
+    for (; k < n && c.vertex_n != 0; k++) assemble_vertex<Mode>(c, slots, v[k], s);
+    k += independent_triangles(c, slots, v, k, n, s);
   }
-  for (; k < n; k++) assemble_vertex<Mode>(c, slots, out[k], s);
+  for (; k < n; k++) assemble_vertex<Mode>(c, slots, v[k], s);
 }
 
 // The primitive type is read once per batch.
-template <class Slots>
-void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::StageSetup &s) {
+template <class Slots, class Vertices>
+void assemble_all(GLContext &c, Slots &slots, const Vertices &out, int n, const mbc::StageSetup &s) {
   switch (c.begin_type) {
     case GL_POINTS:
       return assemble_run<GL_POINTS>(c, slots, out, n, s);
@@ -309,14 +333,137 @@ void assemble_all(GLContext &c, Slots &slots, GLVertex *out, int n, const mbc::S
   }
 }
 
-void assemble_batch(GLContext &c, GLVertex *out, int n, const mbc::StageSetup &s) {
-  if (s.texture_2d || !mbc::runtime.paths.pointed_slots) {
+// Textured primitives always copy (PointedSlots says why).
+bool copies_slots(const mbc::StageSetup &s) { return s.texture_2d || !mbc::runtime.paths.pointed_slots; }
+
+template <class Vertices>
+void assemble_batch(GLContext &c, const Vertices &out, int n, const mbc::StageSetup &s) {
+  if (copies_slots(s)) {
     CopiedSlots slots{c};
     assemble_all(c, slots, out, n, s);
   } else {
     PointedSlots slots(c);
     assemble_all(c, slots, out, n, s);
     slots.finish(s);
+  }
+}
+
+// --- Repeated vertices ------------------------------------------------------
+
+// The stage is a function of a vertex's input alone, the state it reads
+// being fixed for a batch: a vertex whose input has the same bits as an
+// earlier one of the batch gets the same result to the bit.  Independent
+// triangles cut from a grid repeat most of their corners within a few
+// vertices; strips repeat none.
+
+// This many of the batch's latest distinct inputs are compared with each
+// vertex.
+constexpr int kRecentInputs = 8;
+
+// A batch whose first this many vertices repeat none is taken to repeat
+// none at all: strips, which never do, then pay for no more comparisons.
+constexpr int kProbedInputs = 8;
+
+uint64_t input_word(const mbc::VertexIn &v, int k) {
+  uint64_t w;
+  std::memcpy(&w, reinterpret_cast<const unsigned char *>(&v) + 8 * k, sizeof w);
+  return w;
+}
+
+// The first word, x and y, tells apart nearly every pair of inputs that
+// differ; it is kept for each recent input and compared first.  The padding
+// after the edge flag is not compared.
+static_assert(offsetof(mbc::VertexIn, coord) == 0 && offsetof(mbc::VertexIn, colour) == 16 &&
+              offsetof(mbc::VertexIn, tex) == 32 && offsetof(mbc::VertexIn, normal) == 48 &&
+              offsetof(mbc::VertexIn, edge_flag) == 64);
+
+bool same_input(const mbc::VertexIn &a, const mbc::VertexIn &b) {
+#if defined(__SSE2__)
+  // Inputs are aligned to 16 bytes: four aligned vectors hold the floats.
+  const auto *p = reinterpret_cast<const __m128i *>(&a), *q = reinterpret_cast<const __m128i *>(&b);
+  const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p[0], q[0]), _mm_cmpeq_epi32(p[1], q[1])),
+                                     _mm_and_si128(_mm_cmpeq_epi32(p[2], q[2]), _mm_cmpeq_epi32(p[3], q[3])));
+  return _mm_movemask_epi8(same) == 0xFFFF && a.edge_flag == b.edge_flag;
+#else
+  uint64_t differ = 0;
+  for (int k = 0; k < 8; k++) differ |= input_word(a, k) ^ input_word(b, k);
+  return differ == 0 && a.edge_flag == b.edge_flag;
+#endif
+}
+
+// Whether vertices of the batch may share one result in place, where
+// drawing reads them: always when assembly copies each vertex into its
+// slot; else only where nothing tells two of them apart.  The edge flags
+// are the one field drawing changes in place: the quads' first vertex
+// keeps the 0 that hides the diagonal, which a vertex sharing its result
+// would take along; and outline modes, selection and feedback read flags
+// that clipping and polygon pieces set for a while on one vertex.
+bool may_share(const GLContext &c, const mbc::StageSetup &s) {
+  if (copies_slots(s)) return true;
+  return c.begin_type != GL_QUADS && c.polygon_mode_front == GL_FILL && c.polygon_mode_back == GL_FILL &&
+         !mbc::recording();
+}
+
+// The stage's results for the n pending vertices of b.  Returns whether
+// vertices share them: vertex k's is then in b.out[from[k]], each distinct
+// input transformed once, else in b.out[k].  The distinct inputs are
+// gathered at the front of b.in (an input moves only towards the front,
+// over inputs gathered or repeated before it); from[k] <= k.
+bool stage_batch(const mbc::StageSetup &s, mbc::Batch &b, int n, uint8_t *from) {
+  static_assert(mbc::batch_vertices <= 256);
+  const bool compare = mbc::runtime.paths.vertex_reuse;
+  if (!compare && b.hinted == 0) {
+    mbc::vertex_stage(s, b.in, n, b.out);
+    return false;
+  }
+  // The recent distinct inputs, filled with the first one to begin with.
+  uint64_t key[kRecentInputs];
+  int at[kRecentInputs];
+  for (int j = 0; j < kRecentInputs; j++) key[j] = input_word(b.in[0], 0), at[j] = 0;
+  int oldest = 0, distinct = 1;
+  from[0] = 0;
+  for (int k = 1; k < n; k++) {
+    if (k == kProbedInputs && distinct == k && k >= b.hinted) {
+      // Nothing repeated so far, nor hinted further on: a strip, most likely.
+      distinct = n;
+      break;
+    }
+    if (k < b.hinted && b.same_as[k] >= 0) {
+      from[k] = from[b.same_as[k]];
+      continue;
+    }
+    const mbc::VertexIn &in = b.in[k];
+    const uint64_t first = input_word(in, 0);
+    int found = -1;
+    if (compare) {
+      for (int j = 0; j < kRecentInputs; j++) {
+        if (key[j] == first && same_input(b.in[at[j]], in)) {
+          found = at[j];
+          break;
+        }
+      }
+    }
+    if (found >= 0) {
+      from[k] = static_cast<uint8_t>(found);
+      continue;
+    }
+    if (distinct != k) b.in[distinct] = in;
+    from[k] = static_cast<uint8_t>(distinct);
+    key[oldest] = first;
+    at[oldest] = distinct;
+    oldest = (oldest + 1) % kRecentInputs;
+    distinct++;
+  }
+  mbc::vertex_stage(s, b.in, distinct, b.out);
+  return distinct < n;
+}
+
+// Gives every vertex a result of its own where vertices may not share
+// one: copied from the back, where each takes a result from its own place
+// or before it.
+void unshare(mbc::Batch &b, int n, const uint8_t *from) {
+  for (int k = n - 1; k > 0; k--) {
+    if (from[k] != k) b.out[k] = b.out[from[k]];
   }
 }
 
@@ -329,8 +476,15 @@ void mbc::flush_vertices_now() {
   b.pending = 0;
   if (n > 0) {
     const StageSetup s = stage_setup(c, b.colour_material);
-    vertex_stage(s, b.in, n, b.out);
-    assemble_batch(c, b.out, n, s);
+    uint8_t from[batch_vertices];
+    const bool shared = stage_batch(s, b, n, from);
+    b.hinted = 0;
+    if (shared && may_share(c, s)) {
+      assemble_batch(c, SharedResults{b.out, from}, n, s);
+    } else {
+      if (shared) unshare(b, n, from);
+      assemble_batch(c, OwnResults{b.out}, n, s);
+    }
   }
   if (b.colour_material_deferred) {
     b.colour_material_deferred = false;
