@@ -52,10 +52,11 @@ struct Rgba {
 constexpr Rgba rgba_of_pixel(uint32_t p, uint32_t a) { return {(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, a}; }
 constexpr uint32_t pixel_of(const Rgba &c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
-// A texel's alpha, which a textured fragment's alpha is multiplied by (as
-// GL_MODULATE does).  Texels have no alpha yet: each reads as 255, which
-// leaves the fragment's alpha as it is.  This is where a texel format with
-// alpha enters.
+// A texel's alpha in the library's own textured spans, which a fragment's
+// alpha is multiplied by (as GL_MODULATE does).  Their 256 x 256 images keep
+// no alpha: each texel reads as 255, which leaves the fragment's alpha as it
+// is.  (Under OpenGL's conventions the texture environment combines the
+// texel's own alpha: texture_shader.h.)
 constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 
 // A blend factor as a sum of terms, the same for each colour channel:
