@@ -42,7 +42,9 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           // appended: DepthRange, Accum, ClearAccum, StencilFunc, StencilOp, StencilMask, ClearStencil
                           3, 3, 5, 4, 4, 2, 2,
                           // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv, TexGen
-                          10, 9, 7, 7, 7};
+                          10, 9, 7, 7, 7,
+                          // appended: AlphaFunc, Fog, ColorMask, LogicOp
+                          3, 6, 5, 2};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;
