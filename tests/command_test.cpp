@@ -43,6 +43,8 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           3, 3, 5, 4, 4, 2, 2,
                           // appended: TexSubImage2D, CopyTexSubImage2D, TexParameter, TexEnv, TexGen
                           10, 9, 7, 7, 7,
+                          // appended: AlphaFunc, Fog, ColorMask, LogicOp
+                          3, 6, 5, 2,
                           // appended: PolygonStipple, ClipPlane
                           33, 6};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);

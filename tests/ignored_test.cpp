@@ -18,18 +18,14 @@ struct Call {
 // One or more from every feature group, including queries that must write nothing.
 std::vector<Call> calls(GLfloat *f, GLuint *u) {
   return {
-      {"glAlphaFunc", [] { glAlphaFunc(GL_GREATER, 0.5f); }},
       {"glIndexi", [] { glIndexi(3); }},
-      {"glColorMask", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
-      {"glFogf", [] { glFogf(GL_FOG_DENSITY, 2.0f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
-      {"glLogicOp", [] { glLogicOp(GL_XOR); }},
   };
 }
 
@@ -62,7 +58,7 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
 
 TEST_F(Ignored, InsideAListNothingIsRecorded) {
   glNewList(1, GL_COMPILE);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glLineStipple(2, 0xF0F0);
   glLineWidth(2.0f);
   glEndList();
   EXPECT_EQ(mbctest::list_words(1).size(), 1u);  // OP_EndList only

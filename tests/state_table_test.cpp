@@ -122,6 +122,15 @@ void set_everything(int v) {
   glClearDepth(f);
   glBlendFunc(v ? GL_SRC_ALPHA : GL_ONE, v ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(v ? GL_FUNC_SUBTRACT : GL_FUNC_ADD);
+  glAlphaFunc(v ? GL_GREATER : GL_LEQUAL, f);
+  glColorMask(static_cast<GLboolean>(v), GL_TRUE, static_cast<GLboolean>(1 - v), static_cast<GLboolean>(v));
+  glLogicOp(v ? GL_XOR : GL_AND);
+  glFogi(GL_FOG_MODE, v ? GL_LINEAR : GL_EXP2);
+  glFogf(GL_FOG_DENSITY, f);
+  glFogf(GL_FOG_START, 2 * f);
+  glFogf(GL_FOG_END, 3 * f);
+  const GLfloat fog[] = {f, 0, 1 - f, f};
+  glFogfv(GL_FOG_COLOR, fog);
   glClearColor(f, 0, 1 - f, f);
   glClearAccum(-f, f, 0, 1 - f);
   glStencilFunc(v ? GL_LESS : GL_NOTEQUAL, 3 + v, 0x0F + v);
@@ -254,10 +263,11 @@ TEST_P(StateTable, DefaultsFollowTheConventions) {
 // Change, push, change again, pop: a name comes back when a group of the
 // mask saves it, and keeps the second change otherwise.
 TEST_P(StateTable, PopRestoresWhatTheGroupsOfTheRowsSay) {
-  const GLbitfield server_masks[] = {GL_CURRENT_BIT,  GL_POINT_BIT,        GL_POLYGON_BIT,        GL_PIXEL_MODE_BIT,
-                                     GL_LIGHTING_BIT, GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT,   GL_ENABLE_BIT,
-                                     GL_TEXTURE_BIT,  GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,        GL_TRANSFORM_BIT,
-                                     GL_LIST_BIT,     GL_ACCUM_BUFFER_BIT, GL_STENCIL_BUFFER_BIT, GL_ALL_ATTRIB_BITS};
+  const GLbitfield server_masks[] = {GL_CURRENT_BIT,    GL_POINT_BIT,        GL_POLYGON_BIT,        GL_PIXEL_MODE_BIT,
+                                     GL_LIGHTING_BIT,   GL_DEPTH_BUFFER_BIT, GL_COLOR_BUFFER_BIT,   GL_ENABLE_BIT,
+                                     GL_TEXTURE_BIT,    GL_VIEWPORT_BIT,     GL_SCISSOR_BIT,        GL_TRANSFORM_BIT,
+                                     GL_LIST_BIT,       GL_ACCUM_BUFFER_BIT, GL_STENCIL_BUFFER_BIT, GL_FOG_BIT,
+                                     GL_ALL_ATTRIB_BITS};
   const GLbitfield client_masks[] = {GL_CLIENT_PIXEL_STORE_BIT, GL_CLIENT_ALL_ATTRIB_BITS};
   auto check = [&](GLbitfield mask, bool client) {
     SCOPED_TRACE(testing::Message() << (client ? "client" : "server") << " mask 0x" << std::hex << mask);
@@ -287,13 +297,13 @@ TEST_P(StateTable, PopRestoresWhatTheGroupsOfTheRowsSay) {
 TEST_P(StateTable, CapabilitiesWithoutARow) {
   mbc::rearm_warnings();
   EXPECT_EQ(stderr_of([] {
-              glEnable(GL_FOG);
-              glEnable(GL_FOG);
-              glDisable(GL_FOG);
+              glEnable(GL_LINE_SMOOTH);
+              glEnable(GL_LINE_SMOOTH);
+              glDisable(GL_LINE_SMOOTH);
             }),
-            "*WARNING* glEnableDisable: 0xB60 not supported.\n")
+            "*WARNING* glEnableDisable: 0xB20 not supported.\n")
       << "once per capability";
-  EXPECT_EQ(stderr_of([] { glEnable(GL_ALPHA_TEST); }), "*WARNING* glEnableDisable: 0xBC0 not supported.\n")
+  EXPECT_EQ(stderr_of([] { glEnable(GL_POINT_SMOOTH); }), "*WARNING* glEnableDisable: 0xB10 not supported.\n")
       << "each capability warns for itself";
   EXPECT_EQ(stderr_of([] {
               glEnable(GL_DITHER);

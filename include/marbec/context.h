@@ -100,6 +100,10 @@ typedef struct GLVertex {
   int edge_flag;   /* 1: the edge starting here is drawn in outline modes */
   /* Appended after the original fields so that their offsets stay. */
   V4 back_color; /* the back face's lit colour: OpenGL's two-sided lighting only */
+  /* Written by the filler of a triangle that takes the fragment operations
+   * (src/raster/fragment.h), in 8.16 rounded to 8 bits: */
+  int alpha; /* the colour's alpha */
+  int fog;   /* the fog factor, 1 without fog */
   /* Under OpenGL's conventions, the frame position (x right, y down from the
    * frame's top edge) in 1/256 pixel, rounded; written by the vertex stage. */
   int win_x, win_y;
@@ -287,7 +291,20 @@ typedef struct {
   int texgen_enabled;    /* GL_TEXTURE_GEN_S, _T, _R, _Q: bits 1, 2, 4, 8 */
   int texgen_mode[4];    /* s, t, r, q: GL_OBJECT_LINEAR, GL_EYE_LINEAR (the default) or GL_SPHERE_MAP */
   V4 texgen_object_plane[4];
-  V4 texgen_eye_plane[4];       /* as given times the inverse of the model-view current at glTexGen */
+  V4 texgen_eye_plane[4]; /* as given times the inverse of the model-view current at glTexGen */
+  /* The fragment operations (fragments.cpp, raster/fragment.h) */
+  int alpha_test_enabled; /* GL_ALPHA_TEST */
+  int alpha_func;         /* glAlphaFunc: function and reference (unclamped) */
+  float alpha_ref;
+  int fog_enabled; /* GL_FOG */
+  int fog_mode;    /* glFog: GL_LINEAR, GL_EXP or GL_EXP2, and the parameters */
+  float fog_density;
+  float fog_start;
+  float fog_end;
+  V4 fog_color;                 /* clamped to 0..1 when set */
+  int color_mask[4];            /* glColorMask: red, green, blue, alpha; 1 writes */
+  int logic_op_enabled;         /* GL_COLOR_LOGIC_OP */
+  int logic_op;                 /* glLogicOp: GL_CLEAR .. GL_SET */
   uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
   int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
   V4 clip_plane[6];             /* glClipPlane: each plane in eye coordinates */

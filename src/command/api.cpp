@@ -102,11 +102,12 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   Record<OP_Viewport>().x(x).y(y).width(width).height(height).send();
 }
 
-// Acts at once, never recorded: only exactly 1 enables depth writing.
+// Acts at once, never recorded: natively only exactly 1 enables depth
+// writing, under OpenGL's conventions any value but GL_FALSE.
 void glDepthMask(GLboolean flag) {
   if (mbc::no_context()) return;
   mbc::flush_vertices();
-  gl_ctx.zb->depth_write = flag == 1 ? 1 : 0;
+  gl_ctx.zb->depth_write = (mbc::opengl_conventions() ? flag != 0 : flag == 1) ? 1 : 0;
 }
 
 void glDebug(GLint mode) {

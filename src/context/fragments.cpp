@@ -8,11 +8,13 @@
 // outside the frame), and points, pixel rectangles, bitmaps, plots and
 // clears keep to it.  So no pixel needs a test of its own.
 #include <algorithm>
+#include <cmath>
 
 #include "command/record.h"
 #include "context/runtime.h"
 #include "pixel/window_rows.h"
 #include "private.h"
+#include "raster/fragment.h"
 #include "raster/pixel.h"
 
 using mbc::View;
@@ -46,6 +48,9 @@ int buffer_order(int f) {
 // drawn with the rule, and the program hears of it once.
 bool kept_as_rule(int f) { return f == GL_EQUAL || f == GL_GREATER || f == GL_NOTEQUAL || f == GL_GEQUAL; }
 
+// Values each glFog name takes: four for the colour, one for the rest.
+int fog_value_count(GLenum pname) { return pname == GL_FOG_COLOR ? 4 : 1; }
+
 int clamp_to(int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<int64_t>(v, lo, hi)); }
 
 }  // namespace
@@ -72,6 +77,80 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
     const size_t at = static_cast<size_t>(y) * static_cast<size_t>(zb.xsize) + static_cast<size_t>(rect.x0);
     if (depth) std::fill_n(zb.zbuf + at, width, depth_word);
     if (colour) std::fill_n(zb.pbuf + at, width, pixel);
+  }
+}
+
+float fog_factor(int mode, float density, float start, float end, float z) {
+  float f = 1.0f;
+  switch (mode) {
+    case GL_LINEAR:
+      f = end == start ? 1.0f : (end - z) / (end - start);
+      break;
+    case GL_EXP:
+      f = std::exp(-density * z);
+      break;
+    default: {
+      const float dz = density * z;
+      f = std::exp(-dz * dz);
+      break;
+    }
+  }
+  return clamp01(f);
+}
+
+bool takes_fragment_ops(const GLContext &c) {
+  const ZBuffer &zb = *c.zb;
+  return c.alpha_test_enabled || c.fog_enabled || c.logic_op_enabled ||
+         !(c.color_mask[0] && c.color_mask[1] && c.color_mask[2]) ||
+         (zb.enable_blend && opengl_conventions() && !own_blend_multiplies(zb.sfactor, zb.dfactor, zb.blendeq));
+}
+
+// The logic operation replaces blending while it is on.
+FragmentOps fragment_ops(const GLContext &c) {
+  const ZBuffer &zb = *c.zb;
+  FragmentOps ops{};
+  ops.alpha = AlphaTest::of(c.alpha_test_enabled != 0, c.alpha_func, c.alpha_ref);
+  const auto channel = [](float v) { return static_cast<uint32_t>(unit_fixed(v)) >> 16; };
+  ops.fog = {channel(c.fog_color.v[0]), channel(c.fog_color.v[1]), channel(c.fog_color.v[2])};
+  ops.fogged = c.fog_enabled != 0;
+  ops.fog_mode = c.fog_mode;
+  ops.fog_density = c.fog_density;
+  ops.fog_start = c.fog_start;
+  ops.fog_end = c.fog_end;
+  if (ops.fogged) {
+    // Eye coordinates are the inverse projection of clip coordinates, also
+    // at the corners the clipper made, whose eye coordinates it never set.
+    M4 projection = *c.matrix_stack_ptr[1], inverse;
+    gl_M4_Inv(&inverse, &projection);
+    for (int k = 0; k < 4; k++) {
+      ops.eye_z[k] = inverse.m[2][k];
+      ops.eye_w[k] = inverse.m[3][k];
+    }
+  }
+  ops.blend = c.logic_op_enabled || !zb.enable_blend ? BlendKind::kNone
+              : opengl_conventions()                 ? BlendKind::kMultiplying
+                                                     : BlendKind::kOwn;
+  ops.multiplying = MultiplyingBlend::of(zb.sfactor, zb.dfactor, zb.blendeq);
+  ops.write = PixelWrite::of(c.logic_op_enabled != 0, c.logic_op,
+                             colour_write_mask(c.color_mask[0], c.color_mask[1], c.color_mask[2]));
+  return ops;
+}
+
+// The fog factor comes from the eye distance |z_eye / w_eye| at each vertex.
+void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]) {
+  for (GLVertex *p : v) {
+    p->alpha = unit_fixed(p->color.v[3]);
+    float f = 1.0f;
+    if (ops.fogged) {
+      const auto dot = [&](const float(&row)[4]) {
+        double d = 0;
+        for (int k = 0; k < 4; k++) d += static_cast<double>(row[k]) * p->pc.v[k];
+        return d;
+      };
+      const double z = dot(ops.eye_z), w = dot(ops.eye_w);
+      f = fog_factor(ops.fog_mode, ops.fog_density, ops.fog_start, ops.fog_end, std::fabs(narrow(w != 0 ? z / w : z)));
+    }
+    p->fog = unit_fixed(f);
   }
 }
 
@@ -120,6 +199,103 @@ void glopDepthFunc(GLParam *p) {
                    static_cast<unsigned>(f));
   }
   gl_ctx.depth_func = f;
+}
+
+// --- The fragment operations ------------------------------------------------------
+
+void glAlphaFunc(GLenum func, GLclampf ref) {
+  mbc::Record<OP_AlphaFunc>().func(static_cast<int32_t>(func)).ref(ref).send();
+}
+
+// The reference is kept clamped to 0..1, as queries report it.
+void glopAlphaFunc(GLParam *p) {
+  const View<OP_AlphaFunc> r{p};
+  if (!is_depth_func(r.func())) return mbc::set_error(GL_INVALID_ENUM);
+  gl_ctx.alpha_func = r.func();
+  gl_ctx.alpha_ref = mbc::clamp01(r.ref());
+}
+
+void glFogfv(GLenum pname, const GLfloat *params) {
+  mbc::Record<OP_Fog> r;
+  r.pname(static_cast<int32_t>(pname));
+  for (int k = 0; k < fog_value_count(pname); k++) r.v(k, params[k]);
+  r.send();
+}
+
+// The single-value forms refuse the colour, which has four.
+void glFogf(GLenum pname, GLfloat param) {
+  if (fog_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
+  glFogfv(pname, &param);
+}
+
+// Integer colours map the whole range onto 0..1; the other values convert
+// as they are.
+void glFogiv(GLenum pname, const GLint *params) {
+  GLfloat v[4] = {};
+  for (int k = 0; k < fog_value_count(pname); k++) {
+    v[k] = pname == GL_FOG_COLOR ? static_cast<float>((2.0 * params[k] + 1.0) / 4294967295.0)
+                                 : static_cast<float>(params[k]);
+  }
+  glFogfv(pname, v);
+}
+
+void glFogi(GLenum pname, GLint param) {
+  if (fog_value_count(pname) > 1) return mbc::set_error(GL_INVALID_ENUM);
+  glFogiv(pname, &param);
+}
+
+// GL_FOG_INDEX is accepted and changes nothing: there is no colour index mode.
+void glopFog(GLParam *p) {
+  const View<OP_Fog> r{p};
+  GLContext &c = gl_ctx;
+  const float v = r.v(0);
+  switch (r.pname()) {
+    case GL_FOG_MODE: {
+      const int mode = mbc::trunc_to(v);
+      if (mode != GL_LINEAR && mode != GL_EXP && mode != GL_EXP2) return mbc::set_error(GL_INVALID_ENUM);
+      c.fog_mode = mode;
+      return;
+    }
+    case GL_FOG_DENSITY:
+      if (v < 0) return mbc::set_error(GL_INVALID_VALUE);
+      c.fog_density = v;
+      return;
+    case GL_FOG_START:
+      c.fog_start = v;
+      return;
+    case GL_FOG_END:
+      c.fog_end = v;
+      return;
+    case GL_FOG_COLOR:
+      for (int k = 0; k < 4; k++) c.fog_color.v[k] = mbc::clamp01(r.v(k));
+      return;
+    case GL_FOG_INDEX:
+      return;
+    default:
+      return mbc::set_error(GL_INVALID_ENUM);
+  }
+}
+
+void glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
+  mbc::Record<OP_ColorMask>().red(red != 0).green(green != 0).blue(blue != 0).alpha(alpha != 0).send();
+}
+
+// The frame has no alpha: the alpha switch is only kept.
+void glopColorMask(GLParam *p) {
+  const View<OP_ColorMask> r{p};
+  int *m = gl_ctx.color_mask;
+  m[0] = r.red() != 0;
+  m[1] = r.green() != 0;
+  m[2] = r.blue() != 0;
+  m[3] = r.alpha() != 0;
+}
+
+void glLogicOp(GLenum opcode) { mbc::Record<OP_LogicOp>().op(static_cast<int32_t>(opcode)).send(); }
+
+void glopLogicOp(GLParam *p) {
+  const int op = View<OP_LogicOp>(p).op();
+  if (op < GL_CLEAR || op > GL_SET) return mbc::set_error(GL_INVALID_ENUM);
+  gl_ctx.logic_op = op;
 }
 
 // A negative size changes nothing.  Under OpenGL's conventions y counts

@@ -16,12 +16,8 @@ namespace {
 // name, parameter types, the feature it belongs to
 // clang-format off
 #define MBC_IGNORED_ENTRY_POINTS(X) \
-  X(glAlphaFunc, (GLenum, GLclampf), "alpha test") \
   X(glClearIndex, (GLfloat), "colour index mode") \
-  X(glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean), "colour mask") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
-  X(glFogfv, (GLenum, const GLfloat *), "fog") \
-  X(glFogiv, (GLenum, const GLint *), "fog") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
@@ -39,7 +35,6 @@ namespace {
   X(glIndexubv, (const GLubyte *), "colour index mode") \
   X(glLineStipple, (GLint, GLushort), "wide and stippled lines") \
   X(glLineWidth, (GLfloat), "wide and stippled lines") \
-  X(glLogicOp, (GLenum), "logic operations") \
   X(glPixelMapfv, (GLenum, GLsizei, const GLfloat *), "pixel maps and transfer") \
   X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
@@ -53,8 +48,6 @@ namespace {
 // accepted without a word because ignoring them is what OpenGL allows
 // (hints).
 #define MBC_IGNORED_CHECKED_ENTRY_POINTS(X) \
-  X(glFogf, (GLenum pname, GLfloat), "fog", pname == GL_FOG_COLOR, true) \
-  X(glFogi, (GLenum pname, GLint), "fog", pname == GL_FOG_COLOR, true) \
   X(glHint, (GLenum, GLenum), "hints", false, false)
 // clang-format on
 

@@ -25,7 +25,7 @@ static_assert(sizeof(ZBufferPoint) == 40 && offsetof(ZBufferPoint, z) == 8 && of
 static_assert(offsetof(GLVertex, normal) == 0 && offsetof(GLVertex, coord) == 12 &&
               offsetof(GLVertex, tex_coord) == 28 && offsetof(GLVertex, color) == 44 && offsetof(GLVertex, ec) == 60 &&
               offsetof(GLVertex, pc) == 76 && offsetof(GLVertex, zp) == 92 && offsetof(GLVertex, clip_code) == 132 &&
-              offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 164);
+              offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 172);
 static_assert(offsetof(ZBuffer, zbuf) == 0 && offsetof(ZBuffer, pbuf) < offsetof(ZBuffer, current_texture) &&
               offsetof(ZBuffer, current_texture) < offsetof(ZBuffer, pointsize) &&
               offsetof(ZBuffer, depth_write) < offsetof(ZBuffer, frame_buffer_allocated));

@@ -491,7 +491,6 @@ inline constexpr StateRow state_rows[] = {
      .at = vec(&GLContext::ambient_light_model),
      .init = {0.2f, 0.2f, 0.2f, 1},
      .groups = GL_LIGHTING_BIT},
-    {.name = GL_FOG_COLOR, .count = 4, .kind = Kind::colour},
     {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1}},
     {.name = GL_DEPTH_RANGE,
      .count = 2,
@@ -576,6 +575,43 @@ inline constexpr StateRow state_rows[] = {
      .groups = GL_ACCUM_BUFFER_BIT},
 
     // --- New to every getter -------------------------------------------------------------------
+    // The fragment operations (fragments.cpp).
+    {.name = GL_ALPHA_TEST,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::alpha_test_enabled),
+     .cap = true,
+     .groups = enable_and(GL_COLOR_BUFFER_BIT)},
+    {.name = GL_ALPHA_TEST_FUNC,
+     .at = word(&GLContext::alpha_func),
+     .init = {GL_ALWAYS},
+     .groups = GL_COLOR_BUFFER_BIT},
+    {.name = GL_ALPHA_TEST_REF, .kind = Kind::colour, .at = real(&GLContext::alpha_ref), .groups = GL_COLOR_BUFFER_BIT},
+    {.name = GL_COLOR_WRITEMASK,
+     .count = 4,
+     .kind = Kind::boolean,
+     .at = words(&GLContext::color_mask),
+     .init = {1, 1, 1, 1},
+     .groups = GL_COLOR_BUFFER_BIT},
+    {.name = GL_COLOR_LOGIC_OP,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::logic_op_enabled),
+     .cap = true,
+     .groups = enable_and(GL_COLOR_BUFFER_BIT)},
+    {.name = GL_LOGIC_OP_MODE, .at = word(&GLContext::logic_op), .init = {GL_COPY}, .groups = GL_COLOR_BUFFER_BIT},
+    {.name = GL_FOG,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::fog_enabled),
+     .cap = true,
+     .groups = enable_and(GL_FOG_BIT)},
+    {.name = GL_FOG_MODE, .at = word(&GLContext::fog_mode), .init = {GL_EXP}, .groups = GL_FOG_BIT},
+    {.name = GL_FOG_DENSITY,
+     .kind = Kind::real,
+     .at = real(&GLContext::fog_density),
+     .init = {1},
+     .groups = GL_FOG_BIT},
+    {.name = GL_FOG_START, .kind = Kind::real, .at = real(&GLContext::fog_start), .groups = GL_FOG_BIT},
+    {.name = GL_FOG_END, .kind = Kind::real, .at = real(&GLContext::fog_end), .init = {1}, .groups = GL_FOG_BIT},
+    {.name = GL_FOG_COLOR, .count = 4, .kind = Kind::colour, .at = vec(&GLContext::fog_color), .groups = GL_FOG_BIT},
     {.name = GL_POLYGON_OFFSET_FACTOR,
      .kind = Kind::real,
      .at = real(&GLContext::offset_factor),
@@ -682,7 +718,6 @@ namespace fixed {
 inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_LIST_INDEX,
                                       GL_POLYGON_SMOOTH,
-                                      GL_FOG,
                                       GL_FOG_INDEX,
                                       GL_DITHER,
                                       GL_AUX_BUFFERS,
@@ -746,21 +781,18 @@ inline constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
 inline constexpr GLenum answer_lists[] = {GL_MAX_DISPLAY_LISTS};
 inline constexpr GLenum answer_ffff[] = {GL_LINE_STIPPLE_PATTERN};
 inline constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_INDEX_WRITEMASK};
-inline constexpr GLenum answer_exp[] = {GL_FOG_MODE};
 inline constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 inline constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                             GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
 inline constexpr GLenum real_1[] = {GL_POINT_SIZE_GRANULARITY,
                                     GL_LINE_WIDTH,
-                                    GL_FOG_DENSITY,
-                                    GL_FOG_END,
                                     GL_RED_SCALE,
                                     GL_GREEN_SCALE,
                                     GL_BLUE_SCALE,
                                     GL_ALPHA_SCALE,
                                     GL_DEPTH_SCALE};
-inline constexpr GLenum real_0[] = {GL_FOG_START,  GL_RED_BIAS,   GL_GREEN_BIAS,           GL_BLUE_BIAS,
-                                    GL_ALPHA_BIAS, GL_DEPTH_BIAS, GL_POLYGON_OFFSET_UNITS, own_float_name_0};
+inline constexpr GLenum real_0[] = {GL_RED_BIAS,   GL_GREEN_BIAS,           GL_BLUE_BIAS,    GL_ALPHA_BIAS,
+                                    GL_DEPTH_BIAS, GL_POLYGON_OFFSET_UNITS, own_float_name_0};
 inline constexpr GLenum depth_1[] = {GL_DEPTH_CLEAR_VALUE};
 inline constexpr GLenum viewport_dims[] = {GL_MAX_VIEWPORT_DIMS};
 
@@ -779,7 +811,6 @@ inline constexpr FixedAnswer fixed_answers[] = {
     {MAX_DISPLAY_LISTS, Kind::integer, fixed::answer_lists},
     {0xFFFF, Kind::integer, fixed::answer_ffff},
     {-1, Kind::integer, fixed::answer_all_bits},
-    {GL_EXP, Kind::integer, fixed::answer_exp},
     {GL_RENDER, Kind::integer, fixed::answer_render},
     {GL_FASTEST, Kind::integer, fixed::answer_fastest},
     {1, Kind::real, fixed::real_1},
@@ -795,8 +826,7 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
-inline constexpr GLenum unsupported_capabilities[] = {GL_ALPHA_TEST,     GL_COLOR_LOGIC_OP, GL_FOG,
-                                                      GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH,    GL_LINE_STIPPLE,
-                                                      GL_POINT_SMOOTH,   GL_POLYGON_SMOOTH};
+inline constexpr GLenum unsupported_capabilities[] = {GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_LINE_STIPPLE,
+                                                      GL_POINT_SMOOTH, GL_POLYGON_SMOOTH};
 
 }  // namespace mbc

@@ -208,11 +208,11 @@ float intersect(int bit, const ClipPlanes &p, V4 *c, V4 *a, V4 *b) {
 }
 
 // Completes a vertex on the triangle edge p0->p1 whose pc the plane routine
-// has set: colour and texture coordinates (all four: q divides under
-// OpenGL's conventions) at t, clip code, screen point.
+// has set: colour (alpha too) and texture coordinates (all four: q divides
+// under OpenGL's conventions) at t, clip code, screen point.
 void updateTmp(GLVertex *q, GLVertex *p0, GLVertex *p1, float t, const ClipPlanes &p) {
-  for (int i = 0; i < 3; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
-  for (int i = 0; i < 3; i++)
+  for (int i = 0; i < 4; i++) q->color.v[i] = p0->color.v[i] + (p1->color.v[i] - p0->color.v[i]) * t;
+  for (int i = 0; i < 4; i++)
     q->back_color.v[i] = p0->back_color.v[i] + (p1->back_color.v[i] - p0->back_color.v[i]) * t;
   for (int i = 0; i < 4; i++) q->tex_coord.v[i] = p0->tex_coord.v[i] + (p1->tex_coord.v[i] - p0->tex_coord.v[i]) * t;
   q->clip_code = clip_code(q->pc, p);

@@ -4,10 +4,12 @@
 // at glBegin; the filler is chosen from the shade model, texturing and
 // blending once per triangle.
 #include <algorithm>
+#include <cmath>
 
 #include "clip.h"
 #include "context/runtime.h"
 #include "context/select.h"
+#include "raster/fragment.h"
 #include "raster/triangle_walk.h"
 #include "texture/texture.h"
 
@@ -97,21 +99,72 @@ MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVerte
 
 #undef MBC_OUT_OF_LINE
 
+// glPolygonOffset's shift of a triangle's depth in the screen point's z
+// units (2^14 to a depth word, larger nearer): the factor times the larger
+// of the depth's slopes along x and y plus the units times one depth word,
+// subtracted, so that positive values push the triangle away.  The result
+// stays within the depth words (OpenGL clamps the offset depth to 0..1).
+void offset_depth(const GLContext &c, GLVertex *const (&v)[3]) {
+  const ZBufferPoint &a = v[0]->zp, &b = v[1]->zp, &d = v[2]->zp;
+  const double ex1 = static_cast<double>(b.x) - a.x, ey1 = static_cast<double>(b.y) - a.y,
+               ez1 = static_cast<double>(b.z) - a.z;
+  const double ex2 = static_cast<double>(d.x) - a.x, ey2 = static_cast<double>(d.y) - a.y,
+               ez2 = static_cast<double>(d.z) - a.z;
+  const double area = ex1 * ey2 - ex2 * ey1;
+  const double dzdx = area != 0 ? (ez1 * ey2 - ez2 * ey1) / area : 0;
+  const double dzdy = area != 0 ? (ex1 * ez2 - ex2 * ez1) / area : 0;
+  const double slope = std::max(std::fabs(dzdx), std::fabs(dzdy));
+  const double shift = static_cast<double>(c.offset_factor) * slope + static_cast<double>(c.offset_units) * 16384.0;
+  const double top = mbc::opengl_conventions() ? 65535.0 * 16384.0 + 16383.0 : 1073741824.0 + 16383.0;
+  // trunc_to: a NaN shift (a NaN factor or units) leaves depth 0.
+  for (GLVertex *p : v) p->zp.z = mbc::trunc_to(std::clamp(std::round(p->zp.z - shift), 0.0, top));
+}
+
+// The polygon stipple as the walks read it, or null while it is off; its
+// window rows count from the bottom under OpenGL's conventions.
+const mbc::StippleRows *stipple_of(const GLContext &c, mbc::StippleRows &rows) {
+  if (!c.polygon_stipple_enabled) return nullptr;
+  const bool opengl = mbc::opengl_conventions();
+  rows = {c.polygon_stipple, opengl ? int64_t{c.zb->ysize} - 1 : 0, opengl ? -1 : 1};
+  return &rows;
+}
+
+// The filler for a triangle whose vertices may be copies (polygon offset).
+void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (&v)[3]) {
+  ZBuffer &zb = *c.zb;
+  mbc::StippleRows rows;
+  if (!mbc::takes_fragment_ops(c))
+    return mbc::fill_triangle(zb, mbc::drawing_rect(c), stipple_of(c, rows), source, zb.enable_blend != 0, v[0], v[1],
+                              v[2]);
+  const mbc::FragmentOps ops = mbc::fragment_ops(c);
+  mbc::set_fragment_attributes(ops, v);
+  if (flat_texture) v[0]->alpha = v[1]->alpha = v[2]->alpha;
+  mbc::fill_triangle_with_ops(zb, mbc::drawing_rect(c), source, ops, v[0], v[1], v[2]);
+}
+
 // Under OpenGL's conventions flat shading gives every corner the last
 // vertex's colour and alpha, on copies: the caller's vertices stay as they are.
-void draw_opengl_textured(const GLContext &c, const mbc::StippleRows *stipple, const mbc::TextureUnit &unit,
-                          bool smooth, GLVertex *p0, GLVertex *p1, GLVertex *p2) {
+void draw_opengl_textured(GLContext &c, const mbc::TextureUnit &unit, bool smooth, GLVertex *const (&p)[3]) {
+  mbc::StippleRows rows;
+  const mbc::StippleRows *stipple = stipple_of(c, rows);
   const ZBuffer &zb = *c.zb;
-  const bool blend = zb.enable_blend != 0;
-  if (smooth) return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, blend, p0, p1, p2);
-  GLVertex v[3] = {*p0, *p1, *p2};
-  for (GLVertex &q : v) {
-    q.zp.r = p2->zp.r;
-    q.zp.g = p2->zp.g;
-    q.zp.b = p2->zp.b;
-    q.color = p2->color;
+  GLVertex copies[3];
+  GLVertex *const flat[3] = {&copies[0], &copies[1], &copies[2]};
+  GLVertex *const(&v)[3] = smooth ? p : flat;
+  if (!smooth) {
+    for (int k = 0; k < 3; k++) {
+      copies[k] = *p[k];
+      copies[k].zp.r = p[2]->zp.r;
+      copies[k].zp.g = p[2]->zp.g;
+      copies[k].zp.b = p[2]->zp.b;
+      copies[k].color = p[2]->color;
+    }
   }
-  mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, blend, &v[0], &v[1], &v[2]);
+  if (!mbc::takes_fragment_ops(c))
+    return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, zb.enable_blend != 0, v[0], v[1], v[2]);
+  const mbc::FragmentOps ops = mbc::fragment_ops(c);
+  mbc::set_fragment_attributes(ops, v);
+  mbc::fill_opengl_textured_with_ops(zb, mbc::drawing_rect(c), unit, ops, v[0], v[1], v[2]);
 }
 
 // OpenGL's two-sided lighting gives each lit vertex a back colour too
@@ -130,6 +183,32 @@ void draw_back_lit(GLTriangleFunc routine, const GLVertex *p0, const GLVertex *p
     gl_colour_to_point(v.color, v.zp);
   }
   draw_in_scope(routine, &q[0], &q[1], &q[2]);
+}
+
+// The filler chosen from texturing, the shade model and blending.
+void fill_triangle(GLContext &c, GLVertex *const (&p)[3]) {
+  ZBuffer *zb = c.zb;
+  const bool smooth = c.current_shade_model == GL_SMOOTH;
+  bool textured = mbc::texturing(c);
+  // Natively the library's own spans modulate; the environment's other
+  // modes take the OpenGL textured spans over the 256 x 256 image.
+  if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
+    mbc::TextureUnit unit;
+    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, unit, smooth, p);
+    textured = false;
+  }
+  if (textured) {
+    // The textured fillers always interpolate the colour; flat shading gives
+    // them the last vertex's colour at every corner.
+    if (!smooth) {
+      p[1]->zp.r = p[0]->zp.r = p[2]->zp.r;
+      p[1]->zp.g = p[0]->zp.g = p[2]->zp.g;
+      p[1]->zp.b = p[0]->zp.b = p[2]->zp.b;
+    }
+    ZB_setTexture(zb, mbc::native_texels(*c.current_texture));
+  }
+  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
+  fill(c, source, textured && !smooth, p);
 }
 
 }  // namespace
@@ -214,34 +293,17 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   draw_in_scope(chosen(routine), p0, p1, p2);
 }
 
+// With GL_POLYGON_OFFSET_FILL the triangle is drawn from copies: its
+// vertices may be shared with the next triangle.
 void gl_draw_triangle_fill(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   GLContext &c = gl_ctx;
-  ZBuffer *zb = c.zb;
-  const bool smooth = c.current_shade_model == GL_SMOOTH;
-  bool textured = mbc::texturing(c);
-  // The stipple's window rows count from the bottom under OpenGL's conventions.
-  const bool opengl = mbc::opengl_conventions();
-  const mbc::StippleRows rows{c.polygon_stipple, opengl ? int64_t{zb->ysize} - 1 : 0, opengl ? -1 : 1};
-  const mbc::StippleRows *stipple = c.polygon_stipple_enabled ? &rows : nullptr;
-  // Natively the library's own spans modulate; the environment's other
-  // modes take the OpenGL textured spans over the 256 x 256 image.
-  if (textured && (mbc::opengl_conventions() || c.tex_env_mode != GL_MODULATE)) {
-    mbc::TextureUnit unit;
-    if (mbc::texture_unit(c, unit)) return draw_opengl_textured(c, stipple, unit, smooth, p0, p1, p2);
-    textured = false;
+  if (c.offset_states & MBC_OFFSET_FILL) {
+    GLVertex q0 = *p0, q1 = *p1, q2 = *p2;
+    GLVertex *const q[3] = {&q0, &q1, &q2};
+    offset_depth(c, q);
+    return fill_triangle(c, q);
   }
-  if (textured) {
-    // The textured fillers always interpolate the colour; flat shading gives
-    // them the last vertex's colour at every corner.
-    if (!smooth) {
-      p1->zp.r = p0->zp.r = p2->zp.r;
-      p1->zp.g = p0->zp.g = p2->zp.g;
-      p1->zp.b = p0->zp.b = p2->zp.b;
-    }
-    ZB_setTexture(zb, mbc::native_texels(*c.current_texture));
-  }
-  const mbc::Source source = textured ? mbc::Source::kTexture : smooth ? mbc::Source::kSmooth : mbc::Source::kFlat;
-  mbc::fill_triangle(*zb, mbc::drawing_rect(c), stipple, source, zb->enable_blend != 0, p0, p1, p2);
+  fill_triangle(c, {p0, p1, p2});
 }
 
 void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {

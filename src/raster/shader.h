@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+#include "raster/fragment.h"
 #include "raster/triangle_walk.h"
 
 namespace mbc {
@@ -30,18 +31,33 @@ inline float reciprocal(float f) {
 }
 
 // Holes: whether magenta texels are holes (the library's no-draw colour) or
-// drawn like any other; it matters to textured spans only.
-template <Source S, bool Blend, class Depth, bool Holes = true>
+// drawn like any other; it matters to textured spans only.  Ops: void for
+// the classic rules, or a WithFragmentOps.
+template <Source S, bool Blend, class Depth, bool Holes = true, class Ops = void>
 class SpanShader {
+  struct NoOps {};
+  struct OpsState {
+    const FragmentOps *ops;
+    uint32_t flat_alpha;
+  };
+
  public:
   static constexpr bool kTextured = S == Source::kTexture;
-  static constexpr int kInts = S == Source::kFlat ? 1 : 4;  // z, then r, g, b
-  static constexpr int kFloats = kTextured ? 2 : 0;         // s*z, t*z
+  static constexpr bool kOps = !std::is_void_v<Ops>;
+  // z, then r, g, b; with the operations alpha after them and the fog factor last.
+  static constexpr int kInts = (S == Source::kFlat ? 1 : 4) + (kOps ? (S == Source::kFlat ? 1 : 2) : 0);
+  static constexpr int kFloats = kTextured ? 2 : 0;  // s*z, t*z
   using A = Attrs<kInts, kFloats>;
 
   // flat: the packed colour of the triangle's third point.
   SpanShader(const ZBuffer &zb, uint32_t flat)
       : blend_(zb), flat_(flat), flat_src_(blend_.source(terms_of_pixel(flat))), tex_(zb.current_texture) {}
+
+  // With the operations: flat_alpha is the third point's 8-bit alpha.
+  SpanShader(const ZBuffer &zb, uint32_t flat, uint32_t flat_alpha, const FragmentOps &ops) requires kOps
+      : SpanShader(zb, flat) {
+    fragments_ = {&ops, flat_alpha};
+  }
 
   static A attributes(const ZBufferPoint &p) {
     A a{};
@@ -57,7 +73,20 @@ class SpanShader {
     }
     return a;
   }
-  static A attributes(const GLVertex &v) { return attributes(v.zp); }
+  static A attributes(const GLVertex &v) {
+    if constexpr (kOps) {
+      A a{};
+      const Attrs<kInts - (S == Source::kFlat ? 1 : 2), kFloats> c =
+          SpanShader<S, Blend, Depth, Holes>::attributes(v.zp);
+      for (size_t k = 0; k < c.i.size(); k++) a.i[k] = c.i[k];
+      a.f = c.f;
+      if constexpr (S != Source::kFlat) a.i[4] = static_cast<uint32_t>(v.alpha);
+      a.i[kInts - 1] = static_cast<uint32_t>(v.fog);
+      return a;
+    } else {
+      return attributes(v.zp);
+    }
+  }
 
   void prepare(const A &dx) {
     dx_ = dx;
@@ -174,6 +203,7 @@ class SpanShader {
   // One pixel: depth test, then for textures the no-draw texel (with Holes), then the
   // colour (stored or blended), then the depth write.
   void put(uint32_t &pixel, uint16_t &depth, const A &v, uint32_t s, uint32_t t) const {
+    if constexpr (kOps) return fragment(pixel, depth, v, s, t);
     const uint32_t dv = depth_value(v.i[0]);
     if (!Depth::passes(dv, depth)) return;
     if constexpr (kTextured) {
@@ -190,12 +220,34 @@ class SpanShader {
     Depth::store(depth, dv);
   }
 
+  // One pixel with the fragment operations, in OpenGL's order: the colour
+  // (texturing), fog, the alpha test, the depth test (their order changes
+  // nothing: both only discard), blending, the logic operation and the mask,
+  // then the depth write.
+  void fragment(uint32_t &pixel, uint16_t &depth, const A &v, uint32_t s, uint32_t t) const {
+    const uint32_t dv = depth_value(v.i[0]);
+    if (!Depth::passes(dv, depth)) return;
+    Rgba c;
+    if constexpr (kTextured) {
+      const uint32_t texel = tex_[texel_index(s, t)];
+      if (Holes && is_no_draw(texel)) return;
+      c = rgba_of_pixel(light(texel, v.i[1], v.i[2], v.i[3]), div255(texel_alpha(texel) * clamped_channel(v.i[4])));
+    } else if constexpr (S == Source::kSmooth) {
+      c = rgba_of_pixel(pack_rgb(v.i[1], v.i[2], v.i[3]), clamped_channel(v.i[4]));
+    } else {
+      c = rgba_of_pixel(flat_, fragments_.flat_alpha);
+    }
+    if (!write_fragment<Ops::kBlend>(*fragments_.ops, blend_, c, clamped_channel(v.i[kInts - 1]), pixel)) return;
+    Depth::store(depth, dv);
+  }
+
   const BlendRule blend_;
   const uint32_t flat_;
   const BlendRule::Source flat_src_;
   const uint32_t *const tex_;
   A dx_{};
   float fdzdx_ = 0, fdzdx8_ = 0, dszdx8_ = 0, dtzdx8_ = 0;
+  [[no_unique_address]] std::conditional_t<kOps, OpsState, NoOps> fragments_{};
 };
 
 }  // namespace mbc

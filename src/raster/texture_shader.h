@@ -12,6 +12,7 @@
 // mode.
 #pragma once
 
+#include "raster/fragment.h"
 #include "raster/texture_sampler.h"
 #include "raster/triangle_walk.h"
 
@@ -23,16 +24,28 @@ struct RowSteps {
   float ds, dt, dq;
 };
 
-template <bool Blend, class Depth>
+// Ops: void, or the fragment operations (shader.h's WithFragmentOps<B>,
+// whose blend replaces Blend): then the fog factor is a sixth integer and
+// each pixel goes through write_fragment with the environment's alpha.
+template <bool Blend, class Depth, class Ops = void>
 class OpenGLTextureShader {
+  struct NoOps {};
+
  public:
-  static constexpr int kInts = 5;    // z, r, g, b, a
-  static constexpr int kFloats = 3;  // s/w, t/w, q/w
+  static constexpr bool kOps = !std::is_void_v<Ops>;
+  static constexpr int kColourInts = 5;             // z, r, g, b, a
+  static constexpr int kInts = kColourInts + kOps;  // and the fog factor
+  static constexpr int kFloats = 3;                 // s/w, t/w, q/w
   static constexpr int kRun = 64;
   using A = Attrs<kInts, kFloats>;
 
   OpenGLTextureShader(const ZBuffer &zb, const TextureUnit &unit, const RowSteps &dy)
       : blend_(zb), unit_(unit), dy_(dy) {}
+  OpenGLTextureShader(const ZBuffer &zb, const TextureUnit &unit, const RowSteps &dy,
+                      const FragmentOps &ops) requires kOps : blend_(zb),
+                                                              unit_(unit),
+                                                              dy_(dy),
+                                                              ops_(&ops) {}
 
   static A attributes(const GLVertex &v) {
     A a{};
@@ -41,6 +54,7 @@ class OpenGLTextureShader {
     a.i[2] = static_cast<uint32_t>(v.zp.g);
     a.i[3] = static_cast<uint32_t>(v.zp.b);
     a.i[4] = alpha_of(v);
+    if constexpr (kOps) a.i[5] = static_cast<uint32_t>(v.fog);
     const float winv = v.pc.v[3] == 0.0f ? 1.0f : 1.0f / v.pc.v[3];
     a.f[0] = v.tex_coord.v[0] * winv;
     a.f[1] = v.tex_coord.v[1] * winv;
@@ -48,10 +62,9 @@ class OpenGLTextureShader {
     return a;
   }
 
-  // The fragment alpha in the colours' 8.16 form (docs/internals.md).
-  static uint32_t alpha_of(const GLVertex &v) {
-    return static_cast<uint32_t>(trunc_to(clamp01(v.color.v[3]) * 16646144.0f + 65535.0f));
-  }
+  // The fragment alpha in 8.16, rounded to the nearest 8-bit value so that
+  // 1 is 255 (fragment.h's unit_fixed, as the untextured fillers take it).
+  static uint32_t alpha_of(const GLVertex &v) { return static_cast<uint32_t>(unit_fixed(v.color.v[3])); }
 
   void prepare(const A &dx) { dx_ = dx; }
 
@@ -71,10 +84,15 @@ class OpenGLTextureShader {
       unit_.combine(unit_, texels, {v.i[1], v.i[2], v.i[3], v.i[4], dx_.i[1], dx_.i[2], dx_.i[3], dx_.i[4]}, n, rgb,
                     alpha);
       for (int k = 0; k < n; k++, x++) {
-        put(prow[x], zrow[x], v.i[0], rgb[k], alpha[k]);
+        if constexpr (kOps) {
+          fragment(prow[x], zrow[x], v.i[0], rgb[k], alpha[k], v.i[5]);
+          v.i[5] += dx_.i[5];
+        } else {
+          put(prow[x], zrow[x], v.i[0], rgb[k], alpha[k]);
+        }
         v.i[0] += dx_.i[0];
       }
-      for (int k = 1; k < kInts; k++) v.i[k] += static_cast<uint32_t>(n) * dx_.i[k];
+      for (int k = 1; k < kColourInts; k++) v.i[k] += static_cast<uint32_t>(n) * dx_.i[k];
     }
   }
 
@@ -88,10 +106,18 @@ class OpenGLTextureShader {
     Depth::store(depth, dv);
   }
 
+  void fragment(uint32_t &pixel, uint16_t &depth, uint32_t z, uint32_t colour, uint8_t alpha, uint32_t fog) const {
+    const uint32_t dv = depth_value(z);
+    if (!Depth::passes(dv, depth)) return;
+    if (!write_fragment<Ops::kBlend>(*ops_, blend_, rgba_of_pixel(colour, alpha), clamped_channel(fog), pixel)) return;
+    Depth::store(depth, dv);
+  }
+
   const BlendRule blend_;
   const TextureUnit &unit_;
   const RowSteps dy_;
   A dx_{};
+  [[no_unique_address]] std::conditional_t<kOps, const FragmentOps *, NoOps> ops_{};
 };
 
 }  // namespace mbc

@@ -41,7 +41,32 @@ void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *
   });
 }
 
+template <mbc::BlendKind B>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit,
+                   const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
+  const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
+  mbc::with_depth_rule(zb, [&](auto depth) {
+    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B>> shader(zb, unit, dy, ops);
+    if (mbc::opengl_conventions()) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
+    mbc::TriangleWalk walk(zb, clip, shader);
+    walk.run(v0, v1, v2);
+  });
+}
+
 }  // namespace
+
+void mbc::fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit,
+                                        const FragmentOps &ops, const GLVertex *p0, const GLVertex *p1,
+                                        const GLVertex *p2) {
+  switch (ops.blend) {
+    case BlendKind::kNone:
+      return fill_with_ops<BlendKind::kNone>(zb, clip, unit, ops, p0, p1, p2);
+    case BlendKind::kOwn:
+      return fill_with_ops<BlendKind::kOwn>(zb, clip, unit, ops, p0, p1, p2);
+    case BlendKind::kMultiplying:
+      return fill_with_ops<BlendKind::kMultiplying>(zb, clip, unit, ops, p0, p1, p2);
+  }
+}
 
 void mbc::fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple,
                                const TextureUnit &unit, bool blend, const GLVertex *p0, const GLVertex *p1,

@@ -1,0 +1,275 @@
+// The per-fragment operations that classic fillers do not have: source
+// alpha, the alpha test, fog, blending as OpenGL multiplies it, the logic
+// operation and the colour mask.  They work on 8-bit channels (0..255) and
+// are plain functions of one fragment, so that a triangle span, a line or a
+// point can call the same rules.
+//
+// Rounding.  A product of two channels read as fractions of 255 is
+// round(x / 255) of their integer product x, computed exactly by div255
+// (x + 128, plus its top byte, then the top byte: exact for every x in
+// 0..65025).  A blend rounds once, the whole sum s * Fs + d * Fd, after
+// clamping it to 0..255 * 255: the result is the nearest 8-bit value to the
+// exact blend, clamped (x / 255 never falls halfway between integers).
+//
+// The destination has no alpha: it reads as 255 (so GL_DST_ALPHA is one,
+// GL_ONE_MINUS_DST_ALPHA zero and GL_SRC_ALPHA_SATURATE, min(As, 1 - Ad),
+// zero for the colour channels).
+//
+// Alpha and the fog factor travel in 8.16 like the colour, rounded to the
+// nearest 8-bit value: v * 0xFF0000 + 0x8000, so 1 is 0xFF8000 (channel 255)
+// and 0.5 is channel 128; an interpolated value is clamped before its
+// channel is read.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "private.h"
+#include "raster/pixel.h"
+
+namespace mbc {
+
+constexpr uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// A 0..1 value in the 8.16 form of alpha and fog factors.
+inline int unit_fixed(float v) { return static_cast<int>(trunc_to(clamp01(v) * 16711680.0f + 32768.0f)); }
+
+// The 8-bit channel of an interpolated 8.16 value, clamped: read as signed,
+// values a rounding step outside 0..0xFFFFFF saturate instead of wrapping.
+constexpr uint32_t clamped_channel(uint32_t v) {
+  return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(v), 0, 0xFFFFFF)) >> 16;
+}
+
+// One fragment: 8-bit channels.
+struct Rgba {
+  uint32_t r, g, b, a;
+};
+
+constexpr Rgba rgba_of_pixel(uint32_t p, uint32_t a) { return {(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, a}; }
+constexpr uint32_t pixel_of(const Rgba &c) { return (c.r << 16) | (c.g << 8) | c.b; }
+
+// A texel's alpha in the library's own textured spans, which a fragment's
+// alpha is multiplied by (as GL_MODULATE does).  Their 256 x 256 images keep
+// no alpha: each texel reads as 255, which leaves the fragment's alpha as it
+// is.  (Under OpenGL's conventions the texture environment combines the
+// texel's own alpha: texture_shader.h.)
+constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
+
+// A blend factor as a sum of terms, the same for each colour channel:
+// F = one * 255 + src * Cs + dst * Cd + alpha * As, each coefficient -1, 0
+// or 1 (GL_ONE_MINUS_SRC_ALPHA is one = 1, alpha = -1).
+struct BlendFactor {
+  int32_t one = 0, src = 0, dst = 0, alpha = 0;
+
+  MBC_RULE_INLINE constexpr int32_t of(int32_t s, int32_t d, int32_t a) const {
+    return one * 255 + src * s + dst * d + alpha * a;
+  }
+};
+
+// The factor of a GL_ blend factor name; unknown names act as GL_ONE.
+constexpr BlendFactor blend_factor_of(int f) {
+  switch (f) {
+    case GL_ZERO:
+    case GL_ONE_MINUS_DST_ALPHA:
+    case GL_SRC_ALPHA_SATURATE:
+      return {};
+    case GL_SRC_COLOR:
+      return {.src = 1};
+    case GL_ONE_MINUS_SRC_COLOR:
+      return {.one = 1, .src = -1};
+    case GL_DST_COLOR:
+      return {.dst = 1};
+    case GL_ONE_MINUS_DST_COLOR:
+      return {.one = 1, .dst = -1};
+    case GL_SRC_ALPHA:
+      return {.alpha = 1};
+    case GL_ONE_MINUS_SRC_ALPHA:
+      return {.one = 1, .alpha = -1};
+    default:  // GL_ONE, GL_DST_ALPHA
+      return {.one = 1};
+  }
+}
+
+// OpenGL's blend: each channel is the clamped, rounded s * Fs + d * Fd with
+// the equation's signs (addition, source minus destination, or the reverse).
+struct MultiplyingBlend {
+  BlendFactor s, d;
+  int32_t ssign = 1, dsign = 0;
+
+  static MultiplyingBlend of(int sfactor, int dfactor, int equation) {
+    return {blend_factor_of(sfactor), blend_factor_of(dfactor), equation == GL_FUNC_REVERSE_SUBTRACT ? -1 : 1,
+            equation == GL_FUNC_SUBTRACT ? -1 : 1};
+  }
+
+  MBC_RULE_INLINE constexpr uint32_t channel(int32_t cs, int32_t cd, int32_t as) const {
+    const int32_t x = ssign * cs * s.of(cs, cd, as) + dsign * cd * d.of(cs, cd, as);
+    return div255(static_cast<uint32_t>(std::clamp(x, 0, 255 * 255)));
+  }
+
+  MBC_RULE_INLINE constexpr uint32_t apply(const Rgba &src, uint32_t dst) const {
+    const Rgba d = rgba_of_pixel(dst, 255);
+    const auto k = [&](uint32_t cs, uint32_t cd) {
+      return channel(static_cast<int32_t>(cs), static_cast<int32_t>(cd), static_cast<int32_t>(src.a));
+    };
+    return (k(src.r, d.r) << 16) | (k(src.g, d.g) << 8) | k(src.b, d.b);
+  }
+};
+
+// Whether the library's own rule (BlendRule) gives every pixel exactly what
+// the multiplying one gives, so that OpenGL's blending may take the classic
+// fillers (and their vector spans).  So it is where each factor is zero or
+// one in both rules (GL_ZERO, GL_ONE, GL_DST_ALPHA): the sums and
+// differences are then those of the channels, and the source's fraction
+// bits never reach the channel, except in destination minus source with
+// both factors one, where a fraction borrows one from the difference.
+constexpr bool own_blend_multiplies(int sfactor, int dfactor, int equation) {
+  const auto unit = [](int f) { return f == GL_ZERO || f == GL_ONE || f == GL_DST_ALPHA; };
+  if (!unit(sfactor) || !unit(dfactor)) return false;
+  return equation != GL_FUNC_REVERSE_SUBTRACT || sfactor == GL_ZERO || dfactor == GL_ZERO;
+}
+
+// The logic operation and the colour mask, the last steps before a pixel is
+// stored.  The operation is its truth table over (source, destination) bits
+// as four masks (the low four bits of GL_CLEAR .. GL_SET are that table:
+// bit 0 source and destination, bit 1 source only, bit 2 destination only,
+// bit 3 neither); GL_COPY keeps the source.  The mask keeps the destination's
+// bits of the channels that are not written.
+struct PixelWrite {
+  uint32_t both = ~0u, src_only = ~0u, dst_only = 0, neither = 0;
+  uint32_t mask = 0xFFFFFFu;
+
+  static PixelWrite of(bool logic, int op, uint32_t mask) {
+    const int t = logic ? op - GL_CLEAR : GL_COPY - GL_CLEAR;
+    const auto m = [&](int bit) { return (t >> bit) & 1 ? ~0u : 0u; };
+    return {m(0), m(1), m(2), m(3), mask};
+  }
+
+  MBC_RULE_INLINE constexpr uint32_t apply(uint32_t s, uint32_t d) const {
+    const uint32_t v = (s & d & both) | (s & ~d & src_only) | (~s & d & dst_only) | (~s & ~d & neither);
+    return (v & mask) | (d & ~mask);
+  }
+};
+
+// The colour mask's pixel bits of glColorMask's red, green and blue.
+constexpr uint32_t colour_write_mask(bool r, bool g, bool b) {
+  return (r ? 0xFF0000u : 0u) | (g ? 0xFF00u : 0u) | (b ? 0xFFu : 0u);
+}
+
+// The alpha test as a range of passing 8-bit alphas, inverted for
+// GL_NOTEQUAL: the reference is rounded to 8 bits as the fragment's alpha
+// is, and the two compared as integers (so a fragment of alpha 0.5 equals a
+// reference of 0.5).  Without the test every alpha passes.
+struct AlphaTest {
+  uint32_t lo = 0, width = 255;  // lo .. lo + width pass (before the inversion)
+  bool invert = false;
+
+  MBC_RULE_INLINE constexpr bool passes(uint32_t a) const { return (a - lo <= width) != invert; }
+
+  static AlphaTest of(bool test, int func, float ref) {
+    const uint32_t r = static_cast<uint32_t>(unit_fixed(ref)) >> 16;
+    if (!test) return {};
+    switch (func) {
+      case GL_NEVER:
+        return {0, 255, true};
+      case GL_LESS:
+        return r == 0 ? AlphaTest{0, 255, true} : AlphaTest{0, r - 1, false};
+      case GL_EQUAL:
+        return {r, 0, false};
+      case GL_LEQUAL:
+        return {0, r, false};
+      case GL_GREATER:
+        return {0, r, true};
+      case GL_NOTEQUAL:
+        return {r, 0, true};
+      case GL_GEQUAL:
+        return r == 0 ? AlphaTest{} : AlphaTest{0, r - 1, true};
+      default:
+        return {};
+    }
+  }
+};
+
+// Fog: C = f * C + (1 - f) * fog colour per channel, f the 8-bit factor.
+struct Fog {
+  uint32_t r = 0, g = 0, b = 0;
+
+  MBC_RULE_INLINE constexpr Rgba apply(const Rgba &c, uint32_t f) const {
+    const auto k = [&](uint32_t cc, uint32_t fc) { return div255(f * cc + (255 - f) * fc); };
+    return {k(c.r, r), k(c.g, g), k(c.b, b), c.a};
+  }
+};
+
+// The fog factor at eye distance z (|z_eye|): GL_LINEAR (end - z) / (end -
+// start), GL_EXP e^(-density z), GL_EXP2 e^(-(density z)^2), clamped to 0..1.
+float fog_factor(int mode, float density, float start, float end, float z);
+
+// How a primitive's fragments blend: not at all, by the library's own rule
+// (BlendRule of pixel.h), or multiplying as OpenGL does.
+enum class BlendKind { kNone, kOwn, kMultiplying };
+
+// The fragment operations as a span shader's last parameter (SpanShader,
+// OpenGLTextureShader): with them a span interpolates alpha and the fog
+// factor too, and each pixel takes the alpha test, fog, the blend B, the
+// logic operation and the colour mask (FragmentOps); the shader's own Blend
+// parameter is then unused.
+template <BlendKind B>
+struct WithFragmentOps {
+  static constexpr BlendKind kBlend = B;
+};
+
+// Everything a triangle's fragments need beyond the classic rules, read
+// from the context once per primitive (fragment_ops in fragments.cpp).
+struct FragmentOps {
+  AlphaTest alpha;
+  Fog fog;
+  bool fogged;   // the fog factor is computed per vertex (else 1)
+  int fog_mode;  // GL_LINEAR, GL_EXP, GL_EXP2
+  float fog_density, fog_start, fog_end;
+  float eye_z[4], eye_w[4];  // rows 2 and 3 of the inverse projection: eye z and w of clip coordinates
+  BlendKind blend;
+  MultiplyingBlend multiplying;
+  PixelWrite write;
+};
+
+// Whether a triangle needs the operations: under the library's own
+// conventions the alpha test, fog, the logic operation or a colour mask;
+// under OpenGL's also blending, unless the library's rule gives the same
+// (own_blend_multiplies).
+bool takes_fragment_ops(const GLContext &c);
+FragmentOps fragment_ops(const GLContext &c);
+// Writes each vertex's alpha and fog fields.
+void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
+
+// The stages of one fragment after its colour is known and its depth test
+// passed: fog with the 8-bit factor fog, the alpha test, the blend B (own:
+// the library's rule, read for kOwn only), the logic operation and the mask.
+// Returns false when the alpha test discards the fragment: then nothing is
+// written, and the caller must not write its depth either.  Every scan
+// converter with the operations can call it for each of its pixels.
+template <BlendKind B>
+MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog,
+                                    uint32_t &pixel) {
+  c = ops.fog.apply(c, fog);
+  if (!ops.alpha.passes(c.a)) return false;
+  uint32_t out = pixel_of(c);
+  if constexpr (B == BlendKind::kOwn) out = own.apply(own.source(terms_of_pixel(out)), pixel);
+  if constexpr (B == BlendKind::kMultiplying) out = ops.multiplying.apply(c, pixel);
+  pixel = ops.write.apply(out, pixel);
+  return true;
+}
+
+// The triangle fillers with the operations (ztriangle.cpp): the vertices'
+// alpha and fog fields must hold their values (set_fragment_attributes).
+void fill_triangle_with_ops(const ZBuffer &zb, const DrawRect &clip, Source s, const FragmentOps &ops, GLVertex *p0,
+                            GLVertex *p1, GLVertex *p2);
+
+// The same under OpenGL's conventions for a textured triangle (ztexture.cpp).
+struct TextureUnit;
+void fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit,
+                                   const FragmentOps &ops, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
+
+}  // namespace mbc
