@@ -292,6 +292,16 @@ void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const Stipple
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);
+// A point of the frame's point size with its depth rule, clipped to box: one
+// colour, blended by the library's rule while blending is on.
+void draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p);
+// The same two through the fragment operations (raster/fragment.h), whose
+// blend kind they take as it is; the vertices' alpha and fog fields must
+// hold their values.
+struct FragmentOps;
+void draw_line_with_ops(const ZBuffer &zb, const DrawRect &clip, bool depth, const FragmentOps &ops, const GLVertex &v1,
+                        const GLVertex &v2);
+void draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v);
 
 inline DrawRect frame_rect(const ZBuffer &zb) { return {0, 0, zb.xsize, zb.ysize}; }
 

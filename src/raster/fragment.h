@@ -243,6 +243,7 @@ bool takes_fragment_ops(const GLContext &c);
 FragmentOps fragment_ops(const GLContext &c);
 // Writes each vertex's alpha and fog fields.
 void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
+void set_fragment_attributes(const FragmentOps &ops, GLVertex &v);
 
 // The stages of one fragment after its colour is known and its depth test
 // passed: fog with the 8-bit factor fog, the alpha test, the blend B (own:

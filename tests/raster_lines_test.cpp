@@ -1,0 +1,148 @@
+// Lines and points: every pixel goes through one writer per primitive, with
+// the fragment operations when the context needs them.
+#include <vector>
+
+#include "raster/fragment.h"
+#include "support/fixture.h"
+
+namespace {
+
+using mbc::Conventions;
+using mbctest::GLTest;
+
+class LinesPoints : public GLTest, public ::testing::WithParamInterface<Conventions> {
+ protected:
+  LinesPoints() : GLTest(16, 16, GetParam()) {}
+  bool opengl() const { return GetParam() == Conventions::opengl; }
+  std::vector<uint32_t> frame() const { return {zb()->pbuf, zb()->pbuf + 16 * 16}; }
+  void clear_to(float r, float g, float b) {
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // A smooth diagonal line, a horizontal one of one colour and a point of
+  // size 3, none overlapping, all with the given alpha.
+  static void draw(float alpha) {
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_LINES);
+    glColor4f(1, 0, 0.25f, alpha);
+    glVertex2f(-0.9f, -0.8f);
+    glColor4f(0, 1, 0.75f, alpha);
+    glVertex2f(0.7f, 0.9f);
+    glColor4f(0.5f, 0.5f, 0.5f, alpha);
+    glVertex2f(0.0f, -0.95f);
+    glVertex2f(0.9f, -0.95f);
+    glEnd();
+    glPointSize(3);
+    glBegin(GL_POINTS);
+    glColor4f(0.2f, 0.4f, 0.6f, alpha);
+    glVertex2f(0.5f, -0.5f);
+    glEnd();
+    glPointSize(1);
+  }
+};
+
+// Turned on but passing everything, the operations draw exactly what the
+// classic writers draw, depth included.
+TEST_P(LinesPoints, PassingOperationsDrawWhatTheClassicWritersDraw) {
+  glEnable(GL_DEPTH_TEST);
+  clear_to(0, 0, 0);
+  draw(1);
+  const std::vector<uint32_t> classic = frame();
+  const std::vector<uint16_t> depth(zb()->zbuf, zb()->zbuf + 16 * 16);
+  EXPECT_GT(count_not(0), 20);
+  clear_to(0, 0, 0);
+  glEnable(GL_ALPHA_TEST);  // GL_ALWAYS
+  draw(1);
+  EXPECT_EQ(frame(), classic);
+  EXPECT_EQ(std::vector<uint16_t>(zb()->zbuf, zb()->zbuf + 16 * 16), depth);
+}
+
+// Each operation reaches every pixel of the lines and the point: the alpha
+// test discards them (depth untouched), fog paints them the fog colour, the
+// colour mask keeps the destination's channels and the logic operation
+// combines them.
+TEST_P(LinesPoints, OperationsReachEveryPixel) {
+  clear_to(0, 0, 0);
+  draw(1);
+  const std::vector<uint32_t> plain = frame();
+  const uint32_t bg = 0x336699;
+  const auto each_drawn = [&](auto want, const char *what) {
+    const std::vector<uint32_t> f = frame();
+    for (size_t k = 0; k < f.size(); k++) {
+      const uint32_t expected = plain[k] ? want(plain[k]) : bg;
+      ASSERT_EQ(f[k], expected) << what << " at " << k << "\n" << grid(bg);
+    }
+  };
+  const auto redraw = [&](float alpha) {
+    clear_to(0.2f, 0.4f, 0.6f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    draw(alpha);
+    glDisable(GL_DEPTH_TEST);
+  };
+
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  redraw(0.3f);
+  each_drawn([&](uint32_t) { return bg; }, "alpha test");
+  for (int k = 0; k < 16 * 16; k++) ASSERT_EQ(zb()->zbuf[k], 0) << "a discarded fragment writes no depth, at " << k;
+  glDisable(GL_ALPHA_TEST);
+
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);  // a factor below 0 at every distance: clamped to 0
+  glFogf(GL_FOG_START, -2);
+  glFogf(GL_FOG_END, -1);
+  const float fog[4] = {1, 1, 0, 1};
+  glFogfv(GL_FOG_COLOR, fog);
+  redraw(1);
+  each_drawn([](uint32_t) { return 0xFFFF00u; }, "fog");
+  glDisable(GL_FOG);
+
+  glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+  redraw(1);
+  each_drawn([&](uint32_t p) { return (p & 0xFF00FFu) | (bg & 0xFF00u); }, "colour mask");
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  glEnable(GL_COLOR_LOGIC_OP);
+  glLogicOp(GL_XOR);
+  redraw(1);
+  each_drawn([&](uint32_t p) { return p ^ bg; }, "xor");
+  glDisable(GL_COLOR_LOGIC_OP);
+}
+
+// Under OpenGL's conventions lines and points blend by the multiplying rule;
+// natively points blend by the library's rule and lines do not blend.
+TEST_P(LinesPoints, BlendingFollowsTheConventions) {
+  clear_to(0, 0, 0);
+  draw(1);
+  const std::vector<uint32_t> plain = frame();
+  clear_to(0.2f, 0.4f, 0.6f);
+  const uint32_t bg = pixel(0, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  draw(0.5f);
+  glDisable(GL_BLEND);
+  const mbc::MultiplyingBlend rule = mbc::MultiplyingBlend::of(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD);
+  const std::vector<uint32_t> f = frame();
+  int blended = 0;
+  for (size_t k = 0; k < f.size(); k++) {
+    if (!plain[k]) {
+      ASSERT_EQ(f[k], bg) << k;
+      continue;
+    }
+    const uint32_t multiplied = rule.apply(mbc::rgba_of_pixel(plain[k], 128), bg);
+    const bool in_point = k / 16 >= 9 && k / 16 <= 11;  // the point's rows
+    if (opengl()) {
+      EXPECT_EQ(f[k], multiplied) << k;
+    } else if (!in_point) {
+      EXPECT_EQ(f[k], plain[k]) << "lines do not blend natively, at " << k;
+    }
+    blended += f[k] != plain[k];
+  }
+  EXPECT_GE(blended, 9) << "at least the point blends\n" << grid(bg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conventions, LinesPoints, ::testing::Values(Conventions::native, Conventions::opengl),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace
