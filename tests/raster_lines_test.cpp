@@ -1,5 +1,6 @@
 // Lines and points: every pixel goes through one writer per primitive, with
 // the fragment operations when the context needs them.
+#include <string>
 #include <vector>
 
 #include "raster/fragment.h"
@@ -140,6 +141,100 @@ TEST_P(LinesPoints, BlendingFollowsTheConventions) {
     blended += f[k] != plain[k];
   }
   EXPECT_GE(blended, 9) << "at least the point blends\n" << grid(bg);
+}
+
+// A frame of 16 x 16 units, one to a pixel.
+void pixel_units() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 16, 0, 16, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// The lit columns of each row, as '#' and '.'.
+std::vector<std::string> rows_of(const std::vector<uint32_t> &frame) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < 16; y++) {
+    std::string r;
+    for (int x = 0; x < 16; x++) r += frame[static_cast<size_t>(y * 16 + x)] ? '#' : '.';
+    if (r.find('#') != std::string::npos) rows.push_back(r);
+  }
+  return rows;
+}
+
+// An x-major line widens across rows, a y-major one across columns, by the
+// width rounded (at least 1).
+TEST_P(LinesPoints, WideLinesWidenAcrossTheMinorAxis) {
+  pixel_units();
+  glColor3f(1, 1, 1);
+  const struct {
+    float width;
+    int across;
+  } cases[] = {{0.3f, 1}, {1, 1}, {2, 2}, {2.6f, 3}, {5, 5}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.width);
+    for (bool xmajor : {true, false}) {
+      clear_to(0, 0, 0);
+      glLineWidth(c.width);
+      glBegin(GL_LINES);
+      glVertex2f(xmajor ? 2.5f : 8.5f, xmajor ? 8.5f : 2.5f);
+      glVertex2f(xmajor ? 12.5f : 9.5f, xmajor ? 9.5f : 12.5f);
+      glEnd();
+      // Each step of the walk lights `across` pixels in a run across the minor axis.
+      int lit = 0;
+      for (int m = 0; m < 16; m++) {
+        int run = 0;
+        for (int k = 0; k < 16; k++) run += (xmajor ? pixel(m, k) : pixel(k, m)) != 0;
+        if (run) {
+          EXPECT_EQ(run, c.across) << "at " << m << "\n" << grid();
+        }
+        lit += run;
+      }
+      EXPECT_EQ(lit, 11 * c.across) << grid();
+    }
+  }
+  glLineWidth(1);
+}
+
+// The stipple: each bit stands for factor pixels, the counter starts at
+// each glBegin and goes on across the segments of a strip, while separate
+// lines each start the pattern afresh.  Ends are drawn, so the strip's
+// shared pixel 7 is the second segment's first (counter 8).
+TEST_P(LinesPoints, StippleFollowsPatternFactorAndCounter) {
+  pixel_units();
+  glColor3f(1, 1, 1);
+  glEnable(GL_LINE_STIPPLE);
+  const struct {
+    GLenum mode;
+    int factor;
+    GLushort pattern;
+    const char *row;
+  } cases[] = {
+      {GL_LINE_STRIP, 1, 0x00FF, "########.......#"}, {GL_LINES, 1, 0x00FF, "###############."},
+      {GL_LINE_STRIP, 2, 0x0003, "####............"}, {GL_LINE_STRIP, 1, 0x5555, "#.#.#.##.#.#.#.#"},
+      {GL_LINE_STRIP, 3, 0xFFFE, "...#############"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.row);
+    clear_to(0, 0, 0);
+    glLineStipple(c.factor, c.pattern);
+    glBegin(c.mode);
+    glVertex2f(0.5f, 8.5f);
+    glVertex2f(7.5f, 8.5f);
+    if (c.mode == GL_LINES) glVertex2f(7.5f, 8.5f);
+    glVertex2f(15.5f, 8.5f);
+    glEnd();
+    const std::vector<std::string> rows = rows_of(frame());
+    ASSERT_EQ(rows.size(), 1u) << grid();
+    EXPECT_EQ(rows[0], c.row);
+  }
+  glDisable(GL_LINE_STIPPLE);
+  clear_to(0, 0, 0);
+  glBegin(GL_LINES);
+  glVertex2f(0.5f, 8.5f);
+  glVertex2f(15.5f, 8.5f);
+  glEnd();
+  EXPECT_EQ(count_not(0), 16) << "off, the pattern is not applied";
 }
 
 INSTANTIATE_TEST_SUITE_P(Conventions, LinesPoints, ::testing::Values(Conventions::native, Conventions::opengl),

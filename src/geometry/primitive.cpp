@@ -218,6 +218,32 @@ int mbc::area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBuffer
   return (area > 0) - (area < 0);
 }
 
+namespace {
+
+// The width rounded to a whole number of pixels, 1 .. 1024 (a NaN width
+// cannot be set); the stipple, with its counter, while it is on.
+mbc::LineStyle line_style(const GLContext &c) {
+  mbc::LineStyle s;
+  s.width = static_cast<int>(std::lround(std::clamp(c.line_width, 1.0f, 1024.0f)));
+  if (c.line_stipple_enabled) {
+    s.pattern = static_cast<uint32_t>(c.line_stipple_pattern) & 0xFFFF;
+    s.factor = static_cast<uint32_t>(c.line_stipple_factor);
+    s.counter = c.line_stipple_counter;
+  }
+  return s;
+}
+
+// The stipple counter goes on by the segment's pixels, both ends included;
+// kept below 16 factors, where the pattern repeats.
+void count_segment(GLContext &c, const ZBufferPoint &a, const ZBufferPoint &b) {
+  const uint64_t dx = static_cast<uint64_t>(std::llabs(int64_t{a.x} - b.x)),
+                 dy = static_cast<uint64_t>(std::llabs(int64_t{a.y} - b.y));
+  const uint64_t period = 16 * static_cast<uint64_t>(std::max(c.line_stipple_factor, 1));
+  c.line_stipple_counter = static_cast<uint32_t>((c.line_stipple_counter + std::max(dx, dy) + 1) % period);
+}
+
+}  // namespace
+
 // Natively lines never blend: with the operations too they keep the pixel
 // the other operations give.
 void gl_draw_segment(GLVertex *a, GLVertex *b) {
@@ -225,12 +251,14 @@ void gl_draw_segment(GLVertex *a, GLVertex *b) {
   const ZBuffer &zb = *c.zb;
   const mbc::DrawRect rect = mbc::drawing_rect(c);
   const bool depth = zb.depth_test != 0;
-  if (!takes_ops(c)) return mbc::draw_line(zb, rect, depth, a->zp, b->zp);
+  const mbc::LineStyle style = line_style(c);
+  if (c.line_stipple_enabled) count_segment(c, a->zp, b->zp);
+  if (!takes_ops(c)) return mbc::draw_line(zb, rect, depth, a->zp, b->zp, style);
   mbc::FragmentOps ops = mbc::fragment_ops(c);
   if (!mbc::opengl_conventions()) ops.blend = mbc::BlendKind::kNone;
   mbc::set_fragment_attributes(ops, *a);
   mbc::set_fragment_attributes(ops, *b);
-  mbc::draw_line_with_ops(zb, rect, depth, ops, *a, *b);
+  mbc::draw_line_with_ops(zb, rect, depth, ops, *a, *b, style);
 }
 
 extern "C" {

@@ -167,9 +167,9 @@ uint32_t ramp_step(int start, int end, int64_t n) {
 // Draws the line from s (upper end) to e.  The position moves one step
 // along the major axis per pixel, plus one along the minor axis on a
 // diagonal step; the row always goes down and the column left or right.
-template <bool Ramped, class Depth, class Store>
+template <bool Ramped, bool Styled, class Depth, class Store>
 void run_line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &s, const ZBufferPoint &e, LineExtras se,
-              LineExtras ee, const Store &store) {
+              LineExtras ee, const mbc::LineStyle &style, const Store &store) {
   const int64_t dx = static_cast<int64_t>(e.x) - s.x, dy = static_cast<int64_t>(e.y) - s.y;
   const int sx = dx > 0 ? 1 : -1;
   const int64_t ax = dx > 0 ? dx : -dx;
@@ -219,8 +219,27 @@ void run_line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &
   // one is tested, as an unsigned difference: one comparison, no overflow.
   const uint32_t minor_lo = static_cast<uint32_t>(xmajor ? clip.y0 : clip.x0);
   const uint32_t minor_size = static_cast<uint32_t>(xmajor ? clip.y1 - clip.y0 : clip.x1 - clip.x0);
+  // A styled line's step k takes its bit of the stipple at counter + k
+  // (counted from the far end when the walk starts there: reversed), and its
+  // pixel is a run of width pixels across the minor axis, from width / 2
+  // before the line.
+  const auto stipple_on = [&](int64_t k) {
+    const uint64_t step = static_cast<uint64_t>(style.reversed ? n - k : k);
+    return (style.pattern >> ((style.counter + step) / style.factor % 16) & 1) != 0;
+  };
   for (int64_t left = k1 - k0;; left--) {
-    if (static_cast<uint32_t>(xmajor ? y : x) - minor_lo < minor_size) {
+    if constexpr (Styled) {
+      if (stipple_on(k1 - left)) {
+        for (int j = 0; j < style.width; j++) {
+          const int64_t off = int64_t{j} - style.width / 2;
+          const int64_t px = xmajor ? x : x + off, py = xmajor ? y + off : y;
+          if (static_cast<uint64_t>((xmajor ? py : px) - int64_t{minor_lo}) >= minor_size) continue;
+          const size_t at = static_cast<size_t>(py * zb.xsize + px);
+          const uint32_t dv = mbc::depth_value(z);
+          if (Depth::passes(dv, zb.zbuf[at]) && store.put(zb.pbuf[at], c)) Depth::store(zb.zbuf[at], dv);
+        }
+      }
+    } else if (static_cast<uint32_t>(xmajor ? y : x) - minor_lo < minor_size) {
       const int at = y * zb.xsize + x;
       const uint32_t dv = mbc::depth_value(z);
       if (Depth::passes(dv, zb.zbuf[at]) && store.put(zb.pbuf[at], c)) Depth::store(zb.zbuf[at], dv);
@@ -246,25 +265,33 @@ using mbc::pack_point;
 // coincide, from the first argument.
 bool swapped(const ZBufferPoint &p1, const ZBufferPoint &p2) { return p2.y < p1.y || (p2.y == p1.y && p2.x < p1.x); }
 
-template <class Depth>
-void line(const ZBuffer &zb, const mbc::DrawRect &clip, const ZBufferPoint &p1, const ZBufferPoint &p2) {
+template <bool Styled, class Depth>
+void line(const ZBuffer &zb, const mbc::DrawRect &clip, mbc::LineStyle style, const ZBufferPoint &p1,
+          const ZBufferPoint &p2) {
   const bool swap = swapped(p1, p2);
+  style.reversed = swap;
   const ZBufferPoint &s = swap ? p2 : p1, &e = swap ? p1 : p2;
   const uint32_t c1 = pack_point(p1), c2 = pack_point(p2);
   if (c1 == c2)
-    run_line<false, Depth>(zb, clip, s, e, {}, {}, LineStore<false>{c1});
+    run_line<false, Styled, Depth>(zb, clip, s, e, {}, {}, style, LineStore<false>{c1});
   else
-    run_line<true, Depth>(zb, clip, s, e, {}, {}, LineStore<true>{0});
+    run_line<true, Styled, Depth>(zb, clip, s, e, {}, {}, style, LineStore<true>{0});
 }
 
 // With the operations the colour, alpha and fog factor always ramp.
-template <class Depth, mbc::BlendKind B>
-void line_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, const GLVertex &v1,
-                   const GLVertex &v2) {
+template <bool Styled, class Depth, mbc::BlendKind B>
+void line_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, mbc::LineStyle style, const mbc::FragmentOps &ops,
+                   const GLVertex &v1, const GLVertex &v2) {
   const bool swap = swapped(v1.zp, v2.zp);
+  style.reversed = swap;
   const GLVertex &s = swap ? v2 : v1, &e = swap ? v1 : v2;
-  run_line<true, Depth>(zb, clip, s.zp, e.zp, {s.alpha, s.fog}, {e.alpha, e.fog}, LineOps<B>{ops, BlendRule(zb)});
+  run_line<true, Styled, Depth>(zb, clip, s.zp, e.zp, {s.alpha, s.fog}, {e.alpha, e.fog}, style,
+                                LineOps<B>{ops, BlendRule(zb)});
 }
+
+// Plain lines (width 1, every bit of the stipple set) take the walk
+// without the style.
+bool styled(const mbc::LineStyle &style) { return style.width != 1 || (style.pattern & 0xFFFF) != 0xFFFF; }
 
 // The blend kind as a template argument, chosen once per primitive.
 template <class F>
@@ -282,18 +309,30 @@ void with_blend_kind(mbc::BlendKind b, F &&f) {
 
 }  // namespace
 
-void mbc::draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1,
-                    const ZBufferPoint &p2) {
-  if (!depth) return line<NoDepth>(zb, clip, p1, p2);
-  with_depth_rule(zb, [&](auto rule) { line<decltype(rule)>(zb, clip, p1, p2); });
+void mbc::draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2,
+                    const LineStyle &style) {
+  const auto run = [&](auto rule) {
+    if (styled(style))
+      line<true, decltype(rule)>(zb, clip, style, p1, p2);
+    else
+      line<false, decltype(rule)>(zb, clip, style, p1, p2);
+  };
+  if (!depth) return run(NoDepth{});
+  with_depth_rule(zb, run);
 }
 
 void mbc::draw_line_with_ops(const ZBuffer &zb, const DrawRect &clip, bool depth, const FragmentOps &ops,
-                             const GLVertex &v1, const GLVertex &v2) {
+                             const GLVertex &v1, const GLVertex &v2, const LineStyle &style) {
   with_blend_kind(ops.blend, [&](auto kind) {
-    if (!depth) return line_with_ops<NoDepth, decltype(kind)::value>(zb, clip, ops, v1, v2);
-    with_depth_rule(zb,
-                    [&](auto rule) { line_with_ops<decltype(rule), decltype(kind)::value>(zb, clip, ops, v1, v2); });
+    constexpr BlendKind B = decltype(kind)::value;
+    const auto run = [&](auto rule) {
+      if (styled(style))
+        line_with_ops<true, decltype(rule), B>(zb, clip, style, ops, v1, v2);
+      else
+        line_with_ops<false, decltype(rule), B>(zb, clip, style, ops, v1, v2);
+    };
+    if (!depth) return run(NoDepth{});
+    with_depth_rule(zb, run);
   });
 }
 
