@@ -58,9 +58,9 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
   fill<S, Blend>(zb, mbc::frame_rect(zb), p0, p1, p2);
 }
 
-// With the fragment operations: the plain shader only (the vector one has
-// no such variant yet).  The per-vertex alpha and fog factor are already in
-// the vertices.
+// With the fragment operations: flat and smooth spans take the vector
+// shader as the classic ones do, textured spans the plain one.  The
+// per-vertex alpha and fog factor are already in the vertices.
 template <Source S, mbc::BlendKind B>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
                    GLVertex *v1, GLVertex *v2) {
@@ -84,6 +84,12 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
     if constexpr (S == Source::kTexture) {
       if (zb.draw_magenta) return draw.template operator()<mbc::SpanShader<S, false, Depth, false, Ops>>();
     }
+#if MBC_SSE2_SPANS
+    if constexpr (S != Source::kTexture) {
+      if (mbc::runtime.paths.sse2_spans)
+        return draw.template operator()<mbc::sse2::SpanShader<S, false, Depth, true, Ops>>();
+    }
+#endif
     draw.template operator()<mbc::SpanShader<S, false, Depth, true, Ops>>();
   });
 }
