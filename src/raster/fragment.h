@@ -24,9 +24,10 @@
 // templates over the lane type L (uint32_t, or the four lanes of
 // span_sse2.h), so that one text defines what every lane computes.  Beyond
 // pixel.h's, a lane type provides product_of_bytes (the product of two
-// values whose product is below 2^16), above (a lane mask where a > b,
-// unsigned) and clamp_signed (a wrapped value read as signed, clamped to
-// 0..top), with ~ besides the operators of pixel.h.  The constants of a
+// values whose product is below 2^16), times_unit (v times k for k = -1, 0
+// or 1, wrapping), above (a lane mask where a > b, unsigned) and
+// clamp_signed (a wrapped value read as signed, clamped to 0..top), with ~
+// besides the operators of pixel.h.  The constants of a
 // rule are plain uint32_t and broadcast where a lane type meets them.
 #pragma once
 
@@ -47,6 +48,7 @@ MBC_RULE_INLINE constexpr L div255(L x) {
 }
 
 constexpr uint32_t product_of_bytes(uint32_t a, uint32_t b) { return a * b; }
+constexpr uint32_t times_unit(uint32_t v, int32_t k) { return v * static_cast<uint32_t>(k); }
 constexpr uint32_t above(uint32_t a, uint32_t b) { return a > b ? ~0u : 0u; }
 constexpr uint32_t clamp_signed(uint32_t v, uint32_t top) {
   return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(v), 0, static_cast<int32_t>(top)));
@@ -85,14 +87,6 @@ MBC_RULE_INLINE constexpr L pixel_of(const BasicRgba<L> &c) {
 // texel's own alpha: texture_shader.h.)
 constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 
-// v with the sign mask's sign: 0 keeps it, all ones negates it.
-template <class L>
-MBC_RULE_INLINE constexpr L signed_by(L v, std::type_identity_t<L> sign) {
-  return (v ^ sign) - sign;
-}
-
-constexpr uint32_t sign_mask(int32_t k) { return k < 0 ? ~0u : 0u; }
-
 // A blend factor as a sum of terms, the same for each colour channel:
 // F = one * 255 + src * Cs + dst * Cd + alpha * As, each coefficient -1, 0
 // or 1 (GL_ONE_MINUS_SRC_ALPHA is one = 1, alpha = -1).  Every factor
@@ -104,13 +98,7 @@ struct BlendFactor {
   // The arithmetic wraps at 32 bits: read as signed, it is the true sum.
   template <class L>
   MBC_RULE_INLINE constexpr L of(L s, L d, L a) const {
-    return term(s, src) + term(d, dst) + term(a, alpha) + static_cast<uint32_t>(one) * 255u;
-  }
-
- private:
-  template <class L>
-  MBC_RULE_INLINE static constexpr L term(L v, int32_t k) {
-    return signed_by(v & (k != 0 ? ~0u : 0u), sign_mask(k));
+    return times_unit(s, src) + times_unit(d, dst) + times_unit(a, alpha) + static_cast<uint32_t>(one) * 255u;
   }
 };
 
@@ -151,8 +139,8 @@ struct MultiplyingBlend {
 
   template <class L>
   MBC_RULE_INLINE constexpr L channel(L cs, L cd, L as) const {
-    const L x = signed_by(product_of_bytes(cs, s.of(cs, cd, as)), sign_mask(ssign)) +
-                signed_by(product_of_bytes(cd, d.of(cs, cd, as)), sign_mask(dsign));
+    const L x = times_unit(product_of_bytes(cs, s.of(cs, cd, as)), ssign) +
+                times_unit(product_of_bytes(cd, d.of(cs, cd, as)), dsign);
     return div255(clamp_signed(x, 255u * 255u));
   }
 

@@ -136,6 +136,13 @@ MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) { return clamp_signed(sum, 0xFFFF
 // words is the whole product and the high words (zero) multiply to zero.
 MBC_SPAN_INLINE Lanes product_of_bytes(Lanes a, Lanes b) { return Lanes(_mm_mullo_epi16(a.v, b.v)); }
 
+// times_unit of each lane: a mask clears v where k is 0, a sign mask
+// negates it where k is -1.
+MBC_SPAN_INLINE Lanes times_unit(Lanes v, int32_t k) {
+  const Lanes sign(k < 0 ? ~0u : 0u);
+  return ((v & (k != 0 ? ~0u : 0u)) ^ sign) - sign;
+}
+
 // Unsigned a > b as the signed comparison of both with the top bit flipped.
 MBC_SPAN_INLINE Lanes above(Lanes a, Lanes b) {
   const __m128i top = _mm_set1_epi32(INT32_MIN);
