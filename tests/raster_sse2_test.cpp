@@ -2,11 +2,14 @@
 // for: the same seeded triangles drawn once each way into equal frames must
 // leave equal colour and depth buffers, for every filler, depth rule and
 // blend setting, with texels that include the no-draw colour, colours and
-// depths outside their ranges, and triangles cut by the frame's edges.
+// depths outside their ranges, and triangles cut by the frame's edges; and
+// the same for the textured spans of OpenGL's conventions over every size
+// class, wrap mode, filter and environment that has a vector instance.
 #include <random>
 
 #include "context/runtime.h"
 #include "raster/span_sse2.h"
+#include "raster/texture_sampler_sse2.h"
 #include "support/raster_frame.h"
 
 namespace {
@@ -279,6 +282,115 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
       }
     }
   }
+}
+
+// A unit over texels of one level, with the plain and vector instances.
+struct UnitCase {
+  int w, h;
+  bool one_d;
+  mbc::Filter filter;
+  mbc::Wrap ws, wt;
+  int env;
+  GLenum base;
+};
+
+std::ostream &operator<<(std::ostream &out, const UnitCase &u) {
+  return out << u.w << "x" << u.h << (u.one_d ? " 1D" : "") << ", filter " << static_cast<int>(u.filter) << ", wrap "
+             << static_cast<int>(u.ws) << "/" << static_cast<int>(u.wt) << ", env 0x" << std::hex << u.env << " base 0x"
+             << u.base << std::dec;
+}
+
+TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+#if MBC_SSE2_SPANS
+  using mbc::Filter;
+  using mbc::Wrap;
+  SpanSwitch restore;
+  std::mt19937 rng(77);
+  const Filter kN = Filter::kNearest, kL = Filter::kLinear;
+  const Wrap kR = Wrap::kRepeat, kC = Wrap::kClamp, kE = Wrap::kEdge;
+  // sizes: one texel, two, narrow and wide rectangles, the common 64 and
+  // 256, a large one and a one-dimensional texture
+  const UnitCase cases[] = {
+      {1, 1, false, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {1, 1, false, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {2, 2, false, kL, kR, kE, GL_REPLACE, GL_RGBA},
+      {2, 2, false, kN, kC, kR, GL_MODULATE, GL_LUMINANCE},
+      {8, 4, false, kL, kE, kC, GL_MODULATE, GL_RGB},
+      {4, 32, false, kN, kE, kE, GL_DECAL, GL_RGB},
+      {64, 64, false, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kL, kR, kR, GL_REPLACE, GL_RGBA},
+      {64, 64, false, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kR, kR, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kE, kE, GL_REPLACE, GL_RGB},
+      {256, 256, false, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {256, 256, false, kL, kE, kR, GL_MODULATE, GL_RGB},
+      {1024, 512, false, kN, kR, kC, GL_MODULATE, GL_INTENSITY},
+      {1024, 512, false, kL, kE, kE, GL_MODULATE, GL_RGBA},
+      {32, 1, true, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {32, 1, true, kL, kC, kR, GL_REPLACE, GL_LUMINANCE_ALPHA},
+  };
+  const int fw = 60, fh = 44;
+  for (const UnitCase &uc : cases) {
+    std::vector<uint32_t> texels(static_cast<size_t>(uc.w) * static_cast<size_t>(uc.h));
+    for (uint32_t &t : texels) t = rng();
+    mbc::TextureUnit unit{};
+    unit.level[0] = {texels.data(), uc.w, uc.h};
+    unit.base = uc.base;
+    unit.min = unit.mag = uc.filter;
+    unit.wrap_s = uc.ws, unit.wrap_t = uc.wt;
+    unit.border = rng();
+    unit.t_scale = uc.one_d ? 0.0f : 1.0f;
+    unit.t_bias = uc.one_d ? 0.5f : 0.0f;
+    unit.env = uc.env;
+    unit.sample = mbc::select_sampler(unit);
+    unit.combine = mbc::select_combine(unit);
+    unit.sample4 = mbc::sse2::select_sampler(unit);
+    unit.combine4 = mbc::sse2::select_combine(unit);
+    ASSERT_TRUE(unit.sample4 && unit.combine4) << uc;
+    for (const DepthMode &depth : {kDepthModes[0], kDepthModes[3], kDepthModes[9], kDepthModes[10]}) {
+      for (const bool blend : {false, true}) {
+        Frame plain(fw, fh), fast(fw, fh);
+        for (int k = 0; k < fw * fh; k++) {
+          plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng() & 0xFFFFFF;
+          plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng() >> 20);
+        }
+        for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, depth, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_FUNC_ADD);
+        const auto real = [&](float lo, float hi) {
+          return lo + (hi - lo) * static_cast<float>(rng() % 65536) / 65536;
+        };
+        for (int tri = 0; tri < 24; tri++) {
+          // perspective (w per vertex) or none, coordinates within a few
+          // repeats of the texture, and now and then far outside it
+          const bool flat_w = tri % 4 == 0, wild = tri % 7 == 0;
+          GLVertex v[3] = {};
+          for (GLVertex &p : v) {
+            p.zp.x = static_cast<int>(rng() % (fw + 20)) - 10;
+            p.zp.y = static_cast<int>(rng() % (fh + 20)) - 10;
+            p.zp.z = static_cast<int>(rng() % (1u << 30));
+            p.zp.r = static_cast<int>(rng() % (1u << 24));
+            p.zp.g = static_cast<int>(rng() % (1u << 24));
+            p.zp.b = static_cast<int>(rng() % (1u << 24));
+            p.pc.v[3] = flat_w ? 1.0f : real(0.2f, 4.0f);
+            const float range = wild ? 3e5f : 3.0f;
+            p.tex_coord.v[0] = real(-range, range);
+            p.tex_coord.v[1] = real(-range, range);
+            p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : 1.0f;
+            p.color.v[3] = 1.0f;
+          }
+          const mbc::DrawRect clip{0, 0, fw, fh};
+          mbc::runtime.paths.sse2_spans = false;
+          mbc::fill_opengl_textured(*plain.zb, clip, unit, blend, &v[0], &v[1], &v[2]);
+          mbc::runtime.paths.sse2_spans = true;
+          mbc::fill_opengl_textured(*fast.zb, clip, unit, blend, &v[0], &v[1], &v[2]);
+        }
+        SCOPED_TRACE(testing::Message() << uc << ", " << depth << ", blend " << blend);
+        ASSERT_TRUE(same_image(fast.image(), plain.image(), fw));
+        ASSERT_TRUE(same_image(fast.depths(), plain.depths(), fw));
+      }
+    }
+  }
+#endif
 }
 
 }  // namespace

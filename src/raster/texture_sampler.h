@@ -63,6 +63,8 @@ struct RunColour {
 };
 using CombineRun = void (*)(const TextureUnit &u, const uint32_t *texels, RunColour c, int n, uint32_t *rgb,
                             uint8_t *alpha);
+// The colours alone, for the spans that do not read the alpha.
+using CombineRgb = void (*)(const TextureUnit &u, const uint32_t *texels, RunColour c, int n, uint32_t *rgb);
 
 struct TextureUnit {
   TexLevel level[MAX_TEXTURE_LEVELS];
@@ -76,6 +78,10 @@ struct TextureUnit {
   uint32_t env_r, env_g, env_b, env_a;  // GL_TEXTURE_ENV_COLOR, 0..255
   SampleRun sample = nullptr;
   CombineRun combine = nullptr;
+  // The SSE2 instances (texture_sampler_sse2.h), or nullptr where there is
+  // none for the unit's settings.
+  SampleRun sample4 = nullptr;
+  CombineRgb combine4 = nullptr;
 };
 
 // Whole texel indices of a coordinate, rounded down; the float is clamped

@@ -96,7 +96,7 @@ class OpenGLTextureShader {
     }
   }
 
- private:
+ protected:
   // alpha is the fragment's alpha after the texture environment, for the
   // per-fragment operations that read it.
   void put(uint32_t &pixel, uint16_t &depth, uint32_t z, uint32_t colour, [[maybe_unused]] uint8_t alpha) const {

@@ -1,6 +1,11 @@
 // Textured triangles under OpenGL's conventions: the triangle walk over the
-// OpenGL texture shader (texture_shader.h), plain only.
+// OpenGL texture shader, plain (texture_shader.h) or, where the build has
+// SSE2, mbc::runtime.paths.sse2_spans is set and the unit has vector
+// instances for its settings, four pixels at a time
+// (texture_shader_sse2.h).  The per-fragment operations stay plain.
+#include "context/runtime.h"
 #include "raster/texture_shader.h"
+#include "raster/texture_shader_sse2.h"
 
 namespace {
 
@@ -22,6 +27,16 @@ template <bool Blend>
 void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit, const GLVertex *v0,
           const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
+#if MBC_SSE2_SPANS
+  if (mbc::runtime.paths.sse2_spans && unit.sample4 && unit.combine4) {
+    mbc::with_depth_rule(zb, [&](auto depth) {
+      mbc::sse2::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
+      mbc::TriangleWalk walk(zb, clip, shader);
+      walk.run(v0, v1, v2);
+    });
+    return;
+  }
+#endif
   mbc::with_depth_rule(zb, [&](auto depth) {
     mbc::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
     mbc::TriangleWalk walk(zb, clip, shader);
