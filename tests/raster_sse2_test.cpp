@@ -5,6 +5,7 @@
 // depths outside their ranges, and triangles cut by the frame's edges; and
 // the same for the textured spans of OpenGL's conventions over every size
 // class, wrap mode, filter and environment that has a vector instance.
+#include <limits>
 #include <random>
 
 #include "context/runtime.h"
@@ -361,7 +362,8 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
         };
         for (int tri = 0; tri < 24; tri++) {
           // perspective (w per vertex) or none, coordinates within a few
-          // repeats of the texture, and now and then far outside it
+          // repeats of the texture, now and then far outside it, and q
+          // other than 1
           const bool flat_w = tri % 4 == 0, wild = tri % 7 == 0;
           GLVertex v[3] = {};
           for (GLVertex &p : v) {
@@ -375,9 +377,12 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
             const float range = wild ? 3e5f : 3.0f;
             p.tex_coord.v[0] = real(-range, range);
             p.tex_coord.v[1] = real(-range, range);
-            p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : 1.0f;
+            p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : tri % 6 == 2 ? real(-1.0f, 1.0f) : 1.0f;
             p.color.v[3] = 1.0f;
           }
+          // q through zero (huge and infinite quotients) and NaN coordinates
+          if (tri % 11 == 3) v[1].tex_coord.v[0] = std::numeric_limits<float>::quiet_NaN();
+          if (tri % 13 == 5) v[2].tex_coord.v[3] = 0.0f;
           const mbc::DrawRect clip{0, 0, fw, fh};
           mbc::runtime.paths.sse2_spans = false;
           mbc::fill_opengl_textured(*plain.zb, clip, unit, blend, &v[0], &v[1], &v[2]);

@@ -35,11 +35,14 @@
 #if MBC_SSE2_SPANS
 namespace mbc::sse2 {
 
-// floor_index of each lane.
+// floor_index of each lane; NaN says whether a lane may be NaN (the rare
+// case: sample_run looks once per group of four).
+template <bool NaN>
 MBC_SPAN_INLINE __m128i floor_lanes(__m128 v) {
   const __m128 c = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1e9f)), _mm_set1_ps(1e9f));
   const __m128i i = _mm_cvttps_epi32(c);
   const __m128i floor = _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(c, _mm_cvtepi32_ps(i))));
+  if constexpr (!NaN) return floor;
   return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), floor);
 }
 
@@ -77,21 +80,33 @@ MBC_SPAN_INLINE __m128i wrapped_lanes(__m128i i, __m128i top) {
   return clamp_index(i, top);
 }
 
+// The texels at four indices (each inside its level).  On x86-64 two
+// moves bring the indices out in pairs.
 MBC_SPAN_INLINE __m128i gather(const uint32_t *texels, __m128i index) {
+#if defined(__x86_64__)
+  const uint64_t lo = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+  const uint64_t hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+  const __m128i t0 = _mm_cvtsi32_si128(static_cast<int32_t>(texels[lo & 0xFFFFFFFFu]));
+  const __m128i t1 = _mm_cvtsi32_si128(static_cast<int32_t>(texels[lo >> 32]));
+  const __m128i t2 = _mm_cvtsi32_si128(static_cast<int32_t>(texels[hi & 0xFFFFFFFFu]));
+  const __m128i t3 = _mm_cvtsi32_si128(static_cast<int32_t>(texels[hi >> 32]));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3));
+#else
   alignas(16) uint32_t k[4];
   _mm_store_si128(reinterpret_cast<__m128i *>(k), index);
   return _mm_setr_epi32(static_cast<int32_t>(texels[k[0]]), static_cast<int32_t>(texels[k[1]]),
                         static_cast<int32_t>(texels[k[2]]), static_cast<int32_t>(texels[k[3]]));
+#endif
 }
 
 MBC_SPAN_INLINE __m128i texel_index(const LevelLanes &l, __m128i i, __m128i j) {
   return _mm_add_epi32(_mm_sll_epi32(j, l.row_shift), i);
 }
 
-template <Wrap WS, Wrap WT>
+template <Wrap WS, Wrap WT, bool NaN>
 MBC_SPAN_INLINE __m128i nearest_lanes(const LevelLanes &l, __m128 s, __m128 t) {
-  const __m128i i = wrapped_lanes<WS>(floor_lanes(_mm_mul_ps(clamped_lanes<WS>(s), l.size_s)), l.top_s);
-  const __m128i j = wrapped_lanes<WT>(floor_lanes(_mm_mul_ps(clamped_lanes<WT>(t), l.size_t)), l.top_t);
+  const __m128i i = wrapped_lanes<WS>(floor_lanes<NaN>(_mm_mul_ps(clamped_lanes<WS>(s), l.size_s)), l.top_s);
+  const __m128i j = wrapped_lanes<WT>(floor_lanes<NaN>(_mm_mul_ps(clamped_lanes<WT>(t), l.size_t)), l.top_t);
   return gather(l.texels, texel_index(l, i, j));
 }
 
@@ -102,10 +117,10 @@ struct PairLanes {
   __m128i i0, i1, weight, out0, out1;
 };
 
-template <Wrap W>
+template <Wrap W, bool NaN>
 MBC_SPAN_INLINE PairLanes pair_lanes(__m128 s, __m128 size, __m128i top) {
   const __m128 u = _mm_sub_ps(_mm_mul_ps(clamped_lanes<W>(s), size), _mm_set1_ps(0.5f));
-  const __m128i i = floor_lanes(u);
+  const __m128i i = floor_lanes<NaN>(u);
   const __m128 frac = _mm_sub_ps(u, _mm_cvtepi32_ps(i));
   const __m128 inside = _mm_and_ps(_mm_cmpge_ps(frac, _mm_setzero_ps()), _mm_cmplt_ps(frac, _mm_set1_ps(1.0f)));
   // frac below 1 makes frac * 256 at most 256 - 2^-16: the truncation is at
@@ -159,9 +174,9 @@ MBC_SPAN_INLINE __m128i weigh4_lanes(__m128i c00, __m128i c10, __m128i c01, __m1
   return _mm_packus_epi16(lo, hi);
 }
 
-template <Wrap WS, Wrap WT>
+template <Wrap WS, Wrap WT, bool NaN>
 MBC_SPAN_INLINE __m128i linear_lanes(const LevelLanes &l, __m128 s, __m128 t, __m128i border) {
-  const PairLanes x = pair_lanes<WS>(s, l.size_s, l.top_s), y = pair_lanes<WT>(t, l.size_t, l.top_t);
+  const PairLanes x = pair_lanes<WS, NaN>(s, l.size_s, l.top_s), y = pair_lanes<WT, NaN>(t, l.size_t, l.top_t);
   __m128i c00 = gather(l.texels, texel_index(l, x.i0, y.i0)), c10 = gather(l.texels, texel_index(l, x.i1, y.i0));
   __m128i c01 = gather(l.texels, texel_index(l, x.i0, y.i1)), c11 = gather(l.texels, texel_index(l, x.i1, y.i1));
   if constexpr (WS == Wrap::kClamp || WT == Wrap::kClamp) {
@@ -174,59 +189,72 @@ MBC_SPAN_INLINE __m128i linear_lanes(const LevelLanes &l, __m128 s, __m128 t, __
   return weigh4_lanes(c00, c10, c01, c11, x.weight, y.weight);
 }
 
-// sample_run for a filter F that needs no level of detail.
-template <bool Linear, Wrap WS, Wrap WT>
+// The texels of four pixels at s, t.
+template <bool Linear, Wrap WS, Wrap WT, bool NaN>
+MBC_SPAN_INLINE __m128i texels_at(const LevelLanes &l, __m128 s, __m128 t, __m128i border) {
+  if constexpr (Linear) return linear_lanes<WS, WT, NaN>(l, s, t, border);
+  return nearest_lanes<WS, WT, NaN>(l, s, t);
+}
+
+// sample_run for a filter that needs no level of detail (Linear: GL_LINEAR,
+// else GL_NEAREST).  A two-dimensional texture's t needs no scale and bias:
+// t * 1 + 0 is t, but for a zero's sign, which no index sees.
+template <bool Linear, Wrap WS, Wrap WT, bool OneD>
 void sample_run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
   const LevelLanes l(u.level[0]);
   const __m128 s0 = _mm_set1_ps(c.s), t0 = _mm_set1_ps(c.t), q0 = _mm_set1_ps(c.q);
   const __m128 ds = _mm_set1_ps(c.dsdx), dt = _mm_set1_ps(c.dtdx), dq = _mm_set1_ps(c.dqdx);
-  const __m128 scale = _mm_set1_ps(u.t_scale), bias = _mm_set1_ps(u.t_bias);
   const __m128i border = _mm_set1_epi32(static_cast<int32_t>(u.border));
   __m128 k = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
   for (int j = 0; j < n; j += 4, k = _mm_add_ps(k, _mm_set1_ps(4.0f))) {
     const __m128 q = _mm_add_ps(q0, _mm_mul_ps(k, dq));
     const __m128 qinv = _mm_andnot_ps(_mm_cmpeq_ps(q, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), q));
     const __m128 s = _mm_mul_ps(_mm_add_ps(s0, _mm_mul_ps(k, ds)), qinv);
-    const __m128 t = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(k, dt)), qinv), scale), bias);
-    __m128i texels;
-    if constexpr (Linear)
-      texels = linear_lanes<WS, WT>(l, s, t, border);
-    else
-      texels = nearest_lanes<WS, WT>(l, s, t);
+    __m128 t = _mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(k, dt)), qinv);
+    if constexpr (OneD) t = _mm_add_ps(_mm_mul_ps(t, _mm_set1_ps(u.t_scale)), _mm_set1_ps(u.t_bias));
+    const bool nan = _mm_movemask_ps(_mm_cmpunord_ps(s, t)) != 0;
+    const __m128i texels =
+        nan ? texels_at<Linear, WS, WT, true>(l, s, t, border) : texels_at<Linear, WS, WT, false>(l, s, t, border);
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), texels);
   }
 }
 
-template <bool Linear, Wrap WS>
+template <bool Linear, Wrap WS, bool OneD>
 SampleRun sampler_t(Wrap wt) {
   switch (wt) {
     case Wrap::kRepeat:
-      return sample_run<Linear, WS, Wrap::kRepeat>;
+      return sample_run<Linear, WS, Wrap::kRepeat, OneD>;
     case Wrap::kClamp:
-      return sample_run<Linear, WS, Wrap::kClamp>;
+      return sample_run<Linear, WS, Wrap::kClamp, OneD>;
     case Wrap::kEdge:
       break;
   }
-  return sample_run<Linear, WS, Wrap::kEdge>;
+  return sample_run<Linear, WS, Wrap::kEdge, OneD>;
 }
 
-template <bool Linear>
+template <bool Linear, bool OneD>
 SampleRun sampler_st(Wrap ws, Wrap wt) {
   switch (ws) {
     case Wrap::kRepeat:
-      return sampler_t<Linear, Wrap::kRepeat>(wt);
+      return sampler_t<Linear, Wrap::kRepeat, OneD>(wt);
     case Wrap::kClamp:
-      return sampler_t<Linear, Wrap::kClamp>(wt);
+      return sampler_t<Linear, Wrap::kClamp, OneD>(wt);
     case Wrap::kEdge:
       break;
   }
-  return sampler_t<Linear, Wrap::kEdge>(wt);
+  return sampler_t<Linear, Wrap::kEdge, OneD>(wt);
+}
+
+template <bool Linear>
+SampleRun sampler_dims(const TextureUnit &u) {
+  if (u.t_scale == 1.0f && u.t_bias == 0.0f) return sampler_st<Linear, false>(u.wrap_s, u.wrap_t);
+  return sampler_st<Linear, true>(u.wrap_s, u.wrap_t);
 }
 
 // The vector sampler of the unit, or nullptr where the plain one stays.
 inline SampleRun select_sampler(const TextureUnit &u) {
   if (u.min != u.mag || is_mipmap(u.min)) return nullptr;
-  return u.mag == Filter::kLinear ? sampler_st<true>(u.wrap_s, u.wrap_t) : sampler_st<false>(u.wrap_s, u.wrap_t);
+  return u.mag == Filter::kLinear ? sampler_dims<true>(u) : sampler_dims<false>(u);
 }
 
 // The colours of combine_run for an environment that modulates the
