@@ -349,6 +349,27 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
     unit.sample4 = mbc::sse2::select_sampler(unit);
     unit.combine4 = mbc::sse2::select_combine(unit);
     ASSERT_TRUE(unit.sample4 && unit.combine4) << uc;
+    const auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 65536) / 65536; };
+    // the sampler alone (the spans with the fragment operations take it):
+    // runs of every length, q/w constant or not, through zero or NaN
+    for (int run = 0; run < 256; run++) {
+      const int n = 1 + run % 64;
+      const float q = run % 17 == 0 ? 0.0f : real(0.1f, 3.0f), dq = run % 3 == 0 ? 0.0f : real(-0.05f, 0.05f);
+      const float nan = std::numeric_limits<float>::quiet_NaN();
+      const mbc::RunCoords c{run % 29 == 0 ? nan : real(-4.0f, 4.0f),
+                             real(-4.0f, 4.0f),
+                             q,
+                             real(-0.2f, 0.2f),
+                             real(-0.2f, 0.2f),
+                             dq,
+                             0,
+                             0,
+                             0};
+      alignas(16) uint32_t plain[64], fast[64];
+      unit.sample(unit, c, n, plain);
+      unit.sample4(unit, c, n, fast);
+      for (int k = 0; k < n; k++) ASSERT_EQ(plain[k], fast[k]) << uc << ", run " << run << ", pixel " << k;
+    }
     for (const DepthMode &depth : {kDepthModes[0], kDepthModes[3], kDepthModes[9], kDepthModes[10]}) {
       for (const bool blend : {false, true}) {
         Frame plain(fw, fh), fast(fw, fh);
@@ -357,9 +378,6 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
           plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng() >> 20);
         }
         for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, depth, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_FUNC_ADD);
-        const auto real = [&](float lo, float hi) {
-          return lo + (hi - lo) * static_cast<float>(rng() % 65536) / 65536;
-        };
         for (int tri = 0; tri < 24; tri++) {
           // perspective (w per vertex) or none, coordinates within a few
           // repeats of the texture, now and then far outside it, and q

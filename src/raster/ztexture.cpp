@@ -2,7 +2,8 @@
 // OpenGL texture shader, plain (texture_shader.h) or, where the build has
 // SSE2, mbc::runtime.paths.sse2_spans is set and the unit has vector
 // instances for its settings, four pixels at a time
-// (texture_shader_sse2.h).  The per-fragment operations stay plain.
+// (texture_shader_sse2.h).  With the per-fragment operations the shader
+// stays plain but for its sampler.
 #include "context/runtime.h"
 #include "raster/texture_shader.h"
 #include "raster/texture_shader_sse2.h"
@@ -44,12 +45,23 @@ void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &
   });
 }
 
+// The vector sampler where the build, the switch and the unit's settings
+// allow it (its texels are the plain one's), for the spans that take the
+// fragment operations and so stay plain themselves.
+mbc::SampleRun sampler_of(const mbc::TextureUnit &unit) {
+#if MBC_SSE2_SPANS
+  if (mbc::runtime.paths.sse2_spans && unit.sample4) return unit.sample4;
+#endif
+  return unit.sample;
+}
+
 template <mbc::BlendKind B>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit,
                    const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
   mbc::with_depth_rule(zb, [&](auto depth) {
-    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B>> shader(zb, unit, dy, ops);
+    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B>> shader(zb, unit, sampler_of(unit), dy,
+                                                                                     ops);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   });
