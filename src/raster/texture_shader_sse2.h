@@ -66,6 +66,15 @@ class OpenGLTextureShader : public mbc::OpenGLTextureShader<Blend, Depth> {
     const DepthGroup<Depth, Whole> depth(zrow, z, n);
     if (depth.all_fail()) return;
     const Lanes colour(_mm_load_si128(reinterpret_cast<const __m128i *>(rgb)));
+    if constexpr (!Blend && Depth::kTest) {
+      // Every lane passes (the common case): nothing of the old words stays.
+      constexpr int kAll = DepthGroup<Depth, Whole>::kPassMask ? 0xFFFF : 0;
+      if (_mm_movemask_epi8(depth.mask().v) == kAll) {
+        store_pixels<Whole>(prow, colour, n);
+        depth.store_all(zrow);
+        return;
+      }
+    }
     Lanes out = colour;
     if constexpr (Blend) {
       const Lanes dst = load_pixels<Whole>(prow, n);
