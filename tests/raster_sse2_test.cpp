@@ -285,20 +285,21 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
   }
 }
 
-// A unit over texels of one level, with the plain and vector instances.
+// A unit over random texels (a whole chain of levels for the mipmap
+// filters), with the plain and vector instances.
 struct UnitCase {
   int w, h;
   bool one_d;
-  mbc::Filter filter;
+  mbc::Filter min, mag;
   mbc::Wrap ws, wt;
   int env;
   GLenum base;
 };
 
 std::ostream &operator<<(std::ostream &out, const UnitCase &u) {
-  return out << u.w << "x" << u.h << (u.one_d ? " 1D" : "") << ", filter " << static_cast<int>(u.filter) << ", wrap "
-             << static_cast<int>(u.ws) << "/" << static_cast<int>(u.wt) << ", env 0x" << std::hex << u.env << " base 0x"
-             << u.base << std::dec;
+  return out << u.w << "x" << u.h << (u.one_d ? " 1D" : "") << ", filters " << static_cast<int>(u.min) << "/"
+             << static_cast<int>(u.mag) << ", wrap " << static_cast<int>(u.ws) << "/" << static_cast<int>(u.wt)
+             << ", env 0x" << std::hex << u.env << " base 0x" << u.base << std::dec;
 }
 
 TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
@@ -308,37 +309,54 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
   using mbc::Wrap;
   SpanSwitch restore;
   std::mt19937 rng(77);
-  const Filter kN = Filter::kNearest, kL = Filter::kLinear;
+  const Filter kN = Filter::kNearest, kL = Filter::kLinear, kNMN = Filter::kNearestMipmapNearest,
+               kLMN = Filter::kLinearMipmapNearest, kNML = Filter::kNearestMipmapLinear,
+               kLML = Filter::kLinearMipmapLinear;
   const Wrap kR = Wrap::kRepeat, kC = Wrap::kClamp, kE = Wrap::kEdge;
   // sizes: one texel, two, narrow and wide rectangles, the common 64 and
-  // 256, a large one and a one-dimensional texture
+  // 256, a large one and a one-dimensional texture; then the filters that
+  // need the level of detail
   const UnitCase cases[] = {
-      {1, 1, false, kN, kR, kR, GL_MODULATE, GL_RGB},
-      {1, 1, false, kL, kC, kC, GL_MODULATE, GL_RGBA},
-      {2, 2, false, kL, kR, kE, GL_REPLACE, GL_RGBA},
-      {2, 2, false, kN, kC, kR, GL_MODULATE, GL_LUMINANCE},
-      {8, 4, false, kL, kE, kC, GL_MODULATE, GL_RGB},
-      {4, 32, false, kN, kE, kE, GL_DECAL, GL_RGB},
-      {64, 64, false, kN, kR, kR, GL_MODULATE, GL_RGB},
-      {64, 64, false, kL, kR, kR, GL_REPLACE, GL_RGBA},
-      {64, 64, false, kL, kC, kC, GL_MODULATE, GL_RGBA},
-      {256, 256, false, kN, kR, kR, GL_MODULATE, GL_RGBA},
-      {256, 256, false, kN, kE, kE, GL_REPLACE, GL_RGB},
-      {256, 256, false, kL, kR, kR, GL_MODULATE, GL_RGB},
-      {256, 256, false, kL, kE, kR, GL_MODULATE, GL_RGB},
-      {1024, 512, false, kN, kR, kC, GL_MODULATE, GL_INTENSITY},
-      {1024, 512, false, kL, kE, kE, GL_MODULATE, GL_RGBA},
-      {32, 1, true, kN, kR, kR, GL_MODULATE, GL_RGB},
-      {32, 1, true, kL, kC, kR, GL_REPLACE, GL_LUMINANCE_ALPHA},
+      {1, 1, false, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {1, 1, false, kL, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {2, 2, false, kL, kL, kR, kE, GL_REPLACE, GL_RGBA},
+      {2, 2, false, kN, kN, kC, kR, GL_MODULATE, GL_LUMINANCE},
+      {8, 4, false, kL, kL, kE, kC, GL_MODULATE, GL_RGB},
+      {4, 32, false, kN, kN, kE, kE, GL_DECAL, GL_RGB},
+      {64, 64, false, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kL, kL, kR, kR, GL_REPLACE, GL_RGBA},
+      {64, 64, false, kL, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kN, kR, kR, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kN, kE, kE, GL_REPLACE, GL_RGB},
+      {256, 256, false, kL, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {256, 256, false, kL, kL, kE, kR, GL_MODULATE, GL_RGB},
+      {1024, 512, false, kN, kN, kR, kC, GL_MODULATE, GL_INTENSITY},
+      {1024, 512, false, kL, kL, kE, kE, GL_MODULATE, GL_RGBA},
+      {32, 1, true, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {32, 1, true, kL, kL, kC, kR, GL_REPLACE, GL_LUMINANCE_ALPHA},
+      {64, 64, false, kN, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kL, kN, kE, kC, GL_MODULATE, GL_RGB},
+      {1, 1, false, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kNMN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 16, false, kNML, kL, kC, kC, GL_REPLACE, GL_RGBA},
+      {256, 256, false, kLMN, kL, kE, kE, GL_MODULATE, GL_RGB},
+      {256, 256, false, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {8, 256, false, kLML, kN, kR, kE, GL_MODULATE, GL_RGB},
+      {32, 1, true, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
   };
   const int fw = 60, fh = 44;
   for (const UnitCase &uc : cases) {
-    std::vector<uint32_t> texels(static_cast<size_t>(uc.w) * static_cast<size_t>(uc.h));
-    for (uint32_t &t : texels) t = rng();
     mbc::TextureUnit unit{};
-    unit.level[0] = {texels.data(), uc.w, uc.h};
+    std::vector<std::vector<uint32_t>> levels;
+    for (int k = 0, lw = uc.w, lh = uc.h;; k++, lw = std::max(1, lw / 2), lh = std::max(1, lh / 2)) {
+      levels.emplace_back(static_cast<size_t>(lw) * static_cast<size_t>(lh));
+      for (uint32_t &t : levels.back()) t = rng();
+      unit.level[k] = {levels.back().data(), lw, lh};
+      if (!mbc::is_mipmap(uc.min) || (lw == 1 && lh == 1)) break;
+      unit.last_level = k + 1;
+    }
     unit.base = uc.base;
-    unit.min = unit.mag = uc.filter;
+    unit.min = uc.min, unit.mag = uc.mag;
     unit.wrap_s = uc.ws, unit.wrap_t = uc.wt;
     unit.border = rng();
     unit.t_scale = uc.one_d ? 0.0f : 1.0f;
@@ -351,7 +369,9 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
     ASSERT_TRUE(unit.sample4 && unit.combine4) << uc;
     const auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 65536) / 65536; };
     // the sampler alone (the spans with the fragment operations take it):
-    // runs of every length, q/w constant or not, through zero or NaN
+    // runs of every length, q/w constant or not, through zero or NaN, and
+    // steps of a few texels a pixel (levels of detail about -3 .. 3)
+    const float scale = 4.0f / static_cast<float>(uc.w);
     for (int run = 0; run < 256; run++) {
       const int n = 1 + run % 64;
       const float q = run % 17 == 0 ? 0.0f : real(0.1f, 3.0f), dq = run % 3 == 0 ? 0.0f : real(-0.05f, 0.05f);
@@ -359,12 +379,12 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
       const mbc::RunCoords c{run % 29 == 0 ? nan : real(-4.0f, 4.0f),
                              real(-4.0f, 4.0f),
                              q,
-                             real(-0.2f, 0.2f),
-                             real(-0.2f, 0.2f),
+                             real(-scale, scale),
+                             real(-scale, scale),
                              dq,
-                             0,
-                             0,
-                             0};
+                             real(-scale, scale),
+                             real(-scale, scale),
+                             real(-0.05f, 0.05f)};
       alignas(16) uint32_t plain[64], fast[64];
       unit.sample(unit, c, n, plain);
       unit.sample4(unit, c, n, fast);

@@ -18,13 +18,14 @@
 // A run whose q/w does not change (the plain shader's single division)
 // gives the same quotients this way: q/w plus k times 0 is q/w.
 //
-// Covered: the filters that need no level of detail (GL_NEAREST or
-// GL_LINEAR for both minification and magnification) under every wrap
-// mode, and the environments that set the colour from the texel by
-// modulating or replacing it; select_sampler and select_combine return
-// nullptr for the rest, which stay on the plain instances.  The outputs
-// are written in whole groups of four: a run's buffers hold n rounded up
-// to a multiple of four words.
+// Covered: every filter under every wrap mode.  The level of detail is the
+// plain sampler's, formed once per group of four at the group's first
+// lane by the same scalar function, so all four lanes sample the same
+// levels; mix2_lanes blends them.  The environment's vector twin covers
+// the modes that set the colour from the texel by modulating or replacing
+// it; select_combine returns nullptr for the rest, which stay on the plain
+// shader.  The outputs are written in whole groups of four: a run's buffers
+// hold n rounded up to a multiple of four words.
 #pragma once
 
 #include <bit>
@@ -196,65 +197,170 @@ MBC_SPAN_INLINE __m128i texels_at(const LevelLanes &l, __m128 s, __m128 t, __m12
   return nearest_lanes<WS, WT, NaN>(l, s, t);
 }
 
+// The lanes of a run's group of four at j (k = j .. j + 3): s and t as the
+// plain sampler divides them, tt the t sampled (after the one-dimensional
+// scale, OneD), and 1 / (q/w).  A two-dimensional texture's t needs no
+// scale and bias: t * 1 + 0 is t, but for a zero's sign, which no index
+// sees.
+struct GroupCoords {
+  __m128 s, t, tt, qinv;
+};
+
+struct RunLanes {
+  __m128 s0, t0, q0, ds, dt, dq;
+  explicit RunLanes(const RunCoords &c)
+      : s0(_mm_set1_ps(c.s)),
+        t0(_mm_set1_ps(c.t)),
+        q0(_mm_set1_ps(c.q)),
+        ds(_mm_set1_ps(c.dsdx)),
+        dt(_mm_set1_ps(c.dtdx)),
+        dq(_mm_set1_ps(c.dqdx)) {}
+};
+
+template <bool OneD>
+MBC_SPAN_INLINE GroupCoords group_coords(const TextureUnit &u, const RunLanes &r, __m128 k) {
+  const __m128 q = _mm_add_ps(r.q0, _mm_mul_ps(k, r.dq));
+  const __m128 qinv = _mm_andnot_ps(_mm_cmpeq_ps(q, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), q));
+  const __m128 s = _mm_mul_ps(_mm_add_ps(r.s0, _mm_mul_ps(k, r.ds)), qinv);
+  const __m128 t = _mm_mul_ps(_mm_add_ps(r.t0, _mm_mul_ps(k, r.dt)), qinv);
+  if constexpr (!OneD) return {s, t, t, qinv};
+  return {s, t, _mm_add_ps(_mm_mul_ps(t, _mm_set1_ps(u.t_scale)), _mm_set1_ps(u.t_bias)), qinv};
+}
+
+// Whether a lane of s or tt is NaN (the rare case, on its own path).
+MBC_SPAN_INLINE bool any_nan(const GroupCoords &g) { return _mm_movemask_ps(_mm_cmpunord_ps(g.s, g.tt)) != 0; }
+
 // sample_run for a filter that needs no level of detail (Linear: GL_LINEAR,
-// else GL_NEAREST).  A two-dimensional texture's t needs no scale and bias:
-// t * 1 + 0 is t, but for a zero's sign, which no index sees.
-template <bool Linear, Wrap WS, Wrap WT, bool OneD>
-void sample_run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
-  const LevelLanes l(u.level[0]);
-  const __m128 s0 = _mm_set1_ps(c.s), t0 = _mm_set1_ps(c.t), q0 = _mm_set1_ps(c.q);
-  const __m128 ds = _mm_set1_ps(c.dsdx), dt = _mm_set1_ps(c.dtdx), dq = _mm_set1_ps(c.dqdx);
-  const __m128i border = _mm_set1_epi32(static_cast<int32_t>(u.border));
-  __m128 k = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
-  for (int j = 0; j < n; j += 4, k = _mm_add_ps(k, _mm_set1_ps(4.0f))) {
-    const __m128 q = _mm_add_ps(q0, _mm_mul_ps(k, dq));
-    const __m128 qinv = _mm_andnot_ps(_mm_cmpeq_ps(q, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), q));
-    const __m128 s = _mm_mul_ps(_mm_add_ps(s0, _mm_mul_ps(k, ds)), qinv);
-    __m128 t = _mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(k, dt)), qinv);
-    if constexpr (OneD) t = _mm_add_ps(_mm_mul_ps(t, _mm_set1_ps(u.t_scale)), _mm_set1_ps(u.t_bias));
-    const bool nan = _mm_movemask_ps(_mm_cmpunord_ps(s, t)) != 0;
-    const __m128i texels =
-        nan ? texels_at<Linear, WS, WT, true>(l, s, t, border) : texels_at<Linear, WS, WT, false>(l, s, t, border);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), texels);
+// else GL_NEAREST).
+template <bool Linear>
+struct SameFilter {
+  template <Wrap WS, Wrap WT, bool OneD>
+  static void run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
+    const LevelLanes l(u.level[0]);
+    const RunLanes r(c);
+    const __m128i border = _mm_set1_epi32(static_cast<int32_t>(u.border));
+    __m128 k = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    for (int j = 0; j < n; j += 4, k = _mm_add_ps(k, _mm_set1_ps(4.0f))) {
+      const GroupCoords g = group_coords<OneD>(u, r, k);
+      const __m128i texels = any_nan(g) ? texels_at<Linear, WS, WT, true>(l, g.s, g.tt, border)
+                                        : texels_at<Linear, WS, WT, false>(l, g.s, g.tt, border);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), texels);
+    }
+  }
+};
+
+// mix2 of each lane's texels with one weight w (0 .. 255 of 256): every
+// channel's sum is below 2^16, so 16-bit lanes hold it.
+MBC_SPAN_INLINE __m128i mix2_lanes(__m128i a, __m128i b, uint32_t w) {
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+  const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(w)), wa = _mm_set1_epi16(static_cast<int16_t>(256 - w));
+  const auto half = [&](__m128i x, __m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), round), 8);
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                          half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+}
+
+// sample_one of texture_sampler.h for a group's four lanes, which share the
+// level of detail lambda.
+template <Filter Min, Filter Mag, Wrap WS, Wrap WT, bool NaN>
+MBC_SPAN_INLINE __m128i lod_texels(const TextureUnit &u, const GroupCoords &g, float lambda, __m128i border) {
+  constexpr bool kMagLinear = within_linear(Mag), kMinLinear = within_linear(Min);
+  if (!(lambda > kMagnified<Min, Mag>))
+    return texels_at<kMagLinear, WS, WT, NaN>(LevelLanes(u.level[0]), g.s, g.tt, border);
+  if constexpr (!is_mipmap(Min)) {
+    return texels_at<kMinLinear, WS, WT, NaN>(LevelLanes(u.level[0]), g.s, g.tt, border);
+  } else {
+    const float lod = std::min(lambda, static_cast<float>(u.last_level));
+    if constexpr (Min == Filter::kNearestMipmapNearest || Min == Filter::kLinearMipmapNearest) {
+      return texels_at<kMinLinear, WS, WT, NaN>(LevelLanes(u.level[nearest_level(u, lod)]), g.s, g.tt, border);
+    } else {
+      const int d = static_cast<int>(lod);
+      const __m128i t1 = texels_at<kMinLinear, WS, WT, NaN>(LevelLanes(u.level[d]), g.s, g.tt, border);
+      if (d >= u.last_level) return t1;
+      const __m128i t2 = texels_at<kMinLinear, WS, WT, NaN>(LevelLanes(u.level[d + 1]), g.s, g.tt, border);
+      return mix2_lanes(t1, t2, level_weight(lod, d));
+    }
   }
 }
 
-template <bool Linear, Wrap WS, bool OneD>
-SampleRun sampler_t(Wrap wt) {
+// sample_run for filters that need the level of detail: the plain
+// function's level_of_detail, once per group at its first lane (whose s, t
+// and 1 / (q/w) are the plain sampler's at that pixel).
+template <Filter Min, Filter Mag>
+struct WithLod {
+  template <Wrap WS, Wrap WT, bool OneD>
+  static void run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
+    const RunLanes r(c);
+    const __m128i border = _mm_set1_epi32(static_cast<int32_t>(u.border));
+    __m128 k = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    for (int j = 0; j < n; j += 4, k = _mm_add_ps(k, _mm_set1_ps(4.0f))) {
+      const GroupCoords g = group_coords<OneD>(u, r, k);
+      const float lambda = level_of_detail(u, c, _mm_cvtss_f32(g.s), _mm_cvtss_f32(g.t), _mm_cvtss_f32(g.qinv));
+      const __m128i texels = any_nan(g) ? lod_texels<Min, Mag, WS, WT, true>(u, g, lambda, border)
+                                        : lod_texels<Min, Mag, WS, WT, false>(u, g, lambda, border);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), texels);
+    }
+  }
+};
+
+// The instance of R::run for the unit's wrap modes and dimensions.
+template <class R, Wrap WS, bool OneD>
+SampleRun by_wrap_t(Wrap wt) {
   switch (wt) {
     case Wrap::kRepeat:
-      return sample_run<Linear, WS, Wrap::kRepeat, OneD>;
+      return R::template run<WS, Wrap::kRepeat, OneD>;
     case Wrap::kClamp:
-      return sample_run<Linear, WS, Wrap::kClamp, OneD>;
+      return R::template run<WS, Wrap::kClamp, OneD>;
     case Wrap::kEdge:
       break;
   }
-  return sample_run<Linear, WS, Wrap::kEdge, OneD>;
+  return R::template run<WS, Wrap::kEdge, OneD>;
 }
 
-template <bool Linear, bool OneD>
-SampleRun sampler_st(Wrap ws, Wrap wt) {
+template <class R, bool OneD>
+SampleRun by_wrap(Wrap ws, Wrap wt) {
   switch (ws) {
     case Wrap::kRepeat:
-      return sampler_t<Linear, Wrap::kRepeat, OneD>(wt);
+      return by_wrap_t<R, Wrap::kRepeat, OneD>(wt);
     case Wrap::kClamp:
-      return sampler_t<Linear, Wrap::kClamp, OneD>(wt);
+      return by_wrap_t<R, Wrap::kClamp, OneD>(wt);
     case Wrap::kEdge:
       break;
   }
-  return sampler_t<Linear, Wrap::kEdge, OneD>(wt);
+  return by_wrap_t<R, Wrap::kEdge, OneD>(wt);
 }
 
-template <bool Linear>
-SampleRun sampler_dims(const TextureUnit &u) {
-  if (u.t_scale == 1.0f && u.t_bias == 0.0f) return sampler_st<Linear, false>(u.wrap_s, u.wrap_t);
-  return sampler_st<Linear, true>(u.wrap_s, u.wrap_t);
+template <class R>
+SampleRun instance(const TextureUnit &u) {
+  if (u.t_scale == 1.0f && u.t_bias == 0.0f) return by_wrap<R, false>(u.wrap_s, u.wrap_t);
+  return by_wrap<R, true>(u.wrap_s, u.wrap_t);
 }
 
-// The vector sampler of the unit, or nullptr where the plain one stays.
+template <Filter Mag>
+SampleRun lod_sampler(const TextureUnit &u) {
+  switch (u.min) {
+    case Filter::kNearest:
+      return instance<WithLod<Filter::kNearest, Mag>>(u);
+    case Filter::kLinear:
+      return instance<WithLod<Filter::kLinear, Mag>>(u);
+    case Filter::kNearestMipmapNearest:
+      return instance<WithLod<Filter::kNearestMipmapNearest, Mag>>(u);
+    case Filter::kLinearMipmapNearest:
+      return instance<WithLod<Filter::kLinearMipmapNearest, Mag>>(u);
+    case Filter::kNearestMipmapLinear:
+      return instance<WithLod<Filter::kNearestMipmapLinear, Mag>>(u);
+    case Filter::kLinearMipmapLinear:
+      break;
+  }
+  return instance<WithLod<Filter::kLinearMipmapLinear, Mag>>(u);
+}
+
+// The vector sampler of the unit (every filter and wrap mode).
 inline SampleRun select_sampler(const TextureUnit &u) {
-  if (u.min != u.mag || is_mipmap(u.min)) return nullptr;
-  return u.mag == Filter::kLinear ? sampler_dims<true>(u) : sampler_dims<false>(u);
+  if (!needs_lod(u.min, u.mag))
+    return u.mag == Filter::kLinear ? instance<SameFilter<true>>(u) : instance<SameFilter<false>>(u);
+  return u.mag == Filter::kLinear ? lod_sampler<Filter::kLinear>(u) : lod_sampler<Filter::kNearest>(u);
 }
 
 // The colours of combine_run for an environment that modulates the
