@@ -152,7 +152,7 @@ void fill_opengl_triangles(benchmark::State &state, int size, mbc::Filter min, m
   const mbc::DrawRect clip{0, 0, kSize, kSize};
   const auto draw = [&] {
     for (size_t k = 0; k < v.size(); k += 3)
-      mbc::fill_opengl_textured(*b.zb, clip, tex.unit, false, &v[k], &v[k + 1], &v[k + 2]);
+      mbc::fill_opengl_textured(*b.zb, clip, nullptr, tex.unit, false, &v[k], &v[k + 1], &v[k + 2]);
   };
   const long pixels = b.count(draw);
   for (auto _ : state) {

@@ -285,6 +285,18 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
   }
 }
 
+// Sets the conventions for a scope.
+class ConventionsSwitch {
+ public:
+  explicit ConventionsSwitch(mbc::Conventions c) : saved_(mbc::runtime.conventions) { mbc::runtime.conventions = c; }
+  ~ConventionsSwitch() { mbc::runtime.conventions = saved_; }
+  ConventionsSwitch(const ConventionsSwitch &) = delete;
+  ConventionsSwitch &operator=(const ConventionsSwitch &) = delete;
+
+ private:
+  mbc::Conventions saved_;
+};
+
 // A unit over random texels (a whole chain of levels for the mipmap
 // filters), with the plain and vector instances.
 struct UnitCase {
@@ -390,48 +402,55 @@ TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
       unit.sample4(unit, c, n, fast);
       for (int k = 0; k < n; k++) ASSERT_EQ(plain[k], fast[k]) << uc << ", run " << run << ", pixel " << k;
     }
-    for (const DepthMode &depth : {kDepthModes[0], kDepthModes[3], kDepthModes[9], kDepthModes[10]}) {
-      for (const bool blend : {false, true}) {
-        Frame plain(fw, fh), fast(fw, fh);
-        for (int k = 0; k < fw * fh; k++) {
-          plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng() & 0xFFFFFF;
-          plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng() >> 20);
-        }
-        for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, depth, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_FUNC_ADD);
-        for (int tri = 0; tri < 24; tri++) {
-          // perspective (w per vertex) or none, coordinates within a few
-          // repeats of the texture, now and then far outside it, and q
-          // other than 1
-          const bool flat_w = tri % 4 == 0, wild = tri % 7 == 0;
-          GLVertex v[3] = {};
-          for (GLVertex &p : v) {
-            p.zp.x = static_cast<int>(rng() % (fw + 20)) - 10;
-            p.zp.y = static_cast<int>(rng() % (fh + 20)) - 10;
-            p.zp.z = static_cast<int>(rng() % (1u << 30));
-            p.zp.r = static_cast<int>(rng() % (1u << 24));
-            p.zp.g = static_cast<int>(rng() % (1u << 24));
-            p.zp.b = static_cast<int>(rng() % (1u << 24));
-            p.pc.v[3] = flat_w ? 1.0f : real(0.2f, 4.0f);
-            const float range = wild ? 3e5f : 3.0f;
-            p.tex_coord.v[0] = real(-range, range);
-            p.tex_coord.v[1] = real(-range, range);
-            p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : tri % 6 == 2 ? real(-1.0f, 1.0f) : 1.0f;
-            p.color.v[3] = 1.0f;
+    // the library's walk, and the centre walk of OpenGL's conventions over
+    // sub-pixel positions
+    for (const mbc::Conventions conventions : {mbc::Conventions::native, mbc::Conventions::opengl})
+      for (const DepthMode &depth : {kDepthModes[0], kDepthModes[3], kDepthModes[9], kDepthModes[10]}) {
+        for (const bool blend : {false, true}) {
+          const ConventionsSwitch use(conventions);
+          Frame plain(fw, fh), fast(fw, fh);
+          for (int k = 0; k < fw * fh; k++) {
+            plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng() & 0xFFFFFF;
+            plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng() >> 20);
           }
-          // q through zero (huge and infinite quotients) and NaN coordinates
-          if (tri % 11 == 3) v[1].tex_coord.v[0] = std::numeric_limits<float>::quiet_NaN();
-          if (tri % 13 == 5) v[2].tex_coord.v[3] = 0.0f;
-          const mbc::DrawRect clip{0, 0, fw, fh};
-          mbc::runtime.paths.sse2_spans = false;
-          mbc::fill_opengl_textured(*plain.zb, clip, unit, blend, &v[0], &v[1], &v[2]);
-          mbc::runtime.paths.sse2_spans = true;
-          mbc::fill_opengl_textured(*fast.zb, clip, unit, blend, &v[0], &v[1], &v[2]);
+          for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, depth, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_FUNC_ADD);
+          for (int tri = 0; tri < 24; tri++) {
+            // perspective (w per vertex) or none, coordinates within a few
+            // repeats of the texture, now and then far outside it, and q
+            // other than 1
+            const bool flat_w = tri % 4 == 0, wild = tri % 7 == 0;
+            GLVertex v[3] = {};
+            for (GLVertex &p : v) {
+              p.zp.x = static_cast<int>(rng() % (fw + 20)) - 10;
+              p.zp.y = static_cast<int>(rng() % (fh + 20)) - 10;
+              p.win_x = p.zp.x * 256 + static_cast<int>(rng() % 256) - 128;
+              p.win_y = p.zp.y * 256 + static_cast<int>(rng() % 256) - 128;
+              p.zp.z = static_cast<int>(rng() % (1u << 30));
+              p.zp.r = static_cast<int>(rng() % (1u << 24));
+              p.zp.g = static_cast<int>(rng() % (1u << 24));
+              p.zp.b = static_cast<int>(rng() % (1u << 24));
+              p.pc.v[3] = flat_w ? 1.0f : real(0.2f, 4.0f);
+              const float range = wild ? 3e5f : 3.0f;
+              p.tex_coord.v[0] = real(-range, range);
+              p.tex_coord.v[1] = real(-range, range);
+              p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : tri % 6 == 2 ? real(-1.0f, 1.0f) : 1.0f;
+              p.color.v[3] = 1.0f;
+            }
+            // q through zero (huge and infinite quotients) and NaN coordinates
+            if (tri % 11 == 3) v[1].tex_coord.v[0] = std::numeric_limits<float>::quiet_NaN();
+            if (tri % 13 == 5) v[2].tex_coord.v[3] = 0.0f;
+            const mbc::DrawRect clip{0, 0, fw, fh};
+            mbc::runtime.paths.sse2_spans = false;
+            mbc::fill_opengl_textured(*plain.zb, clip, nullptr, unit, blend, &v[0], &v[1], &v[2]);
+            mbc::runtime.paths.sse2_spans = true;
+            mbc::fill_opengl_textured(*fast.zb, clip, nullptr, unit, blend, &v[0], &v[1], &v[2]);
+          }
+          SCOPED_TRACE(testing::Message() << uc << ", " << depth << ", blend " << blend << ", conventions "
+                                          << static_cast<int>(conventions));
+          ASSERT_TRUE(same_image(fast.image(), plain.image(), fw));
+          ASSERT_TRUE(same_image(fast.depths(), plain.depths(), fw));
         }
-        SCOPED_TRACE(testing::Message() << uc << ", " << depth << ", blend " << blend);
-        ASSERT_TRUE(same_image(fast.image(), plain.image(), fw));
-        ASSERT_TRUE(same_image(fast.depths(), plain.depths(), fw));
       }
-    }
   }
 #endif
 }
