@@ -491,7 +491,7 @@ inline constexpr StateRow state_rows[] = {
      .at = vec(&GLContext::ambient_light_model),
      .init = {0.2f, 0.2f, 0.2f, 1},
      .groups = GL_LIGHTING_BIT},
-    {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1}},
+    {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1024}},
     {.name = GL_LINE_WIDTH, .kind = Kind::real, .at = real(&GLContext::line_width), .init = {1}, .groups = GL_LINE_BIT},
     {.name = GL_LINE_STIPPLE,
      .kind = Kind::boolean,
