@@ -302,15 +302,17 @@ struct LineStyle {
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2,
                const LineStyle &style = {});
 // A point of the frame's point size with its depth rule, clipped to box: one
-// colour, blended by the library's rule while blending is on.
-void draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p);
+// colour, blended by the library's rule while blending is on.  A square,
+// when given, replaces the library's own.
+void draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p, const DrawRect *square);
 // The same two through the fragment operations (raster/fragment.h), whose
 // blend kind they take as it is; the vertices' alpha and fog fields must
 // hold their values.
 struct FragmentOps;
 void draw_line_with_ops(const ZBuffer &zb, const DrawRect &clip, bool depth, const FragmentOps &ops, const GLVertex &v1,
                         const GLVertex &v2, const LineStyle &style);
-void draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v);
+void draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v,
+                         const DrawRect *square);
 
 inline DrawRect frame_rect(const ZBuffer &zb) { return {0, 0, zb.xsize, zb.ysize}; }
 

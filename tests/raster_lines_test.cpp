@@ -1,5 +1,6 @@
 // Lines and points: every pixel goes through one writer per primitive, with
 // the fragment operations when the context needs them.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,38 @@ TEST_P(LinesPoints, StippleFollowsPatternFactorAndCounter) {
   glVertex2f(15.5f, 8.5f);
   glEnd();
   EXPECT_EQ(count_not(0), 16) << "off, the pattern is not applied";
+}
+
+// Under OpenGL's conventions a point of size s (rounded) is an s x s square
+// centred on the pixel holding the vertex (odd s) or on the pixel corner
+// nearest it (even s); natively it stays the library's own square.
+TEST_P(LinesPoints, PointSquaresAreCentredAsOpenGLCentresThem) {
+  if (!opengl()) GTEST_SKIP() << "native points keep their own squares";
+  pixel_units();
+  glColor3f(1, 1, 1);
+  // Window positions (y up); the frame row of window row r is 15 - r.
+  const float at[][2] = {{7.3f, 8.8f}, {7.7f, 8.2f}, {8.0f, 8.0f}};
+  for (int size = 1; size <= 8; size++) {
+    for (const auto &p : at) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " at " << p[0] << ", " << p[1]);
+      clear_to(0, 0, 0);
+      glPointSize(static_cast<float>(size) + 0.3f);
+      glBegin(GL_POINTS);
+      glVertex2f(p[0], p[1]);
+      glEnd();
+      const auto first = [&](float w) {
+        return size % 2 ? static_cast<int>(std::floor(w)) - size / 2 : static_cast<int>(std::lround(w)) - size / 2;
+      };
+      const int x0 = first(p[0]), y0 = first(p[1]);
+      for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+          const int wy = 15 - y;
+          const bool in = x >= x0 && x < x0 + size && wy >= y0 && wy < y0 + size;
+          ASSERT_EQ(pixel(x, y) != 0, in) << x << ", " << y << "\n" << grid();
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Conventions, LinesPoints, ::testing::Values(Conventions::native, Conventions::opengl),

@@ -4,6 +4,7 @@
 // at glBegin; the filler is chosen from the shade model, texturing and
 // blending once per triangle.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "clip.h"
@@ -39,14 +40,36 @@ bool takes_ops(const GLContext &c) {
   return mbc::takes_fragment_ops(c) || (mbc::opengl_conventions() && c.zb->enable_blend);
 }
 
+// OpenGL's square: the size rounded (at least 1) pixels a side, centred on
+// the pixel holding the vertex for an odd size and on the pixel corner
+// nearest it for an even one; the sub-pixel position decides both.
+mbc::DrawRect opengl_square(const GLVertex &v, float pointsize) {
+  const int64_t size = std::lround(std::clamp(pointsize, 1.0f, 1024.0f));
+  const bool odd = (size & 1) != 0;
+  // Columns grow as window x does; rows go down as window y goes up, so a
+  // position on a row boundary belongs to the row above it, and a tie
+  // between corners goes up.
+  const int64_t x = odd ? int64_t{v.win_x} >> 8 : (int64_t{v.win_x} + 128) >> 8;
+  const int64_t y = odd ? ((int64_t{v.win_y} + 255) >> 8) - 1 : (int64_t{v.win_y} + 127) >> 8;
+  const int64_t x0 = x - size / 2, y0 = y - size / 2;
+  const auto fit = [](int64_t a) { return static_cast<int>(std::clamp<int64_t>(a, INT_MIN, INT_MAX)); };
+  return {fit(x0), fit(y0), fit(x0 + size), fit(y0 + size)};
+}
+
 // A point is a square that keeps to the drawing rectangle.
 void plot_point(GLVertex *p) {
   GLContext &c = gl_ctx;
   const mbc::DrawRect box = mbc::drawing_rect(c);
-  if (!takes_ops(c)) return mbc::draw_point(*c.zb, box, p->zp);
+  mbc::DrawRect square;
+  const mbc::DrawRect *own = nullptr;
+  if (mbc::opengl_conventions()) {
+    square = opengl_square(*p, c.zb->pointsize);
+    own = &square;
+  }
+  if (!takes_ops(c)) return mbc::draw_point(*c.zb, box, p->zp, own);
   const mbc::FragmentOps ops = mbc::fragment_ops(c);
   mbc::set_fragment_attributes(ops, *p);
-  mbc::draw_point_with_ops(*c.zb, box, ops, *p);
+  mbc::draw_point_with_ops(*c.zb, box, ops, *p, own);
 }
 
 // A viewport of no width or height (possible under OpenGL's conventions)

@@ -97,9 +97,14 @@ void fill_point(const ZBuffer &zb, const ZBufferPoint &p, Rect q, const Store &s
   }
 }
 
+// The square given (OpenGL's, from the sub-pixel position) or the
+// library's own, clamped to the box.
 template <class Store>
-void plot(const ZBuffer &zb, const mbc::DrawRect &box, const ZBufferPoint &p, const Store &store) {
-  const Rect q = point_rect(zb, box, p);
+void plot(const ZBuffer &zb, const mbc::DrawRect &box, const ZBufferPoint &p, const mbc::DrawRect *square,
+          const Store &store) {
+  const Rect q = square ? Rect{std::max(box.x0, square->x0), std::min(box.x1, square->x1), std::max(box.y0, square->y0),
+                               std::min(box.y1, square->y1)}
+                        : point_rect(zb, box, p);
   if (q.x0 >= q.x1 || q.y0 >= q.y1) return;
   mbc::with_depth_rule(zb, [&](auto depth) { fill_point<decltype(depth)>(zb, p, q, store); });
 }
@@ -336,20 +341,22 @@ void mbc::draw_line_with_ops(const ZBuffer &zb, const DrawRect &clip, bool depth
   });
 }
 
-void mbc::draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p) {
+void mbc::draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p, const DrawRect *square) {
   if (zb.enable_blend)
-    plot(zb, box, p, PointStore<true>(zb, p));
+    plot(zb, box, p, square, PointStore<true>(zb, p));
   else
-    plot(zb, box, p, PointStore<false>(zb, p));
+    plot(zb, box, p, square, PointStore<false>(zb, p));
 }
 
-void mbc::draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v) {
-  with_blend_kind(ops.blend, [&](auto kind) { plot(zb, box, v.zp, PointOps<decltype(kind)::value>(zb, ops, v)); });
+void mbc::draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v,
+                              const DrawRect *square) {
+  with_blend_kind(ops.blend,
+                  [&](auto kind) { plot(zb, box, v.zp, square, PointOps<decltype(kind)::value>(zb, ops, v)); });
 }
 
 extern "C" {
 
-void ZB_plot(ZBuffer *zb, ZBufferPoint *p) { mbc::draw_point(*zb, mbc::frame_rect(*zb), *p); }
+void ZB_plot(ZBuffer *zb, ZBufferPoint *p) { mbc::draw_point(*zb, mbc::frame_rect(*zb), *p, nullptr); }
 
 void ZB_line(ZBuffer *zb, ZBufferPoint *p1, ZBufferPoint *p2) {
   mbc::draw_line(*zb, mbc::frame_rect(*zb), false, *p1, *p2);
