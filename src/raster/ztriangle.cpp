@@ -61,7 +61,7 @@ void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p
 // With the fragment operations: the plain shader only (the vector one has
 // no such variant yet).  The per-vertex alpha and fog factor are already in
 // the vertices.
-template <Source S, mbc::BlendKind B>
+template <Source S, mbc::BlendKind B, bool Stencil>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
                    GLVertex *v1, GLVertex *v2) {
   if constexpr (S == Source::kTexture) {
@@ -78,7 +78,7 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   };
-  using Ops = mbc::WithFragmentOps<B>;
+  using Ops = mbc::WithFragmentOps<B, Stencil>;
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
     if constexpr (S == Source::kTexture) {
@@ -88,17 +88,25 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
   });
 }
 
-template <Source S>
-void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, mbc::BlendKind b,
-                   GLVertex *v0, GLVertex *v1, GLVertex *v2) {
-  switch (b) {
+template <Source S, bool Stencil>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
+                   GLVertex *v1, GLVertex *v2) {
+  switch (ops.blend) {
     case mbc::BlendKind::kNone:
-      return fill_with_ops<S, mbc::BlendKind::kNone>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kNone, Stencil>(zb, clip, ops, v0, v1, v2);
     case mbc::BlendKind::kOwn:
-      return fill_with_ops<S, mbc::BlendKind::kOwn>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kOwn, Stencil>(zb, clip, ops, v0, v1, v2);
     case mbc::BlendKind::kMultiplying:
-      return fill_with_ops<S, mbc::BlendKind::kMultiplying>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kMultiplying, Stencil>(zb, clip, ops, v0, v1, v2);
   }
+}
+
+// The stencil test is a variant of its own where the buffer is there.
+template <Source S>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
+                   GLVertex *v1, GLVertex *v2) {
+  if (ops.stencil.bytes) return fill_with_ops<S, true>(zb, clip, ops, v0, v1, v2);
+  fill_with_ops<S, false>(zb, clip, ops, v0, v1, v2);
 }
 
 }  // namespace
@@ -107,11 +115,11 @@ void mbc::fill_triangle_with_ops(const ZBuffer &zb, const DrawRect &clip, Source
                                  GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   switch (s) {
     case Source::kFlat:
-      return fill_with_ops<Source::kFlat>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kFlat>(zb, clip, ops, p0, p1, p2);
     case Source::kSmooth:
-      return fill_with_ops<Source::kSmooth>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kSmooth>(zb, clip, ops, p0, p1, p2);
     case Source::kTexture:
-      return fill_with_ops<Source::kTexture>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kTexture>(zb, clip, ops, p0, p1, p2);
   }
 }
 
