@@ -32,7 +32,8 @@ static void reshape(int width, int height) {
 
 static void display(void) {
   static GLfloat knots[8] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-  static const GLfloat curve[4][3] = {{-2.0f, -1.5f, 1.0f}, {-0.5f, 2.0f, 1.5f}, {0.5f, -2.0f, 1.5f}, {2.0f, 1.5f, 1.0f}};
+  static const GLfloat curve[4][3] = {
+      {-2.0f, -1.5f, 1.0f}, {-0.5f, 2.0f, 1.5f}, {0.5f, -2.0f, 1.5f}, {2.0f, 1.5f, 1.0f}};
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
   glRotatef(330.0f, 1.0f, 0.0f, 0.0f);
