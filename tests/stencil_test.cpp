@@ -265,6 +265,37 @@ TEST_P(Stencil, StencilRowsAreTheFrameRows) {
   }
 }
 
+// glReadPixels gives the stored values as indices, window row 0 first (the
+// top row natively, the bottom one under OpenGL's); before any stencil use
+// they read as zeros, and the read makes no buffer.
+TEST_P(Stencil, ReadPixelsGivesTheValuesAsIndices) {
+  GLubyte none[2] = {7, 7};
+  glReadPixels(0, 0, 2, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, none);
+  EXPECT_EQ(none[0], 0);
+  EXPECT_EQ(none[1], 0);
+  EXPECT_EQ(mbc::runtime.stencil.data, nullptr);
+
+  glClear(GL_STENCIL_BUFFER_BIT);
+  const int bottom = GetParam() == Conventions::opengl ? 7 : 0;
+  mbc::runtime.stencil.data[bottom * 8 + 0] = 0xC8;
+  mbc::runtime.stencil.data[bottom * 8 + 1] = 0x05;
+  GLubyte ub[2];
+  GLbyte b[2];
+  GLushort us[2];
+  GLfloat f[2];
+  glReadPixels(0, 0, 2, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, ub);
+  glReadPixels(0, 0, 2, 1, GL_STENCIL_INDEX, GL_BYTE, b);
+  glReadPixels(0, 0, 2, 1, GL_STENCIL_INDEX, GL_UNSIGNED_SHORT, us);
+  glReadPixels(0, 0, 2, 1, GL_STENCIL_INDEX, GL_FLOAT, f);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(ub[0], 0xC8);
+  EXPECT_EQ(ub[1], 5);
+  EXPECT_EQ(b[0], 0x48) << "masked to the positive values";
+  EXPECT_EQ(us[0], 0xC8);
+  EXPECT_EQ(f[0], 200.0f);
+  EXPECT_EQ(f[1], 5.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conventions, Stencil, ::testing::Values(Conventions::native, Conventions::opengl),
                          [](const testing::TestParamInfo<Conventions> &i) {
                            return i.param == Conventions::opengl ? "OpenGL" : "Native";
