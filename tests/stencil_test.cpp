@@ -159,8 +159,8 @@ TEST_P(Stencil, EachFunctionComparesTheMaskedReference) {
 
 // Each operation in the slot that the fragment's fate selects, the other two
 // slots GL_INVERT: a failed stencil test, a failed depth test (the depth
-// buffer at its nearest), a pass with the depth test and a pass without it.
-// Only a pass writes the colour.
+// buffer at its nearest, or glDepthFunc(GL_NEVER)), a pass with the depth
+// test and a pass without it.  Only a pass writes the colour.
 TEST_P(Stencil, EachOperationActsInItsSlot) {
   struct Op {
     GLenum op;
@@ -170,17 +170,18 @@ TEST_P(Stencil, EachOperationActsInItsSlot) {
       {GL_KEEP, {0x00, 0x81, 0xFF}}, {GL_ZERO, {0, 0, 0}},          {GL_REPLACE, {0x3C, 0x3C, 0x3C}},
       {GL_INCR, {0x01, 0x82, 0xFF}}, {GL_DECR, {0x00, 0x80, 0xFE}}, {GL_INVERT, {0xFF, 0x7E, 0x00}},
   };
-  enum Slot { kFail, kDepthFail, kPassDepth, kPass };
+  enum Slot { kFail, kDepthFail, kDepthNever, kPassDepth, kPass };
   glEnable(GL_STENCIL_TEST);
-  for (int slot : {kFail, kDepthFail, kPassDepth, kPass}) {
+  for (int slot : {kFail, kDepthFail, kDepthNever, kPassDepth, kPass}) {
     for (const Op &o : ops) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       store_columns(0x00, 0x81, 0xFF);
       if (slot == kDepthFail)
         for (int k = 0; k < 64; k++) zb()->zbuf[k] = 0xFFFF;
-      slot == kDepthFail || slot == kPassDepth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+      slot == kFail || slot == kPass ? glDisable(GL_DEPTH_TEST) : glEnable(GL_DEPTH_TEST);
+      glDepthFunc(slot == kDepthNever ? GL_NEVER : GL_LESS);
       glStencilFunc(slot == kFail ? GL_NEVER : GL_ALWAYS, 0x3C, 0xFF);
-      glStencilOp(slot == kFail ? o.op : GL_INVERT, slot == kDepthFail ? o.op : GL_INVERT,
+      glStencilOp(slot == kFail ? o.op : GL_INVERT, slot == kDepthFail || slot == kDepthNever ? o.op : GL_INVERT,
                   slot >= kPassDepth ? o.op : GL_INVERT);
       quad();
       EXPECT_EQ(columns_stored(), o.after) << "slot " << slot << " op " << std::hex << o.op;

@@ -145,6 +145,7 @@ StencilTest stencil_test(const GLContext &c) {
                                   c.stencil_depth_pass, static_cast<uint32_t>(c.stencil_writemask));
   t.bytes = for_frame(runtime.stencil, zb, "GL_STENCIL_TEST: out of memory for the stencil buffer");
   t.depths = zb.zbuf;
+  t.depth_never = flag_byte(zb.depth_test) && c.depth_func == GL_NEVER;
   return t;
 }
 
@@ -166,14 +167,22 @@ void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]) {
   }
 }
 
-DrawScope::DrawScope()
+DrawScope::DrawScope(bool triangles)
     : zb_(*gl_ctx.zb),
       depth_test_(zb_.depth_test),
       depth_write_(zb_.depth_write),
       depth_func_(zb_.depth_func),
       draws_(true) {
   const GLContext &c = gl_ctx;
-  if (depth_test_ && c.depth_func == GL_NEVER) draws_ = false;
+  if (depth_test_ && c.depth_func == GL_NEVER) {
+    // The stencilled fillers test every fragment and pass none
+    // (StencilTest::depth_never); anything else meets GL_NEVER and draws
+    // nothing.
+    if (triangles && c.stencil_test)
+      zb_.depth_func = GL_NEVER;
+    else
+      draws_ = false;
+  }
   if (c.scissor_test && drawing_rect(c).empty()) draws_ = false;
   if (opengl_conventions()) {
     zb_.depth_func = buffer_order(c.depth_func);

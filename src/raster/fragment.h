@@ -253,6 +253,7 @@ struct StencilTest {
   uint32_t write = 0xFF;
   uint8_t *bytes = nullptr;
   const uint16_t *depths = nullptr;
+  bool depth_never = false;  // the depth test is on with GL_NEVER: every fragment that passes takes zfail
 
   // func compares the reference with the stored byte: GL_LESS passes where
   // ref & mask < s & mask.
@@ -305,6 +306,13 @@ struct StencilTest {
   }
 
   uint8_t &byte_of(const uint16_t &depth) const { return bytes[&depth - depths]; }
+};
+
+// The depth rule of GL_NEVER for the stencilled fillers, which still run
+// the stencil test and its operations on every fragment.
+struct NoDepthPasses {
+  static bool passes(uint32_t, uint16_t) { return false; }
+  static void store(uint16_t &, uint32_t) {}
 };
 
 // How a primitive's fragments blend: not at all, by the library's own rule

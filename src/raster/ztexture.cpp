@@ -33,11 +33,15 @@ template <mbc::BlendKind B, bool Stencil>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit,
                    const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
-  mbc::with_depth_rule(zb, [&](auto depth) {
+  const auto draw = [&](auto depth) {
     mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B, Stencil>> shader(zb, unit, dy, ops);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
-  });
+  };
+  if constexpr (Stencil) {
+    if (ops.stencil.depth_never) return draw(mbc::NoDepthPasses{});
+  }
+  mbc::with_depth_rule(zb, draw);
 }
 
 }  // namespace

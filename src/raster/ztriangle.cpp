@@ -79,7 +79,13 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
     walk.run(v0, v1, v2);
   };
   using Ops = mbc::WithFragmentOps<B, Stencil>;
-  mbc::with_depth_rule(zb, [&](auto depth) {
+  const auto with_depth = [&](auto &&f) {
+    if constexpr (Stencil) {
+      if (ops.stencil.depth_never) return f(mbc::NoDepthPasses{});
+    }
+    mbc::with_depth_rule(zb, f);
+  };
+  with_depth([&](auto depth) {
     using Depth = decltype(depth);
     if constexpr (S == Source::kTexture) {
       if (zb.draw_magenta) return draw.template operator()<mbc::SpanShader<S, false, Depth, false, Ops>>();
