@@ -279,8 +279,10 @@ enum class Source { kFlat, kSmooth, kTexture };
 // only the pixels inside clip (a rectangle within the frame), each exactly as
 // without it.  The scissor box is such a rectangle: no clip plane along it
 // could keep a box one pixel wide, whose triangles would all be degenerate.
-void fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, GLVertex *p0, GLVertex *p1,
-                   GLVertex *p2);
+// With a stipple (null for none), only the pixels its bits let through.
+struct StippleRows;
+void fill_triangle(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple, Source s, bool blend,
+                   GLVertex *p0, GLVertex *p1, GLVertex *p2);
 // glTexGen's defaults: every mode eye-linear, the s and t planes (1, 0, 0, 0)
 // and (0, 1, 0, 0), the others 0, every coordinate off (geometry/texgen.cpp).
 void init_texgen(GLContext &c);
@@ -288,8 +290,8 @@ void init_texgen(GLContext &c);
 // A triangle textured under OpenGL's conventions with the sampler and
 // environment of unit (raster/texture_sampler.h; ztexture.cpp).
 struct TextureUnit;
-void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit, bool blend,
-                          const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
+void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple, const TextureUnit &unit,
+                          bool blend, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
 void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);

@@ -389,8 +389,10 @@ TEST_P(FragmentOps, ClippedCornersGetTheFogOfTheirDistance) {
   glVertex3f(-1, 1, 0);
   glEnd();
   // The walk puts each corner's values on its pixel: 1 at column 0, 0.5 at
-  // the last column before the cut (the corner the clipper made).
-  EXPECT_NEAR(static_cast<double>(pixel(0, 8) & 0xFF), 254, 4);
+  // the last column before the cut (the corner the clipper made).  Under
+  // OpenGL's conventions column 0 takes the value at its centre, half a
+  // pixel in.
+  EXPECT_NEAR(static_cast<double>(pixel(0, 8) & 0xFF), GetParam() == mbc::Conventions::opengl ? 246 : 254, 4);
   int last = 0;
   while (last < 15 && pixel(last + 1, 8) != 0) last++;
   EXPECT_NEAR(static_cast<double>(pixel(last, 8) & 0xFF), 127, 10) << last;

@@ -16,11 +16,9 @@ struct Call {
 };
 
 // One or more from every feature group, including queries that must write nothing.
-std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
+std::vector<Call> calls(GLfloat *f, GLuint *u) {
   return {
       {"glIndexi", [] { glIndexi(3); }},
-      {"glClipPlane", [d] { glClipPlane(GL_CLIP_PLANE0, d); }},
-      {"glGetClipPlane", [d] { glGetClipPlane(GL_CLIP_PLANE0, d); }},
       {"glCopyPixels", [] { glCopyPixels(0, 0, 4, 4, GL_COLOR); }},
       {"glIndexMask", [] { glIndexMask(0x0Fu); }},
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
@@ -28,8 +26,6 @@ std::vector<Call> calls(GLdouble *d, GLfloat *f, GLuint *u, GLubyte *b) {
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
       {"glLineWidth", [] { glLineWidth(3.0f); }},
       {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
-      {"glPolygonStipple", [b] { glPolygonStipple(b); }},
-      {"glGetPolygonStipple", [b] { glGetPolygonStipple(b); }},
   };
 }
 
@@ -46,7 +42,7 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
   std::memset(f, 0xAB, sizeof f);
   std::memset(u, 0xAB, sizeof u);
   std::memset(b, 0xAB, sizeof b);
-  for (const Call &c : calls(d, f, u, b)) {
+  for (const Call &c : calls(f, u)) {
     const std::string first = mbctest::stderr_of(c.call);
     EXPECT_NE(first.find(std::string(c.name) + ":"), std::string::npos) << first;
     EXPECT_NE(first.find("ignored"), std::string::npos) << first;

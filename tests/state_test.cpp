@@ -188,7 +188,7 @@ TEST_F(StateTest, UnknownCapabilityWarnsAndChangesNothing) {
   EXPECT_EQ(mbctest::stderr_of([] { glEnable(0x4010); }), "*WARNING* glEnableDisable: 0x4010 not supported.\n");
   EXPECT_EQ(mbctest::stderr_of([] { glDisable(0xFFFFFFFFu); }),
             "*WARNING* glEnableDisable: 0xFFFFFFFF not supported.\n");
-  EXPECT_EQ(mbctest::stderr_of([] { glEnable(GL_POLYGON_STIPPLE); }), "");
+  EXPECT_EQ(mbctest::stderr_of([] { glEnable(GL_DITHER); }), "");
   EXPECT_EQ(std::memcmp(before.data(), &gl_ctx, sizeof(GLContext)), 0);
 }
 
@@ -275,7 +275,6 @@ TEST_F(StateTest, StubsChangeNothing) {
 
   uint32_t out[16];
   std::memset(out, 0xAB, sizeof out);
-  glPolygonStipple(reinterpret_cast<const GLubyte *>(out));
   glFinish();
   glFlush();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

@@ -175,7 +175,8 @@ TEST_F(VertexStage, Sse2StageEqualsThePlainStageToTheBit) {
     random_state(r, c);
     const bool colour_material = r.chance(50);
     mbc::StageSetup s = mbc::stage_setup(c, colour_material);
-    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts
+    s.homogeneous = round % 2 == 1;  // OpenGL's conventions: the vertices' own w counts,
+    s.window = s.homogeneous;        // and they get sub-pixel window positions
     // OpenGL's lighting, its two-sided colours and colour material on
     // either face, in every combination with the w rule.
     s.opengl_lighting = round % 4 >= 2;

@@ -104,6 +104,9 @@ typedef struct GLVertex {
    * (src/raster/fragment.h), in 8.16 rounded to 8 bits: */
   int alpha; /* the colour's alpha */
   int fog;   /* the fog factor, 1 without fog */
+  /* Under OpenGL's conventions, the frame position (x right, y down from the
+   * frame's top edge) in 1/256 pixel, rounded; written by the vertex stage. */
+  int win_x, win_y;
 } GLVertex;
 
 /* Levels 0 .. MAX_TEXTURE_LEVELS - 1: a chain from 2^(MAX_TEXTURE_LEVELS - 1)
@@ -298,10 +301,14 @@ typedef struct {
   float fog_density;
   float fog_start;
   float fog_end;
-  V4 fog_color;         /* clamped to 0..1 when set */
-  int color_mask[4];    /* glColorMask: red, green, blue, alpha; 1 writes */
-  int logic_op_enabled; /* GL_COLOR_LOGIC_OP */
-  int logic_op;         /* glLogicOp: GL_CLEAR .. GL_SET */
+  V4 fog_color;                 /* clamped to 0..1 when set */
+  int color_mask[4];            /* glColorMask: red, green, blue, alpha; 1 writes */
+  int logic_op_enabled;         /* GL_COLOR_LOGIC_OP */
+  int logic_op;                 /* glLogicOp: GL_CLEAR .. GL_SET */
+  uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
+  int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
+  V4 clip_plane[6];             /* glClipPlane: each plane in eye coordinates */
+  int clip_planes_enabled;      /* bit i: GL_CLIP_PLANE0 + i */
 } GLContext;
 
 MBC_BEGIN_C

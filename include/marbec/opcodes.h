@@ -122,11 +122,13 @@
      F(i, y) F(i, width) F(i, height))                                                     \
   OP(TexParameter, 7, F(i, target) F(i, pname) A(f, v, 4))                                 \
   OP(TexEnv, 7, F(i, target) F(i, pname) A(f, v, 4))                                      \
-  OP(TexGen, 7, F(i, coord) F(i, pname) A(f, v, 4)) \
+  OP(TexGen, 7, F(i, coord) F(i, pname) A(f, v, 4))                                      \
   OP(AlphaFunc, 3, F(i, func) F(f, ref))                                                   \
   OP(Fog, 6, F(i, pname) A(f, v, 4))                                                       \
   OP(ColorMask, 5, F(i, red) F(i, green) F(i, blue) F(i, alpha))                           \
-  OP(LogicOp, 2, F(i, op))
+  OP(LogicOp, 2, F(i, op))                                                                 \
+  OP(PolygonStipple, 33, A(ui, rows, 32))                                                  \
+  OP(ClipPlane, 6, F(i, plane) A(f, equation, 4))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

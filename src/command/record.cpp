@@ -23,11 +23,12 @@ const int op_table_size[MBC_OP_COUNT] = {
 // depend on it.
 // New opcodes are appended after OP_SetEnableSpecular, the last of the
 // original 58, so that no earlier number moves.
-static_assert(MBC_OP_COUNT == 86, "the command set has 86 opcodes");
+static_assert(MBC_OP_COUNT == 88, "the command set has 88 opcodes");
 static_assert(sizeof(GLParam) == sizeof(uint32_t) || sizeof(GLParam) == sizeof(uint64_t));
 static_assert(OP_Color == 0 && OP_SetEnableSpecular == 57 && OP_DepthFunc == 58 && OP_PopAttrib == 62 &&
               OP_DrawPixelsFormat == 63 && OP_EvalMesh == 69 && OP_DepthRange == 70 && OP_Accum == 71 &&
-              OP_ClearAccum == 72 && OP_StencilFunc == 73 && OP_ClearStencil == 76);
+              OP_ClearAccum == 72 && OP_StencilFunc == 73 && OP_ClearStencil == 76 && OP_PolygonStipple == 86 &&
+              OP_ClipPlane == 87);
 static_assert(OP_CallList == 38 && OP_EndList == 39 && OP_NextBuffer == 40);
 
 namespace mbc {

@@ -6,8 +6,9 @@
 // record with the mask; a pop restores every row of the state table that
 // belongs to a group of that mask, then the state outside the table (light
 // parameters, materials, the raster position, the texture binding,
-// environment and coordinate generation, the
-// client arrays, the evaluators' switches and grids).  State the library
+// environment and coordinate generation, the client arrays, the
+// evaluators' switches and grids, the polygon stipple, the user clip
+// planes' equations).  State the library
 // does not keep (fog, stencil, line width, hints, ...) has nothing to save, so its bits are accepted and do
 // nothing.  Either stack holds 16 entries; a push onto a full stack and a
 // pop from an empty one change nothing (OpenGL reports a stack error there;
@@ -91,6 +92,14 @@ void restore_texture_binding(GLContext &c, const Saved &s) {
   }
 }
 
+void restore_polygon_stipple(GLContext &c, const Saved &s) {
+  std::copy(std::begin(s.c.polygon_stipple), std::end(s.c.polygon_stipple), c.polygon_stipple);
+}
+
+void restore_clip_planes(GLContext &c, const Saved &s) {
+  std::copy(std::begin(s.c.clip_plane), std::end(s.c.clip_plane), c.clip_plane);
+}
+
 void restore_eval_switches(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, false); }
 void restore_eval(GLContext &, const Saved &s) { mbc::restore_eval_attributes(s.eval, true); }
 
@@ -105,6 +114,8 @@ constexpr Group server_groups[] = {
     {GL_TEXTURE_BIT, restore_texture_binding},
     {GL_ENABLE_BIT, restore_eval_switches},
     {GL_EVAL_BIT, restore_eval},
+    {GL_POLYGON_STIPPLE_BIT, restore_polygon_stipple},
+    {GL_TRANSFORM_BIT, restore_clip_planes},
 };
 
 // --- Client groups --------------------------------------------------------------

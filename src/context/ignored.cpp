@@ -1,5 +1,5 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
-// texture coordinate generation, user clip planes, wide and stippled lines,
+// texture coordinate generation, wide and stippled lines,
 // colour index mode, logic operations,
 // pixel maps and transfer, the alpha test, the colour mask, texture
 // subimages, pixel copies.
@@ -17,13 +17,10 @@ namespace {
 // clang-format off
 #define MBC_IGNORED_ENTRY_POINTS(X) \
   X(glClearIndex, (GLfloat), "colour index mode") \
-  X(glClipPlane, (GLenum, const GLdouble *), "user clip planes") \
   X(glCopyPixels, (GLint, GLint, GLsizei, GLsizei, GLenum), "pixel copies") \
-  X(glGetClipPlane, (GLenum, GLdouble *), "user clip planes") \
   X(glGetPixelMapfv, (GLenum, GLfloat *), "pixel maps and transfer") \
   X(glGetPixelMapuiv, (GLenum, GLuint *), "pixel maps and transfer") \
   X(glGetPixelMapusv, (GLenum, GLushort *), "pixel maps and transfer") \
-  X(glGetPolygonStipple, (GLubyte *), "polygon stipple") \
   X(glIndexMask, (GLuint), "colour index mode") \
   X(glIndexPointer, (GLenum, GLsizei, const GLvoid *), "colour index mode") \
   X(glIndexd, (GLdouble), "colour index mode") \
@@ -42,8 +39,7 @@ namespace {
   X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \
   X(glPixelTransferf, (GLenum, GLfloat), "pixel maps and transfer") \
-  X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer") \
-  X(glPolygonStipple, (const GLubyte *), "polygon stipple")
+  X(glPixelTransferi, (GLenum, GLint), "pixel maps and transfer")
 
 // Entry points that take arguments the table above does not look at:
 // name, parameter types, feature, the test for an argument OpenGL refuses

@@ -25,7 +25,7 @@ static_assert(sizeof(ZBufferPoint) == 40 && offsetof(ZBufferPoint, z) == 8 && of
 static_assert(offsetof(GLVertex, normal) == 0 && offsetof(GLVertex, coord) == 12 &&
               offsetof(GLVertex, tex_coord) == 28 && offsetof(GLVertex, color) == 44 && offsetof(GLVertex, ec) == 60 &&
               offsetof(GLVertex, pc) == 76 && offsetof(GLVertex, zp) == 92 && offsetof(GLVertex, clip_code) == 132 &&
-              offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 164);
+              offsetof(GLVertex, edge_flag) == 136 && sizeof(GLVertex) == 172);
 static_assert(offsetof(ZBuffer, zbuf) == 0 && offsetof(ZBuffer, pbuf) < offsetof(ZBuffer, current_texture) &&
               offsetof(ZBuffer, current_texture) < offsetof(ZBuffer, pointsize) &&
               offsetof(ZBuffer, depth_write) < offsetof(ZBuffer, frame_buffer_allocated));
@@ -185,6 +185,7 @@ void start_context(void *zbuffer1, mbc::Conventions conventions) {
 
   if (!alloc_texture(0)) gl_fatal_error("MARBEC_CANNOT_INIT_OOM");
 
+  for (uint32_t &row : c.polygon_stipple) row = ~0u;  // every bit set: no stipple shows
   c.textsize = GL_TEXT_SIZE8x8;
   c.boundarraybuffer = c.boundvertexbuffer = c.boundnormalbuffer = 0;
   c.boundcolorbuffer = c.boundtexcoordbuffer = 0;

@@ -150,6 +150,16 @@ inline bool light_on(const GLContext &c, const ZBuffer &, int k, double *out) {
   out[0] = c.lights[k].enabled;
   return true;
 }
+inline bool clip_plane_on(const GLContext &c, const ZBuffer &, int k, double *out) {
+  out[0] = c.clip_planes_enabled >> k & 1;
+  return true;
+}
+inline void switch_clip_plane(GLContext &c, ZBuffer &, int k, const double *in) {
+  if (in[0] != 0.0)
+    c.clip_planes_enabled |= 1 << k;
+  else
+    c.clip_planes_enabled &= ~(1 << k);
+}
 // The enabled lights are chained: a switch goes through the routine that keeps the chain.
 inline void switch_light(GLContext &, ZBuffer &, int k, const double *in) { gl_enable_disable_light(k, in[0] != 0.0); }
 
@@ -276,6 +286,13 @@ inline constexpr StateRow state_rows[] = {
      .cap = true,
      .groups = enable_and(GL_LIGHTING_BIT),
      .span = MAX_LIGHTS},
+    {.name = GL_CLIP_PLANE0,
+     .kind = Kind::boolean,
+     .at = through(state::switch_clip_plane),
+     .read = state::clip_plane_on,
+     .cap = true,
+     .groups = enable_and(GL_TRANSFORM_BIT),
+     .span = 6},
     {.name = GL_CURRENT_RASTER_POSITION_VALID,
      .kind = Kind::boolean,
      .at = byte(&GLContext::rasterposvalid),
@@ -303,6 +320,11 @@ inline constexpr StateRow state_rows[] = {
      .groups = enable_and(GL_POLYGON_BIT),
      .raw = true},
     {.name = GL_CULL_FACE_MODE, .at = word(&GLContext::current_cull_face), .init = {GL_BACK}, .groups = GL_POLYGON_BIT},
+    {.name = GL_POLYGON_STIPPLE,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::polygon_stipple_enabled),
+     .cap = true,
+     .groups = enable_and(GL_POLYGON_BIT)},
     {.name = GL_FRONT_FACE,
      .at = word(&GLContext::current_front_face),
      .read = state::front_face,
@@ -688,7 +710,6 @@ namespace fixed {
 inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_LIST_INDEX,
                                       GL_POLYGON_SMOOTH,
-                                      GL_POLYGON_STIPPLE,
                                       GL_FOG_INDEX,
                                       GL_DITHER,
                                       GL_AUX_BUFFERS,
@@ -725,19 +746,13 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_MAX_PIXEL_MAP_TABLE,
                                       GL_INDEX_BITS,
                                       GL_ACCUM_ALPHA_BITS,  // no alpha, as in the colour buffer
-                                      GL_CLIP_PLANE0,
-                                      GL_CLIP_PLANE1,
-                                      GL_CLIP_PLANE2,
-                                      GL_CLIP_PLANE3,
-                                      GL_CLIP_PLANE4,
-                                      GL_CLIP_PLANE5,
                                       GL_INDEX_ARRAY,
                                       own_name_0a,
                                       own_name_0b};
 inline constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
                                       GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_name_1};
 inline constexpr GLenum answer_4[] = {own_name_4};
-inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS};
+inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS, GL_MAX_CLIP_PLANES};
 inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH,
                                       GL_MAX_TEXTURE_STACK_DEPTH,
                                       GL_RED_BITS,
@@ -798,13 +813,12 @@ inline constexpr FixedAnswer fixed_answers[] = {
 // --- Capabilities glEnable accepts without a row -------------------------------------------
 
 // Accepted and nothing more: the frame has no lower precision to dither
-// into, and stippled polygons are drawn solid.
-inline constexpr GLenum silent_capabilities[] = {GL_DITHER, GL_POLYGON_STIPPLE};
+// into.
+inline constexpr GLenum silent_capabilities[] = {GL_DITHER};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
-inline constexpr GLenum unsupported_capabilities[] = {
-    GL_CLIP_PLANE0,    GL_CLIP_PLANE1, GL_CLIP_PLANE2,  GL_CLIP_PLANE3,  GL_CLIP_PLANE4,   GL_CLIP_PLANE5,
-    GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH};
+inline constexpr GLenum unsupported_capabilities[] = {GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_LINE_STIPPLE,
+                                                      GL_POINT_SMOOTH, GL_POLYGON_SMOOTH};
 
 }  // namespace mbc

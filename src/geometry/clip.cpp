@@ -12,16 +12,62 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "context/runtime.h"
 
 namespace {
 
 // The planes in use.  Plane `bit` bounds coordinate plane_axis(bit) of a
 // point by k[bit] * w: from below (d >= k w) for even bits, from above
 // (d <= k w) for odd bits.  The six view-volume planes have k = -1 and +1.
+// A user plane (bits kClipUserBit and up) keeps the points p with
+// q . p >= 0, q being its equation in clip coordinates.
 struct ClipPlanes {
   float k[kClipPlaneCount];
+  V4 q[6];
   int mask;
 };
+
+bool user_plane(int bit) { return bit >= kClipUserBit; }
+
+double dot(const V4 &q, const V4 &p) {
+  double s = 0;
+  for (int i = 0; i < 4; i++) s += static_cast<double>(q.v[i]) * p.v[i];
+  return s;
+}
+
+// The user planes in clip coordinates: q_clip = q_eye P^-1 for the
+// projection P, since a point's eye coordinates are P^-1 times its clip
+// coordinates.  Recomputed only when the projection or a plane changed.
+struct UserPlaneCache {
+  M4 projection;
+  V4 eye[6];
+  V4 clip[6];
+  bool valid = false;
+};
+UserPlaneCache user_cache;
+
+const V4 *clip_space_user_planes(const GLContext &c) {
+  UserPlaneCache &u = user_cache;
+  const M4 &p = *c.matrix_stack_ptr[1];
+  if (u.valid && std::memcmp(&u.projection, &p, sizeof p) == 0 && std::memcmp(u.eye, c.clip_plane, sizeof u.eye) == 0)
+    return u.clip;
+  u.projection = p;
+  std::memcpy(u.eye, c.clip_plane, sizeof u.eye);
+  M4 inv, work = p;
+  if (Matrix_Inv(&inv.m[0][0], &work.m[0][0], 4) != 0) gl_M4_Id(&inv);  // a singular projection draws nothing anyway
+  for (int k = 0; k < 6; k++) {
+    for (int j = 0; j < 4; j++) {
+      double s = 0;
+      for (int i = 0; i < 4; i++) s += static_cast<double>(u.eye[k].v[i]) * inv.m[i][j];
+      u.clip[k].v[j] = mbc::narrow(s);
+    }
+  }
+  u.valid = true;
+  return u.clip;
+}
 
 int plane_axis(int bit) { return bit < kClipViewBits ? bit >> 1 : (bit - kClipViewBits) >> 1; }
 bool plane_is_max(int bit) { return (bit & 1) != 0; }
@@ -42,6 +88,14 @@ ClipPlanes clip_planes() {
   ClipPlanes p;
   for (int bit = 0; bit < kClipPlaneCount; bit++) p.k[bit] = plane_is_max(bit) ? 1.0f : -1.0f;
   p.mask = kClipViewMask;
+  if (c.clip_planes_enabled) {
+    const V4 *q = clip_space_user_planes(c);
+    for (int k = 0; k < 6; k++) {
+      if (!(c.clip_planes_enabled >> k & 1)) continue;
+      p.q[k] = q[k];
+      p.mask |= 1 << (kClipUserBit + k);
+    }
+  }
   if (viewport_inside(c)) return p;
 
   const double sx = c.viewport.scale.v[0], tx = c.viewport.trans.v[0];
@@ -77,6 +131,14 @@ int clip_code(const V4 &pc, const ClipPlanes &p) {
   const float w = pc.v[3], margin = 0.00001f * std::fabs(w);
   for (int bit = kClipViewBits; bit < kClipPlaneCount; bit++) {
     if (!(p.mask >> bit & 1)) continue;
+    if (user_plane(bit)) {
+      // The same relative margin: points clipping set onto the plane count as inside.
+      const V4 &q = p.q[bit - kClipUserBit];
+      double size = 0;
+      for (int i = 0; i < 4; i++) size += std::fabs(static_cast<double>(q.v[i]) * pc.v[i]);
+      if (dot(q, pc) < -0.00001 * size) code |= 1 << bit;
+      continue;
+    }
     const float beyond = pc.v[plane_axis(bit)] - p.k[bit] * w;
     if (plane_is_max(bit) ? beyond > margin : -beyond > margin) code |= 1 << bit;
   }
@@ -122,8 +184,26 @@ float clip_zmax(V4 *c, V4 *a, V4 *b) { return clip_plane(c, a, b, 2, true, 1.0f)
 using ClipProc = float (*)(V4 *c, V4 *a, V4 *b);
 const ClipProc clip_proc[kClipViewBits] = {clip_xmin, clip_xmax, clip_ymin, clip_ymax, clip_zmin, clip_zmax};
 
+// A user plane keeps q . (a + t d) >= 0.
+PlaneCrossing user_crossing(const V4 &q, const V4 &a, const V4 &d) {
+  return {mbc::narrow(dot(q, d)), mbc::narrow(-dot(q, a))};
+}
+
+PlaneCrossing plane_crossing(int bit, const ClipPlanes &p, const V4 &a, const V4 &d) {
+  if (user_plane(bit)) return user_crossing(p.q[bit - kClipUserBit], a, d);
+  return crossing(a, d, plane_axis(bit), plane_is_max(bit), p.k[bit]);
+}
+
 float intersect(int bit, const ClipPlanes &p, V4 *c, V4 *a, V4 *b) {
   if (bit < kClipViewBits) return clip_proc[bit](c, a, b);
+  if (user_plane(bit)) {
+    V4 d;
+    for (int i = 0; i < 4; i++) d.v[i] = b->v[i] - a->v[i];
+    const PlaneCrossing x = user_crossing(p.q[bit - kClipUserBit], *a, d);
+    const float t = x.den == 0.0f ? 0.0f : x.num / x.den;
+    for (int i = 0; i < 4; i++) c->v[i] = a->v[i] + t * d.v[i];
+    return t;
+  }
   return clip_plane(c, a, b, plane_axis(bit), plane_is_max(bit), p.k[bit]);
 }
 
@@ -136,7 +216,10 @@ void updateTmp(GLVertex *q, GLVertex *p0, GLVertex *p1, float t, const ClipPlane
     q->back_color.v[i] = p0->back_color.v[i] + (p1->back_color.v[i] - p0->back_color.v[i]) * t;
   for (int i = 0; i < 4; i++) q->tex_coord.v[i] = p0->tex_coord.v[i] + (p1->tex_coord.v[i] - p0->tex_coord.v[i]) * t;
   q->clip_code = clip_code(q->pc, p);
-  if (q->clip_code == 0) gl_transform_to_viewport_clip_c(q);
+  if (q->clip_code == 0) {
+    gl_transform_to_viewport_clip_c(q);
+    if (mbc::opengl_conventions()) mbc::set_window_position(*q);
+  }
 }
 
 void split_edge(GLVertex *q, GLVertex *from, GLVertex *to, int bit, const ClipPlanes &p) {
@@ -193,7 +276,7 @@ void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
   float tmin = 0, tmax = 1;
   for (int bit = 0; bit < kClipPlaneCount; bit++) {
     if (!(planes.mask >> bit & 1)) continue;
-    const PlaneCrossing x = crossing(a, d, plane_axis(bit), plane_is_max(bit), planes.k[bit]);
+    const PlaneCrossing x = plane_crossing(bit, planes, a, d);
     if (!ClipLine1(x.den, x.num, &tmin, &tmax)) return;
   }
   GLVertex q1{}, q2{};
@@ -211,7 +294,7 @@ void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
 
 // Recursive clipping, one plane at a time.  The edge flags follow the
 // input's outline: pieces of its edges keep the flag of the edge, internal
-// diagonals get 0, and a new edge along a view-volume plane gets 1.  A new
+// diagonals get 0, and a new edge along a view-volume or user plane gets 1.  A new
 // edge along a frame-buffer plane gets 0: it only marks where the buffer
 // ends, not an edge of the triangle.
 void clip_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit, const ClipPlanes &planes) {
@@ -225,7 +308,7 @@ void clip_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit, const
   while (clip_bit < kClipPlaneCount && !(co >> clip_bit & 1)) clip_bit++;
   if (clip_bit == kClipPlaneCount) return;  // only rounding leads here
   const int mask = 1 << clip_bit;
-  const int new_edge = clip_bit < kClipViewBits ? 1 : 0;
+  const int new_edge = clip_bit < kClipViewBits || user_plane(clip_bit) ? 1 : 0;
 
   GLVertex tmp1{}, tmp2{};
   GLVertex *q0, *q1, *q2;
@@ -310,13 +393,37 @@ void gl_transform_to_viewport_clip_c(GLVertex *v) {
   }
 }
 
+// The scale and offset in double, narrowed once: exact for any viewport a
+// frame can show (their magnitudes stay below 2^24 units of 1/256 pixel).
+mbc::WindowScale mbc::window_scale(const GLContext &c) {
+  const GLViewport &vp = c.viewport;
+  const double unit = 1 << kSubPixelBits, half_w = 0.5 * vp.xsize, half_h = 0.5 * vp.ysize;
+  const double top = static_cast<double>(int64_t{c.zb->ysize} - vp.ymin - vp.ysize);
+  return {mbc::narrow(half_w * unit), mbc::narrow((vp.xmin + half_w) * unit + 0.5), mbc::narrow(-half_h * unit),
+          mbc::narrow((top + half_h) * unit + 0.5)};
+}
+
+void mbc::set_window_position(GLVertex &v) {
+  const WindowScale w = window_scale(gl_ctx);
+  const float winv = 1.0f / v.pc.v[3];
+  v.win_x = window_fixed(v.pc.v[0] * winv * w.sx + w.tx);
+  v.win_y = window_fixed(v.pc.v[1] * winv * w.sy + w.ty);
+}
+
+int mbc::window_area_sign(const GLVertex &p0, const GLVertex &p1, const GLVertex &p2) {
+  const int64_t ex1 = int64_t{p1.win_x} - p0.win_x, ey1 = int64_t{p1.win_y} - p0.win_y;
+  const int64_t ex2 = int64_t{p2.win_x} - p0.win_x, ey2 = int64_t{p2.win_y} - p0.win_y;
+  const int64_t area = ex1 * ey2 - ex2 * ey1;
+  return (area > 0) - (area < 0);
+}
+
 void gl_draw_triangle_clip(GLVertex *p0, GLVertex *p1, GLVertex *p2, int clip_bit) {
   clip_triangle(p0, p1, p2, clip_bit, clip_planes());
 }
 
 void gl_draw_line_clip(GLVertex *p1, GLVertex *p2) { clip_line(p1, p2, clip_planes()); }
 
-bool gl_viewport_inside_frame() { return viewport_inside(gl_ctx); }
+bool gl_viewport_inside_frame() { return viewport_inside(gl_ctx) && gl_ctx.clip_planes_enabled == 0; }
 
 bool gl_finite_point(const V4 &pc) {
   return std::isfinite(pc.v[0]) && std::isfinite(pc.v[1]) && std::isfinite(pc.v[2]) && std::isfinite(pc.v[3]);

@@ -10,6 +10,7 @@
 #include "context/runtime.h"
 #include "context/select.h"
 #include "raster/fragment.h"
+#include "raster/triangle_walk.h"
 #include "texture/texture.h"
 
 namespace {
@@ -119,11 +120,22 @@ void offset_depth(const GLContext &c, GLVertex *const (&v)[3]) {
   for (GLVertex *p : v) p->zp.z = mbc::trunc_to(std::clamp(std::round(p->zp.z - shift), 0.0, top));
 }
 
+// The polygon stipple as the walks read it, or null while it is off; its
+// window rows count from the bottom under OpenGL's conventions.
+const mbc::StippleRows *stipple_of(const GLContext &c, mbc::StippleRows &rows) {
+  if (!c.polygon_stipple_enabled) return nullptr;
+  const bool opengl = mbc::opengl_conventions();
+  rows = {c.polygon_stipple, opengl ? int64_t{c.zb->ysize} - 1 : 0, opengl ? -1 : 1};
+  return &rows;
+}
+
 // The filler for a triangle whose vertices may be copies (polygon offset).
 void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (&v)[3]) {
   ZBuffer &zb = *c.zb;
+  mbc::StippleRows rows;
   if (!mbc::takes_fragment_ops(c))
-    return mbc::fill_triangle(zb, mbc::drawing_rect(c), source, zb.enable_blend != 0, v[0], v[1], v[2]);
+    return mbc::fill_triangle(zb, mbc::drawing_rect(c), stipple_of(c, rows), source, zb.enable_blend != 0, v[0], v[1],
+                              v[2]);
   const mbc::FragmentOps ops = mbc::fragment_ops(c);
   mbc::set_fragment_attributes(ops, v);
   if (flat_texture) v[0]->alpha = v[1]->alpha = v[2]->alpha;
@@ -133,6 +145,8 @@ void fill(GLContext &c, mbc::Source source, bool flat_texture, GLVertex *const (
 // Under OpenGL's conventions flat shading gives every corner the last
 // vertex's colour and alpha, on copies: the caller's vertices stay as they are.
 void draw_opengl_textured(GLContext &c, const mbc::TextureUnit &unit, bool smooth, GLVertex *const (&p)[3]) {
+  mbc::StippleRows rows;
+  const mbc::StippleRows *stipple = stipple_of(c, rows);
   const ZBuffer &zb = *c.zb;
   GLVertex copies[3];
   GLVertex *const flat[3] = {&copies[0], &copies[1], &copies[2]};
@@ -147,7 +161,7 @@ void draw_opengl_textured(GLContext &c, const mbc::TextureUnit &unit, bool smoot
     }
   }
   if (!mbc::takes_fragment_ops(c))
-    return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), unit, zb.enable_blend != 0, v[0], v[1], v[2]);
+    return mbc::fill_opengl_textured(zb, mbc::drawing_rect(c), stipple, unit, zb.enable_blend != 0, v[0], v[1], v[2]);
   const mbc::FragmentOps ops = mbc::fragment_ops(c);
   mbc::set_fragment_attributes(ops, v);
   mbc::fill_opengl_textured_with_ops(zb, mbc::drawing_rect(c), unit, ops, v[0], v[1], v[2]);
@@ -262,7 +276,11 @@ void gl_draw_triangle(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
     return draw_clipped(p0, p1, p2);
   }
 
-  const int sign = mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  const int sign =
+      mbc::opengl_conventions() ? mbc::window_area_sign(*p0, *p1, *p2) : mbc::area_sign(p0->zp, p1->zp, p2->zp);
+  // Under OpenGL's conventions from the sub-pixel positions the centre walk
+  // fills from: a thin triangle whose corners share whole pixels keeps its
+  // area and its side.
   if (sign == 0) return;
   const bool front = (sign < 0) != (c.current_front_face != 0);
   // With culling on, a front face is drawn only while back faces are

@@ -153,6 +153,7 @@ void plain_vertex(const mbc::StageSetup &s, const mbc::VertexIn &in, GLVertex &v
     v.tex_coord = tex;
 
   gl_transform_to_viewport_clip_c(&v);
+  if (s.window) mbc::set_window_position(v);
   v.edge_flag = in.edge_flag;
 }
 
@@ -179,6 +180,7 @@ mbc::StageSetup mbc::stage_setup(const GLContext &c, bool colour_material) {
   } else {
     s.colour_back = false;
   }
+  s.window = s.homogeneous;
   return s;
 }
 

@@ -35,14 +35,15 @@ struct StageSetup {
   bool two_sided;        // a back colour too (GLVertex.back_color): OpenGL's lighting, two-sided
   bool colour_back;      // the back material's colour-material parameter comes from each colour
   int texgen;            // GLContext::texgen_enabled: the coordinates glTexGen generates
+  bool window;           // the vertices get sub-pixel window positions, win_x and win_y (OpenGL's conventions)
 };
 
 StageSetup stage_setup(const GLContext &c, bool colour_material);
 
 // The fields each vertex of a batch gets: coord, pc, clip_code, color,
 // tex_coord, edge_flag, zp.x, y, z, r, g, b; normal and ec when lit; zp.s and
-// t when texturing is on; back_color when two_sided.  Other fields are left
-// as they were.
+// t when texturing is on; back_color when two_sided; win_x and win_y with
+// window.  Other fields are left as they were.
 void plain_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);
 #if defined(__SSE2__)
 void sse2_vertex_stage(const StageSetup &s, const VertexIn *in, int n, GLVertex *out);

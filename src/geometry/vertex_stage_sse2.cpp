@@ -415,13 +415,14 @@ struct Constants {
   SplatM4 model_view, projection, combined;
   F inverse[3][3];
   F scale[3], trans[3];
+  F win_scale[2], win_trans[2];  // mbc::window_scale, with s.window
   F global_ambient[3];
   LaneMaterial material, back_material;
   int sets;       // ColourSets of the batch's colour material, 0 without
   int sets_back;  // the same for the back material
   LaneLight lights[MAX_LIGHTS];
   int light_count = 0;
-  bool inside_frame;
+  bool inside_frame;  // and no user clip plane: the six-bit clip codes suffice
   Needs needs;
 
   Constants(const mbc::StageSetup &s, const GLContext &c)
@@ -436,6 +437,9 @@ struct Constants {
         needs{c.lighting_enabled == 0 || s.colour_material || s.colour_back, s.texture_matrix || s.texture_2d, s.lit} {
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) inverse[i][j] = splat(c.matrix_model_view_inv.m[i][j]);
+    const mbc::WindowScale w = s.window ? mbc::window_scale(c) : mbc::WindowScale{};
+    win_scale[0] = splat(w.sx), win_trans[0] = splat(w.tx);
+    win_scale[1] = splat(w.sy), win_trans[1] = splat(w.ty);
     for (int k = 0; k < 3; k++) {
       scale[k] = splat(c.viewport.scale.v[k]);
       trans[k] = splat(c.viewport.trans.v[k]);
@@ -453,7 +457,8 @@ struct Result {
   F pc[4], ec[4], colour[4], tex[4], back_colour[4];
   Vec3 normal;
   I clip_code;
-  I zp[8];  // x, y, z, s, t, r, g, b
+  I zp[8];   // x, y, z, s, t, r, g, b
+  I win[2];  // win_x, win_y
 };
 
 void transform(const mbc::StageSetup &s, const Constants &k, const Group &g, Result &r) {
@@ -552,6 +557,14 @@ void texture_matrix(const M4 &m, const F v[4], F out[4]) {
 void map_to_screen(const mbc::StageSetup &s, const Constants &k, Result &r) {
   const F winv = _mm_div_ps(splat(1.0f), r.pc[3]);
   for (int i = 0; i < 3; i++) r.zp[i] = trunc_to(add(mul(mul(r.pc[i], winv), k.scale[i]), k.trans[i]));
+  // mbc::window_fixed: min and max pick their second operand for a NaN.
+  if (s.window) {
+    const F limit = splat(268435456.0f), low = splat(-268435456.0f);
+    for (int i = 0; i < 2; i++) {
+      const F v = add(mul(mul(r.pc[i], winv), k.win_scale[i]), k.win_trans[i]);
+      r.win[i] = _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(v, limit), low));
+    }
+  }
   // A clamped colour gives 65535 .. 16711679 or NaN, where the conversion
   // needs no range check: NaN becomes INT32_MIN, whose low 24 bits are the
   // 0 that trunc_to gives.  Lit colours are clamped already.
@@ -641,6 +654,7 @@ void store(const mbc::StageSetup &s, const mbc::VertexIn *in, const Result &r, G
   store_ints(out, zp + offsetof(ZBufferPoint, b), r.zp[7]);
   const I edge = _mm_setr_epi32(in[0].edge_flag, in[1].edge_flag, in[2].edge_flag, in[3].edge_flag);
   store_pairs(out, offsetof(GLVertex, clip_code), r.clip_code, edge);
+  if (s.window) store_pairs(out, offsetof(GLVertex, win_x), r.win[0], r.win[1]);
 }
 
 template <Lighting L>

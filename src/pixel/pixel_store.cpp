@@ -74,10 +74,21 @@ ImageLayout pack_layout(const GLContext &c, int width, int height, int bytes) {
   return pixels_layout(pack_storage(c), width, height, bytes);
 }
 
-ImageLayout bitmap_layout(const GLContext &c, int width, int height) {
-  const Storage s = unpack_storage(c);
+namespace {
+
+ImageLayout bits_layout(const Storage &s, int width, int height) {
   const uint64_t row_bytes = (count(row_pixels(s, width)) + 7) / 8;
   return layout(s, row_bytes, 0, (count(s.skip_pixels) + count(width) + 7) / 8, height);
+}
+
+}  // namespace
+
+ImageLayout bitmap_layout(const GLContext &c, int width, int height) {
+  return bits_layout(unpack_storage(c), width, height);
+}
+
+ImageLayout pack_bitmap_layout(const GLContext &c, int width, int height) {
+  return bits_layout(pack_storage(c), width, height);
 }
 
 }  // namespace mbc

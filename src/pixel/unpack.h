@@ -29,4 +29,8 @@ ImageLayout pack_layout(const GLContext &c, int width, int height, int bytes);
 ImageLayout bitmap_layout(const GLContext &c, int width, int height);
 inline int64_t bitmap_first_bit(const GLContext &c) { return c.unpack_skip_pixels; }
 
+// The same bitmap written as the pack parameters say (glGetPolygonStipple);
+// its first bit is c.pack_skip_pixels.
+ImageLayout pack_bitmap_layout(const GLContext &c, int width, int height);
+
 }  // namespace mbc

@@ -38,12 +38,66 @@
 // the walk does, for exactness, up to kExactFloatSkip rows; beyond that,
 // far outside anything the 16.16 walk can represent, they too are advanced
 // in closed form, so the work stays bounded by the rectangle.
+//
+// The centre walk (CentreWalk, OpenGL's conventions).  The library's own
+// triangles carry sub-pixel frame positions (GLVertex::win_x, win_y: 1/256
+// pixel, y down, rounded from the clip coordinates by the vertex stage;
+// window_scale and window_fixed in clip.h), and a pixel is drawn when its centre (x + 1/2, y + 1/2) is
+// covered.  The tie rule is that of a centre moved by (e, e^2) for an
+// infinitesimal e > 0: a centre on an edge is covered when the inside lies
+// to its right, or, on a horizontal edge, below it.  The moved point lies on
+// no edge, so of triangles that tile a region exactly one covers it: a pixel
+// on a shared edge or vertex is drawn once.  Per row that rule reads: the
+// rows whose centre yc satisfies top <= yc < bottom, and in a row the
+// columns whose centre xc satisfies left(yc) <= xc < right(yc), left and
+// right being the exact edge crossings.
+//
+// - An edge a -> b (a above b) has its crossing column as a quotient: the
+//   first column whose centre is at or right of the edge is ceil(n / den)
+//   with n = dx (yc - a.y) + (a.x - 128) dy and den = 256 dy, all in
+//   sub-pixel units (a.x's whole column is taken out of n first: it is a
+//   whole multiple of den).  Each row adds 256 dx to n; split into whole * den +
+//   fraction (0 <= fraction < den) it moves the column by whole, plus one
+//   when the error x den - n, kept in [0, den), would go negative.  The
+//   column is exact on every row, with no drift: two triangles sharing an
+//   edge compute the same crossing from the same upper point, so the left
+//   edge of one meets the right edge of the other without gap or overlap.
+// - Ranges: positions are clamped to +-2^28 (2^20 pixels; vertices with
+//   clip code 0 lie within the frame, so only frames taller or wider than
+//   that would notice), so differences stay below 2^29, the rows walked lie
+//   between the corners, and n, den * x and the doubled area stay below
+//   2^61: all in int64_t, without overflow.  Quotients of operands that fit
+//   32 bits use the 32-bit division.
+// - Attributes: the planes' gradients are computed in double from the exact
+//   sub-pixel differences, once the first pixel to draw is found (most
+//   small triangles cover no centre, and skip it).  Integer attributes are
+//   the value at the centre of that first pixel, floored, plus the gradients truncated to integers times the pixel
+//   offset, in wrapping 32-bit arithmetic; a row's left end and the shader's
+//   per-pixel steps follow the same formula, so every pixel's value is the
+//   same whatever splits its row (the stipple's runs included), and lies
+//   within |offset x| + |offset y| units of the exact plane at its centre
+//   (the colours' 8.16 margin of 0xFFFF and the depth's 14 fraction bits
+//   absorb that over any frame).  Gradients and values beyond 2^62
+//   saturate before they wrap: only slivers far thinner than a pixel reach
+//   that, and they cover a pixel or two.
+//   Float attributes are evaluated from the plane in double at each row's
+//   left end, then stepped by the shader as in the native walk.
+// - Rows above the rectangle are not walked: the edges are set up at the
+//   first row drawn, by the same formula.  A triangle whose rows or columns
+//   hold no centre inside the rectangle is left before any set-up.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "raster/pixel.h"
+
+#if defined(__GNUC__)
+#define MBC_FLATTEN __attribute__((flatten))
+#else
+#define MBC_FLATTEN
+#endif
 
 namespace mbc {
 
@@ -76,6 +130,44 @@ struct Attrs {
   }
 };
 
+// The polygon stipple as the walks read it: frame row y is masked by
+// rows[(origin + step * y) mod 32], bit j masking the columns j mod 32
+// (origin and step turn frame rows into window rows: 0 and 1 natively,
+// the frame height - 1 and -1 under OpenGL's conventions).
+struct StippleRows {
+  const uint32_t *rows;
+  int64_t origin, step;
+  uint32_t of_row(int64_t y) const { return rows[static_cast<uint64_t>(origin + step * y) & 31u]; }
+};
+
+// What an unstippled walk keeps of the stipple: nothing, so that its
+// record is the walk's alone.
+struct NoStipple {
+  NoStipple(const StippleRows &) {}
+};
+template <bool Stippled>
+using StippleOf = std::conditional_t<Stippled, StippleRows, NoStipple>;
+
+// Hands the runs of set bits of a stippled span to the shader, each as the
+// part start..end of the whole span xl..xr: the shader interpolates from
+// xl, so every pixel gets what the unstippled span gives it.
+template <class Shader, class A>
+void stippled_span(Shader &shader, uint32_t *prow, uint16_t *zrow, int64_t xl, int64_t xr, int start, int end,
+                   const A &left, uint32_t bits) {
+  if (bits == ~0u) return shader.span(prow, zrow, xl, xr, start, end, left);
+  if (bits == 0) return;
+  for (int64_t x = start; x <= end;) {
+    const uint32_t b = std::rotr(bits, static_cast<int>(x & 31));  // bit 0: column x
+    if (!(b & 1u)) {
+      x += std::countr_zero(b);
+      continue;
+    }
+    const int64_t last = std::min<int64_t>(end, x + std::countr_one(b) - 1);
+    shader.span(prow, zrow, xl, xr, static_cast<int>(x), static_cast<int>(last), left);
+    x = last + 1;
+  }
+}
+
 // Walks the triangle p0, p1, p2 and hands every visible span to the shader.
 // The shader type provides:
 //   kInts, kFloats              the number of attributes of each kind;
@@ -87,13 +179,15 @@ struct Attrs {
 //                               the row's pixels start..end (inside the
 //                               rectangle) of the true span xl..xr, whose
 //                               left end has the attributes left.
-template <class Shader>
+// With Stippled, only the pixels whose stipple bit is set.
+template <class Shader, bool Stippled = false>
 class TriangleWalk {
  public:
   using A = Attrs<Shader::kInts, Shader::kFloats>;
 
   // clip lies inside the frame.
-  TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader) : zb_(zb), clip_(clip), shader_(shader) {}
+  TriangleWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader, StippleRows stipple = {})
+      : zb_(zb), clip_(clip), shader_(shader), stipple_(stipple) {}
 
   template <class P>
   void run(const P *v0, const P *v1, const P *v2) {
@@ -254,8 +348,21 @@ class TriangleWalk {
   }
 
   // Walks rows y .. y + rows - 1 and leaves y after them.  Returns false
-  // once the walk has reached the bottom of the rectangle.
+  // once the walk has reached the bottom of the rectangle.  Unstippled, the
+  // shader's span is compiled into the row loop: it has other callers (the
+  // centre walk, the stippled walks), and out of line it cost the textured
+  // scene a fifth of its time.
   bool part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+    if constexpr (Stippled)
+      return rows_of_part(y, rows, l, r);
+    else
+      return flat_part(y, rows, l, r);
+  }
+  MBC_FLATTEN bool flat_part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
+    return rows_of_part(y, rows, l, r);
+  }
+
+  bool rows_of_part(int64_t &y, int64_t rows, LeftEdge &l, RightEdge &r) {
     if (y < clip_.y0 && rows > 0) {
       const int64_t k = std::min(rows, clip_.y0 - y);
       skip_rows(k, l, r);
@@ -277,13 +384,225 @@ class TriangleWalk {
     const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
     if (start > end) return;
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
-    shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), l.value);
+    if constexpr (Stippled)
+      stippled_span(shader_, zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end),
+                    l.value, stipple_.of_row(y));
+    else
+      shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), l.value);
   }
 
   const ZBuffer &zb_;
   const DrawRect clip_;
   Shader &shader_;
+  [[no_unique_address]] const StippleOf<Stippled> stipple_;
   A dx_{}, dy_{};
+};
+
+// The walk of OpenGL's conventions: the triangle of the vertices' sub-pixel
+// window positions (GLVertex::win_x, win_y), sampled at pixel centres, with
+// the same shaders (see the essay above for its arithmetic).
+template <class Shader, bool Stippled = false>
+class CentreWalk {
+ public:
+  using A = Attrs<Shader::kInts, Shader::kFloats>;
+
+  CentreWalk(const ZBuffer &zb, const DrawRect &clip, Shader &shader, StippleRows stipple = {})
+      : zb_(zb), clip_(clip), shader_(shader), stipple_(stipple) {}
+
+  void run(const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
+    if (v1->win_y < v0->win_y) std::swap(v0, v1);
+    if (v2->win_y < v0->win_y) {
+      const GLVertex *t = v2;
+      v2 = v1;
+      v1 = v0;
+      v0 = t;
+    } else if (v2->win_y < v1->win_y) {
+      std::swap(v1, v2);
+    }
+    const Pos p0{v0->win_x, v0->win_y}, p1{v1->win_x, v1->win_y}, p2{v2->win_x, v2->win_y};
+    const int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    if (area == 0) return;
+    const int64_t y_mid = first_row(p1.y), y_end = std::min<int64_t>(first_row(p2.y), clip_.y1);
+    int64_t y = std::max<int64_t>(first_row(p0.y), clip_.y0);
+    if (y >= y_end) return;
+    // Columns work like rows: a centre at the largest x lies on a right edge.
+    const auto [x_min, x_max] = std::minmax({p0.x, p1.x, p2.x});
+    if (std::max<int64_t>(first_row(x_min), clip_.x0) >= std::min<int64_t>(first_row(x_max), clip_.x1)) return;
+    v_ = {v0, v1, v2};
+    p_ = {p0, p1, p2};
+    area_ = area;
+
+    Edge long_edge = edge(p0, p2, y);
+    const bool long_left = area > 0;
+    if (y < y_mid) {
+      Edge upper = edge(p0, p1, y);
+      const int64_t stop = std::min(y_mid, y_end);
+      if (long_left)
+        rows(y, stop, long_edge, upper);
+      else
+        rows(y, stop, upper, long_edge);
+    }
+    if (y < y_end) {
+      Edge lower = edge(p1, p2, y);
+      if (long_left)
+        rows(y, y_end, long_edge, lower);
+      else
+        rows(y, y_end, lower, long_edge);
+    }
+  }
+
+ private:
+  struct Pos {
+    int64_t x, y;
+  };
+  // The first column whose centre lies at or right of the edge on the
+  // current row: x = ceil(n / den) for n = dx (yc - a.y) + (a.x - 128) dy
+  // and den = 256 dy, with error = x den - n in [0, den).  Each row adds
+  // 256 dx = whole den + fraction to n.
+  struct Edge {
+    int64_t x, error, whole, fraction, den;
+  };
+
+  static constexpr int64_t kOne = int64_t{1} << 8;  // one pixel in sub-pixel units
+  static constexpr int64_t kHalf = kOne / 2;
+
+  // The first row whose centre lies at or below sub-pixel row y.
+  static int64_t first_row(int64_t y) { return (y + kHalf - 1) >> 8; }
+
+  // Quotients rounded up and down; den > 0.  Most operands fit 32 bits,
+  // where division is far cheaper (on i386 a 64-bit one is a library call).
+  static bool small(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+  static int64_t quotient(int64_t n, int64_t den) {
+    if (small(n) && small(den)) return static_cast<int32_t>(n) / static_cast<int32_t>(den);
+    return n / den;
+  }
+  static int64_t ceil_div(int64_t n, int64_t den) {
+    const int64_t q = quotient(n, den);
+    return q * den < n ? q + 1 : q;
+  }
+  static int64_t floor_div(int64_t n, int64_t den) {
+    const int64_t q = quotient(n, den);
+    return q * den > n ? q - 1 : q;
+  }
+
+  // The edge a -> b (a.y < b.y) on row y.  a's whole column leaves n as
+  // 256 column * dy, exactly column in the quotient: taking it out keeps n
+  // to the size of the triangle, so small triangles divide in 32 bits.
+  static Edge edge(const Pos &a, const Pos &b, int64_t y) {
+    const int64_t dx = b.x - a.x, dy = b.y - a.y, column = a.x >> 8;
+    Edge e;
+    e.den = dy * kOne;
+    const int64_t n = dx * (y * kOne + kHalf - a.y) + (a.x - column * kOne - kHalf) * dy;
+    const int64_t q = ceil_div(n, e.den);
+    e.x = column + q;
+    e.error = q * e.den - n;
+    e.whole = floor_div(dx, dy);
+    e.fraction = (dx - e.whole * dy) * kOne;
+    return e;
+  }
+
+  static void step(Edge &e) {
+    e.error -= e.fraction;
+    e.x += e.whole;
+    if (e.error < 0) {
+      e.error += e.den;
+      e.x++;
+    }
+  }
+
+  // A double's integer part, toward zero or minus infinity, wrapped to 32
+  // bits; magnitudes beyond 2^62 (NaN too) saturate first.
+  static int64_t saturated(double v) {
+    constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    if (!(v > -kLimit)) return -static_cast<int64_t>(kLimit);
+    if (v > kLimit) return static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(v);
+  }
+  static uint32_t wrap_trunc(double v) { return static_cast<uint32_t>(saturated(v)); }
+  static uint32_t wrap_floor(double v) {
+    const int64_t t = saturated(v);
+    return static_cast<uint32_t>(static_cast<double>(t) > v ? t - 1 : t);
+  }
+
+  // The plane of each attribute in pixel units: value = a0 + gx (x - x0) +
+  // gy (y - y0), in double.  Integer attributes step by their gradients
+  // truncated (dx_, dy_) from their value at the centre of the reference
+  // pixel (xref, yref), floored; float attributes are evaluated per row.
+  void gradients(const Pos &p0, const Pos &p1, const Pos &p2, int64_t area, const A &a0, const A &a1, const A &a2,
+                 int64_t yref, int64_t xref) {
+    const double scale = 1.0 / static_cast<double>(kOne);
+    const double ex1 = static_cast<double>(p1.x - p0.x) * scale, ey1 = static_cast<double>(p1.y - p0.y) * scale;
+    const double ex2 = static_cast<double>(p2.x - p0.x) * scale, ey2 = static_cast<double>(p2.y - p0.y) * scale;
+    const double inv = 1.0 / (static_cast<double>(area) * scale * scale);
+    x0_ = static_cast<double>(p0.x) * scale;
+    y0_ = static_cast<double>(p0.y) * scale;
+    const double rx = static_cast<double>(xref) + 0.5 - x0_, ry = static_cast<double>(yref) + 0.5 - y0_;
+    for (int k = 0; k < Shader::kInts; k++) {
+      const double v0 = static_cast<int32_t>(a0.i[k]);
+      const double d1 = static_cast<int32_t>(a1.i[k]) - v0, d2 = static_cast<int32_t>(a2.i[k]) - v0;
+      const double gx = (ey2 * d1 - ey1 * d2) * inv, gy = (ex1 * d2 - ex2 * d1) * inv;
+      dx_.i[k] = wrap_trunc(gx);
+      dy_.i[k] = wrap_trunc(gy);
+      // The value at column 0 of row yref, stepped back from the reference.
+      row_.i[k] = wrap_floor(v0 + gx * rx + gy * ry) - dx_.i[k] * static_cast<uint32_t>(xref);
+    }
+    for (int k = 0; k < Shader::kFloats; k++) {
+      const double v0 = a0.f[k], d1 = a1.f[k] - v0, d2 = a2.f[k] - v0;
+      fgx_[k] = (ey2 * d1 - ey1 * d2) * inv;
+      fgy_[k] = (ex1 * d2 - ex2 * d1) * inv;
+      f0_[k] = v0;
+      dx_.f[k] = static_cast<float>(fgx_[k]);
+      dy_.f[k] = static_cast<float>(fgy_[k]);
+    }
+  }
+
+  // Rows y .. stop - 1 between the edges l and r; leaves y at stop.
+  void rows(int64_t &y, int64_t stop, Edge &l, Edge &r) {
+    for (; y < stop; y++) {
+      span(y, l.x, r.x - 1);
+      step(l);
+      step(r);
+      for (int k = 0; k < Shader::kInts; k++) row_.i[k] += dy_.i[k];
+    }
+  }
+
+  void span(int64_t y, int64_t xl, int64_t xr) {
+    if (xr < xl) return;
+    const int64_t start = std::max<int64_t>(xl, clip_.x0), end = std::min<int64_t>(xr, clip_.x1 - 1);
+    if (start > end) return;
+    // Most small triangles cover no centre: the planes wait for the first
+    // pixel, which is then the reference.
+    if (!ready_) {
+      gradients(p_[0], p_[1], p_[2], area_, Shader::attributes(*v_[0]), Shader::attributes(*v_[1]),
+                Shader::attributes(*v_[2]), y, start);
+      shader_.prepare(dx_);
+      ready_ = true;
+    }
+    A left;
+    const uint32_t column = static_cast<uint32_t>(xl);
+    for (int k = 0; k < Shader::kInts; k++) left.i[k] = row_.i[k] + dx_.i[k] * column;
+    const double cx = static_cast<double>(xl) + 0.5 - x0_, cy = static_cast<double>(y) + 0.5 - y0_;
+    for (int k = 0; k < Shader::kFloats; k++) left.f[k] = static_cast<float>(f0_[k] + fgx_[k] * cx + fgy_[k] * cy);
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(zb_.xsize);
+    if constexpr (Stippled)
+      stippled_span(shader_, zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end),
+                    left, stipple_.of_row(y));
+    else
+      shader_.span(zb_.pbuf + row, zb_.zbuf + row, xl, xr, static_cast<int>(start), static_cast<int>(end), left);
+  }
+
+  const ZBuffer &zb_;
+  const DrawRect clip_;
+  Shader &shader_;
+  [[no_unique_address]] const StippleOf<Stippled> stipple_;
+  A dx_{}, dy_{};
+  A row_{};  // integer attributes at column 0 of the current row
+  std::array<const GLVertex *, 3> v_{};
+  std::array<Pos, 3> p_{};
+  int64_t area_ = 0;
+  bool ready_ = false;  // the planes are set up
+  double x0_ = 0, y0_ = 0;
+  std::array<double, Shader::kFloats> f0_{}, fgx_{}, fgy_{};
 };
 
 }  // namespace mbc

@@ -1,16 +1,23 @@
 // Textured triangles under OpenGL's conventions: the triangle walk over the
 // OpenGL texture shader (texture_shader.h), plain only.
+#include "context/runtime.h"
 #include "raster/texture_shader.h"
 
 namespace {
 
 // The steps of s/w, t/w and q/w per frame row, from the plane through the
-// three vertices (the walk forms the per-pixel steps itself).
+// three vertices (the walk forms the per-pixel steps itself): through their
+// sub-pixel positions under OpenGL's conventions, where the centre walk
+// draws, their whole pixels natively.
 mbc::RowSteps row_steps(const GLVertex &v0, const GLVertex &v1, const GLVertex &v2) {
   using Shader = mbc::OpenGLTextureShader<false, mbc::DepthRule<false, false>>;
   const auto a0 = Shader::attributes(v0), a1 = Shader::attributes(v1), a2 = Shader::attributes(v2);
-  const float x1 = static_cast<float>(v1.zp.x - v0.zp.x), y1 = static_cast<float>(v1.zp.y - v0.zp.y);
-  const float x2 = static_cast<float>(v2.zp.x - v0.zp.x), y2 = static_cast<float>(v2.zp.y - v0.zp.y);
+  const bool sub = mbc::opengl_conventions();
+  const float unit = sub ? 1.0f / 256.0f : 1.0f;
+  const auto x = [&](const GLVertex &v) { return sub ? int64_t{v.win_x} : int64_t{v.zp.x}; };
+  const auto y = [&](const GLVertex &v) { return sub ? int64_t{v.win_y} : int64_t{v.zp.y}; };
+  const float x1 = static_cast<float>(x(v1) - x(v0)) * unit, y1 = static_cast<float>(y(v1) - y(v0)) * unit;
+  const float x2 = static_cast<float>(x(v2) - x(v0)) * unit, y2 = static_cast<float>(y(v2) - y(v0)) * unit;
   const float area = x1 * y2 - x2 * y1;
   if (area == 0.0f) return {};
   float d[3];
@@ -19,11 +26,16 @@ mbc::RowSteps row_steps(const GLVertex &v0, const GLVertex &v1, const GLVertex &
 }
 
 template <bool Blend>
-void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit, const GLVertex *v0,
-          const GLVertex *v1, const GLVertex *v2) {
+void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, const mbc::TextureUnit &unit,
+          const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
   mbc::with_depth_rule(zb, [&](auto depth) {
-    mbc::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
+    using Shader = mbc::OpenGLTextureShader<Blend, decltype(depth)>;
+    Shader shader(zb, unit, dy);
+    const bool opengl = mbc::opengl_conventions();
+    if (stipple && opengl) return mbc::CentreWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
+    if (stipple) return mbc::TriangleWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
+    if (opengl) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   });
@@ -35,6 +47,7 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Text
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
   const auto draw = [&](auto depth) {
     mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B, Stencil>> shader(zb, unit, dy, ops);
+    if (mbc::opengl_conventions()) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   };
@@ -63,8 +76,9 @@ void mbc::fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip,
   fill.template operator()<false>();
 }
 
-void mbc::fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit, bool blend,
-                               const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
-  if (blend) return fill<true>(zb, clip, unit, p0, p1, p2);
-  fill<false>(zb, clip, unit, p0, p1, p2);
+void mbc::fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple,
+                               const TextureUnit &unit, bool blend, const GLVertex *p0, const GLVertex *p1,
+                               const GLVertex *p2) {
+  if (blend) return fill<true>(zb, clip, stipple, unit, p0, p1, p2);
+  fill<false>(zb, clip, stipple, unit, p0, p1, p2);
 }

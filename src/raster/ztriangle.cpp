@@ -4,6 +4,8 @@
 // mbc::runtime.paths.sse2_spans is set (the default), the vector one of
 // shader_sse2.h, which gives the same buffers.  This is the one place that
 // chooses.
+#include <type_traits>
+
 #include "context/runtime.h"
 #include "raster/shader.h"
 #include "raster/shader_sse2.h"
@@ -14,20 +16,49 @@ using mbc::Source;
 
 using mbc::pack_point;
 
+// The library's own triangles take the centre walk under OpenGL's
+// conventions, decided here once per triangle; the exported fillers, which
+// have screen points only, always take the native walk.  A stipple (null
+// for none) picks the stippled form of either.  Those forms are kept out of
+// line: the plain native walk is then compiled as it is alone.
+#if defined(__GNUC__)
+#define MBC_OUT_OF_LINE __attribute__((noinline))
+#else
+#define MBC_OUT_OF_LINE
+#endif
+
+template <class Shader, bool Stippled, class P>
+MBC_OUT_OF_LINE void other_walk(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows &stipple,
+                                uint32_t flat, const P *p0, const P *p1, const P *p2) {
+  Shader shader(zb, flat);
+  if constexpr (std::is_same_v<P, GLVertex>) {
+    if (mbc::opengl_conventions()) return mbc::CentreWalk<Shader, Stippled>(zb, clip, shader, stipple).run(p0, p1, p2);
+  }
+  mbc::TriangleWalk<Shader, Stippled>(zb, clip, shader, stipple).run(p0, p1, p2);
+}
+
 template <class Shader, class P>
-void draw(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const P *p0, const P *p1, const P *p2) {
+void draw(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, uint32_t flat, const P *p0,
+          const P *p1, const P *p2) {
+  if (stipple) return other_walk<Shader, true>(zb, clip, *stipple, flat, p0, p1, p2);
+  if constexpr (std::is_same_v<P, GLVertex>) {
+    if (mbc::opengl_conventions()) return other_walk<Shader, false>(zb, clip, {}, flat, p0, p1, p2);
+  }
   Shader shader(zb, flat);
   mbc::TriangleWalk walk(zb, clip, shader);
   walk.run(p0, p1, p2);
 }
 
+#undef MBC_OUT_OF_LINE
+
 template <Source S, bool Blend, class Depth, bool Holes, class P>
-void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, const P *p0, const P *p1, const P *p2) {
+void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, uint32_t flat,
+               const P *p0, const P *p1, const P *p2) {
 #if MBC_SSE2_SPANS
   if (mbc::runtime.paths.sse2_spans)
-    return draw<mbc::sse2::SpanShader<S, Blend, Depth, Holes>>(zb, clip, flat, p0, p1, p2);
+    return draw<mbc::sse2::SpanShader<S, Blend, Depth, Holes>>(zb, clip, stipple, flat, p0, p1, p2);
 #endif
-  draw<mbc::SpanShader<S, Blend, Depth, Holes>>(zb, clip, flat, p0, p1, p2);
+  draw<mbc::SpanShader<S, Blend, Depth, Holes>>(zb, clip, stipple, flat, p0, p1, p2);
 }
 
 // Only textured spans meet magenta texels, so only they have a variant that
@@ -35,7 +66,7 @@ void draw_with(const ZBuffer &zb, const mbc::DrawRect &clip, uint32_t flat, cons
 // P is a screen point (the exported fillers) or a whole vertex (the
 // library's primitives).
 template <Source S, bool Blend, class P>
-void fill(const ZBuffer &zb, const mbc::DrawRect &clip, P *v0, P *v1, P *v2) {
+void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, P *v0, P *v1, P *v2) {
   if constexpr (S == Source::kTexture) {
     for (P *v : {v0, v1, v2}) {
       ZBufferPoint *p = &mbc::screen_point(*v);
@@ -47,15 +78,15 @@ void fill(const ZBuffer &zb, const mbc::DrawRect &clip, P *v0, P *v1, P *v2) {
   mbc::with_depth_rule(zb, [&](auto depth) {
     using Depth = decltype(depth);
     if constexpr (S == Source::kTexture) {
-      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, clip, flat, v0, v1, v2);
+      if (zb.draw_magenta) return draw_with<S, Blend, Depth, false>(zb, clip, stipple, flat, v0, v1, v2);
     }
-    draw_with<S, Blend, Depth, true>(zb, clip, flat, v0, v1, v2);
+    draw_with<S, Blend, Depth, true>(zb, clip, stipple, flat, v0, v1, v2);
   });
 }
 
 template <Source S, bool Blend>
 void fill(const ZBuffer &zb, ZBufferPoint *p0, ZBufferPoint *p1, ZBufferPoint *p2) {
-  fill<S, Blend>(zb, mbc::frame_rect(zb), p0, p1, p2);
+  fill<S, Blend>(zb, mbc::frame_rect(zb), nullptr, p0, p1, p2);
 }
 
 // With the fragment operations: the plain shader only (the vector one has
@@ -75,6 +106,7 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
   const uint32_t flat_alpha = mbc::clamped_channel(static_cast<uint32_t>(v2->alpha));
   const auto draw = [&]<class Shader>() {
     Shader shader(zb, flat, flat_alpha, ops);
+    if (mbc::opengl_conventions()) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   };
@@ -129,17 +161,18 @@ void mbc::fill_triangle_with_ops(const ZBuffer &zb, const DrawRect &clip, Source
   }
 }
 
-void mbc::fill_triangle(const ZBuffer &zb, const DrawRect &clip, Source s, bool blend, GLVertex *p0, GLVertex *p1,
-                        GLVertex *p2) {
+void mbc::fill_triangle(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple, Source s, bool blend,
+                        GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   switch (s) {
     case Source::kFlat:
-      return blend ? fill<Source::kFlat, true>(zb, clip, p0, p1, p2) : fill<Source::kFlat, false>(zb, clip, p0, p1, p2);
+      return blend ? fill<Source::kFlat, true>(zb, clip, stipple, p0, p1, p2)
+                   : fill<Source::kFlat, false>(zb, clip, stipple, p0, p1, p2);
     case Source::kSmooth:
-      return blend ? fill<Source::kSmooth, true>(zb, clip, p0, p1, p2)
-                   : fill<Source::kSmooth, false>(zb, clip, p0, p1, p2);
+      return blend ? fill<Source::kSmooth, true>(zb, clip, stipple, p0, p1, p2)
+                   : fill<Source::kSmooth, false>(zb, clip, stipple, p0, p1, p2);
     case Source::kTexture:
-      return blend ? fill<Source::kTexture, true>(zb, clip, p0, p1, p2)
-                   : fill<Source::kTexture, false>(zb, clip, p0, p1, p2);
+      return blend ? fill<Source::kTexture, true>(zb, clip, stipple, p0, p1, p2)
+                   : fill<Source::kTexture, false>(zb, clip, stipple, p0, p1, p2);
   }
 }
 
