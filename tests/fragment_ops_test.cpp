@@ -178,7 +178,7 @@ TEST(FragmentRules, LogicOperationsFollowTheirTruthTables) {
     EXPECT_EQ(w.apply(s, d), want & 0xFFFFFFu) << std::hex << op;
   }
   const mbc::PixelWrite masked = mbc::PixelWrite::of(false, GL_XOR, mbc::colour_write_mask(true, false, true));
-  EXPECT_EQ(masked.apply(0x112233, 0xAABBCC), 0x11BB33u) << "off: copy; the mask keeps green";
+  EXPECT_EQ(masked.apply(0x112233u, 0xAABBCCu), 0x11BB33u) << "off: copy; the mask keeps green";
 }
 
 // --- Drawn, under both conventions ------------------------------------------------------------

@@ -2,10 +2,12 @@
 // for: the same seeded triangles drawn once each way into equal frames must
 // leave equal colour and depth buffers, for every filler, depth rule and
 // blend setting, with texels that include the no-draw colour, colours and
-// depths outside their ranges, and triangles cut by the frame's edges.
+// depths outside their ranges, and triangles cut by the frame's edges; and
+// the same for the flat and smooth fillers with the fragment operations.
 #include <random>
 
 #include "context/runtime.h"
+#include "raster/fragment.h"
 #include "raster/span_sse2.h"
 #include "support/raster_frame.h"
 
@@ -276,6 +278,120 @@ TEST(RasterSse2, TexturedSpansMatchAtEveryLengthStartAndEdge) {
           ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
           ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
         }
+      }
+    }
+  }
+}
+
+// The fragment operations of a case: the alpha test, fog (the vertices'
+// factors vary, else all are 1), the blend, the logic operation and the
+// colour mask.
+struct OpsCase {
+  const char *name;
+  int alpha_func;  // 0: no alpha test
+  float alpha_ref;
+  bool fog;
+  mbc::BlendKind blend;
+  int sfactor, dfactor, equation;
+  int logic_op;  // 0: none
+  uint32_t mask;
+};
+const OpsCase kOpsCases[] = {
+    {"nothing", 0, 0, false, mbc::BlendKind::kNone, GL_ONE, GL_ZERO, GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"source alpha", 0, 0, false, mbc::BlendKind::kMultiplying, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, 0,
+     0xFFFFFF},
+    {"colour factors, subtract", 0, 0, false, mbc::BlendKind::kMultiplying, GL_ONE_MINUS_DST_COLOR, GL_SRC_COLOR,
+     GL_FUNC_SUBTRACT, 0, 0xFFFFFF},
+    {"destination colour, reverse subtract", 0, 0, false, mbc::BlendKind::kMultiplying, GL_DST_COLOR,
+     GL_ONE_MINUS_SRC_COLOR, GL_FUNC_REVERSE_SUBTRACT, 0, 0xFFFFFF},
+    {"alpha greater", GL_GREATER, 0.5f, false, mbc::BlendKind::kNone, GL_ONE, GL_ZERO, GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"alpha not equal, blended", GL_NOTEQUAL, 0.25f, false, mbc::BlendKind::kMultiplying, GL_SRC_ALPHA, GL_ONE,
+     GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"alpha less or equal, own blend", GL_LEQUAL, 0.6f, false, mbc::BlendKind::kOwn, GL_ONE_MINUS_SRC_COLOR,
+     GL_ONE_MINUS_DST_COLOR, GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"fog", 0, 0, true, mbc::BlendKind::kNone, GL_ONE, GL_ZERO, GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"fog, blend, mask", GL_GEQUAL, 0.1f, true, mbc::BlendKind::kMultiplying, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
+     GL_FUNC_ADD, 0, 0xFF00FF},
+    {"fog, own blend", 0, 0, true, mbc::BlendKind::kOwn, GL_ONE, GL_ONE, GL_FUNC_ADD, 0, 0xFFFFFF},
+    {"mask", 0, 0, false, mbc::BlendKind::kNone, GL_ONE, GL_ZERO, GL_FUNC_ADD, 0, 0x00FF00},
+    {"logic operation", GL_LESS, 0.75f, true, mbc::BlendKind::kNone, GL_ONE, GL_ZERO, GL_FUNC_ADD, GL_XOR, 0xFFFF00},
+};
+
+mbc::FragmentOps fragment_ops_of(const OpsCase &c) {
+  mbc::FragmentOps ops{};
+  ops.alpha = mbc::AlphaTest::of(c.alpha_func != 0, c.alpha_func, c.alpha_ref);
+  ops.fog = {0x20, 0x90, 0xE0};
+  ops.fogged = c.fog;
+  ops.blend = c.blend;
+  ops.multiplying = mbc::MultiplyingBlend::of(c.sfactor, c.dfactor, c.equation);
+  ops.write = mbc::PixelWrite::of(c.logic_op != 0, c.logic_op, c.mask);
+  return ops;
+}
+
+// The alpha or fog field of a vertex: mostly 0..1, now and then a little
+// outside (the clamp) or, for fog, 1 at every vertex.
+int random_unit(std::mt19937 &rng) {
+  const int r = static_cast<int>(rng() % 10);
+  if (r == 0) return -static_cast<int>(rng() % 0x30000);
+  if (r == 1) return 0xFF8000 + static_cast<int>(rng() % 0x30000);
+  return mbc::unit_fixed(static_cast<float>(rng() % 1001) / 1000.0f);
+}
+
+GLVertex ops_vertex(const ZBufferPoint &p, int alpha, int fog) {
+  GLVertex v{};
+  v.zp = p;
+  v.alpha = alpha;
+  v.fog = fog;
+  return v;
+}
+
+// Flat and smooth triangles with the fragment operations, for each case and
+// depth rule: random triangles (cut by the frame now and then), then spans
+// of every length up to 20 whose left ends lie across the frame's left
+// edge, inside, and across its right edge, over pixels whose top bytes are
+// set (the mask keeps them).
+TEST(RasterSse2, FragmentOperationsMatchThePlainSpans) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+  SpanSwitch restore;
+  std::mt19937 rng(20270103);
+  const int w = 60, h = 48;
+  const DepthMode *const depth_end = kDepthModes + 16;  // magenta matters to textures only
+  for (const mbc::Source source : {mbc::Source::kFlat, mbc::Source::kSmooth}) {
+    for (const OpsCase &oc : kOpsCases) {
+      const mbc::FragmentOps ops = fragment_ops_of(oc);
+      for (const DepthMode *depth = kDepthModes; depth != depth_end; depth++) {
+        Frame plain(w, h), fast(w, h);
+        for (int k = 0; k < w * h; k++) {
+          plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng();
+          plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng());
+        }
+        for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, *depth, oc.sfactor, oc.dfactor, oc.equation);
+        const auto fog = [&] { return oc.fog ? random_unit(rng) : mbc::unit_fixed(1.0f); };
+        const auto draw = [&](const ZBufferPoint(&p)[3]) {
+          GLVertex v[3];
+          for (int k = 0; k < 3; k++) v[k] = ops_vertex(p[k], random_unit(rng), fog());
+          if (oc.fog && rng() % 4 == 0) v[1].fog = v[2].fog = v[0].fog;  // a constant factor
+          GLVertex a[3] = {v[0], v[1], v[2]}, b[3] = {v[0], v[1], v[2]};
+          mbc::runtime.paths.sse2_spans = false;
+          mbc::fill_triangle_with_ops(*plain.zb, mbc::frame_rect(*plain.zb), source, ops, &a[0], &a[1], &a[2]);
+          mbc::runtime.paths.sse2_spans = true;
+          mbc::fill_triangle_with_ops(*fast.zb, mbc::frame_rect(*fast.zb), source, ops, &b[0], &b[1], &b[2]);
+        };
+        for (int n = 0; n < 8; n++) draw({random_point(rng, w, h), random_point(rng, w, h), random_point(rng, w, h)});
+        int row = 2;
+        for (int len = 1; len <= 20; len++) {
+          for (const int x0 : {-5, -1, 0, 1, 2, 3, w / 2, w - len - 1, w - len, w - len + 1, w - len + 3}) {
+            const auto z = [&] { return static_cast<int>(rng() % (1u << 30)); };
+            const auto c = [&] { return static_cast<int>(rng() % (1u << 24)); };
+            draw({pt(x0 + len / 2, row - 2, z(), c(), c(), c()), pt(x0, row, z(), c(), c(), c()),
+                  pt(x0 + len - 1, row, z(), c(), c(), c())});
+            row = row + 3 < h ? row + 3 : 2;
+          }
+        }
+        SCOPED_TRACE(testing::Message() << (source == mbc::Source::kFlat ? "flat, " : "smooth, ") << oc.name << ", "
+                                        << *depth);
+        ASSERT_TRUE(same_image(fast.image(), plain.image(), w));
+        ASSERT_TRUE(same_image(fast.depths(), plain.depths(), w));
       }
     }
   }

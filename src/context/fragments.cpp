@@ -9,6 +9,7 @@
 // clears keep to it.  So no pixel needs a test of its own.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "command/record.h"
 #include "context/runtime.h"
@@ -105,6 +106,21 @@ bool takes_fragment_ops(const GLContext &c) {
          (zb.enable_blend && opengl_conventions() && !own_blend_multiplies(zb.sfactor, zb.dfactor, zb.blendeq));
 }
 
+// The inverse of a projection, kept for the next call: the triangles of a
+// fogged object share one, and inverting it for each took an eighth of a
+// scene of small fogged triangles.  (One context, one thread.)
+const M4 &inverse_projection(const M4 &projection) {
+  static M4 last, inverse;
+  static bool known = false;
+  if (!known || std::memcmp(&last, &projection, sizeof last) != 0) {
+    last = projection;
+    M4 p = projection;
+    gl_M4_Inv(&inverse, &p);
+    known = true;
+  }
+  return inverse;
+}
+
 // The logic operation replaces blending while it is on.
 FragmentOps fragment_ops(const GLContext &c) {
   const ZBuffer &zb = *c.zb;
@@ -120,8 +136,7 @@ FragmentOps fragment_ops(const GLContext &c) {
   if (ops.fogged) {
     // Eye coordinates are the inverse projection of clip coordinates, also
     // at the corners the clipper made, whose eye coordinates it never set.
-    M4 projection = *c.matrix_stack_ptr[1], inverse;
-    gl_M4_Inv(&inverse, &projection);
+    const M4 &inverse = inverse_projection(*c.matrix_stack_ptr[1]);
     for (int k = 0; k < 4; k++) {
       ops.eye_z[k] = inverse.m[2][k];
       ops.eye_w[k] = inverse.m[3][k];

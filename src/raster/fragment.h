@@ -19,20 +19,39 @@
 // nearest 8-bit value: v * 0xFF0000 + 0x8000, so 1 is 0xFF8000 (channel 255)
 // and 0.5 is channel 128; an interpolated value is clamped before its
 // channel is read.
+//
+// Like those of pixel.h, the rules that a span applies to each pixel are
+// templates over the lane type L (uint32_t, or the four lanes of
+// span_sse2.h), so that one text defines what every lane computes.  Beyond
+// pixel.h's, a lane type provides product_of_bytes (the product of two
+// values whose product is below 2^16), times_unit (v times k for k = -1, 0
+// or 1, wrapping), above (a lane mask where a > b, unsigned) and
+// clamp_signed (a wrapped value read as signed, clamped to 0..top), with ~
+// besides the operators of pixel.h.  The constants of a
+// rule are plain uint32_t and broadcast where a lane type meets them.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "private.h"
 #include "raster/pixel.h"
 
 namespace mbc {
 
-constexpr uint32_t div255(uint32_t x) {
-  x += 128;
+template <class L>
+MBC_RULE_INLINE constexpr L div255(L x) {
+  x += 128u;
   return (x + (x >> 8)) >> 8;
+}
+
+constexpr uint32_t product_of_bytes(uint32_t a, uint32_t b) { return a * b; }
+constexpr uint32_t times_unit(uint32_t v, int32_t k) { return v * static_cast<uint32_t>(k); }
+constexpr uint32_t above(uint32_t a, uint32_t b) { return a > b ? ~0u : 0u; }
+constexpr uint32_t clamp_signed(uint32_t v, uint32_t top) {
+  return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(v), 0, static_cast<int32_t>(top)));
 }
 
 // A 0..1 value in the 8.16 form of alpha and fog factors.
@@ -40,17 +59,26 @@ inline int unit_fixed(float v) { return static_cast<int>(trunc_to(clamp01(v) * 1
 
 // The 8-bit channel of an interpolated 8.16 value, clamped: read as signed,
 // values a rounding step outside 0..0xFFFFFF saturate instead of wrapping.
-constexpr uint32_t clamped_channel(uint32_t v) {
-  return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(v), 0, 0xFFFFFF)) >> 16;
+template <class L>
+MBC_RULE_INLINE constexpr L clamped_channel(L v) {
+  return clamp_channel(v) >> 16;
 }
 
 // One fragment: 8-bit channels.
-struct Rgba {
-  uint32_t r, g, b, a;
+template <class L>
+struct BasicRgba {
+  L r, g, b, a;
 };
+using Rgba = BasicRgba<uint32_t>;
 
-constexpr Rgba rgba_of_pixel(uint32_t p, uint32_t a) { return {(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, a}; }
-constexpr uint32_t pixel_of(const Rgba &c) { return (c.r << 16) | (c.g << 8) | c.b; }
+template <class L>
+MBC_RULE_INLINE constexpr BasicRgba<L> rgba_of_pixel(L p, std::type_identity_t<L> a) {
+  return {(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, a};
+}
+template <class L>
+MBC_RULE_INLINE constexpr L pixel_of(const BasicRgba<L> &c) {
+  return (c.r << 16) | (c.g << 8) | c.b;
+}
 
 // A texel's alpha in the library's own textured spans, which a fragment's
 // alpha is multiplied by (as GL_MODULATE does).  Their 256 x 256 images keep
@@ -61,12 +89,16 @@ constexpr uint32_t texel_alpha(uint32_t /*texel*/) { return 255; }
 
 // A blend factor as a sum of terms, the same for each colour channel:
 // F = one * 255 + src * Cs + dst * Cd + alpha * As, each coefficient -1, 0
-// or 1 (GL_ONE_MINUS_SRC_ALPHA is one = 1, alpha = -1).
+// or 1 (GL_ONE_MINUS_SRC_ALPHA is one = 1, alpha = -1).  Every factor
+// blend_factor_of makes is 0..255 for channels 0..255, which the lane
+// products (product_of_bytes) rely on.
 struct BlendFactor {
   int32_t one = 0, src = 0, dst = 0, alpha = 0;
 
-  MBC_RULE_INLINE constexpr int32_t of(int32_t s, int32_t d, int32_t a) const {
-    return one * 255 + src * s + dst * d + alpha * a;
+  // The arithmetic wraps at 32 bits: read as signed, it is the true sum.
+  template <class L>
+  MBC_RULE_INLINE constexpr L of(L s, L d, L a) const {
+    return times_unit(s, src) + times_unit(d, dst) + times_unit(a, alpha) + static_cast<uint32_t>(one) * 255u;
   }
 };
 
@@ -105,17 +137,17 @@ struct MultiplyingBlend {
             equation == GL_FUNC_SUBTRACT ? -1 : 1};
   }
 
-  MBC_RULE_INLINE constexpr uint32_t channel(int32_t cs, int32_t cd, int32_t as) const {
-    const int32_t x = ssign * cs * s.of(cs, cd, as) + dsign * cd * d.of(cs, cd, as);
-    return div255(static_cast<uint32_t>(std::clamp(x, 0, 255 * 255)));
+  template <class L>
+  MBC_RULE_INLINE constexpr L channel(L cs, L cd, L as) const {
+    const L x = times_unit(product_of_bytes(cs, s.of(cs, cd, as)), ssign) +
+                times_unit(product_of_bytes(cd, d.of(cs, cd, as)), dsign);
+    return div255(clamp_signed(x, 255u * 255u));
   }
 
-  MBC_RULE_INLINE constexpr uint32_t apply(const Rgba &src, uint32_t dst) const {
-    const Rgba d = rgba_of_pixel(dst, 255);
-    const auto k = [&](uint32_t cs, uint32_t cd) {
-      return channel(static_cast<int32_t>(cs), static_cast<int32_t>(cd), static_cast<int32_t>(src.a));
-    };
-    return (k(src.r, d.r) << 16) | (k(src.g, d.g) << 8) | k(src.b, d.b);
+  template <class L>
+  MBC_RULE_INLINE constexpr L apply(const BasicRgba<L> &src, L dst) const {
+    const BasicRgba<L> d = rgba_of_pixel(dst, 255u);
+    return (channel(src.r, d.r, src.a) << 16) | (channel(src.g, d.g, src.a) << 8) | channel(src.b, d.b, src.a);
   }
 };
 
@@ -148,10 +180,16 @@ struct PixelWrite {
     return {m(0), m(1), m(2), m(3), mask};
   }
 
-  MBC_RULE_INLINE constexpr uint32_t apply(uint32_t s, uint32_t d) const {
-    const uint32_t v = (s & d & both) | (s & ~d & src_only) | (~s & d & dst_only) | (~s & ~d & neither);
-    return (v & mask) | (d & ~mask);
+  template <class L>
+  MBC_RULE_INLINE constexpr L apply(L s, L d) const {
+    return masked((s & d & both) | (s & ~d & src_only) | (~s & d & dst_only) | (~s & ~d & neither), d);
   }
+  // The mask alone, which is apply where the operation copies.
+  template <class L>
+  MBC_RULE_INLINE constexpr L masked(L s, L d) const {
+    return (s & mask) | (d & ~mask);
+  }
+  bool copies() const { return both == ~0u && src_only == ~0u && dst_only == 0 && neither == 0; }
 };
 
 // The colour mask's pixel bits of glColorMask's red, green and blue.
@@ -167,7 +205,12 @@ struct AlphaTest {
   uint32_t lo = 0, width = 255;  // lo .. lo + width pass (before the inversion)
   bool invert = false;
 
-  MBC_RULE_INLINE constexpr bool passes(uint32_t a) const { return (a - lo <= width) != invert; }
+  // A lane mask of the alphas the test discards.
+  template <class L>
+  MBC_RULE_INLINE constexpr L fails(L a) const {
+    return above(a - lo, width) ^ (invert ? ~0u : 0u);
+  }
+  MBC_RULE_INLINE constexpr bool passes(uint32_t a) const { return fails(a) == 0; }
 
   static AlphaTest of(bool test, int func, float ref) {
     const uint32_t r = static_cast<uint32_t>(unit_fixed(ref)) >> 16;
@@ -197,8 +240,10 @@ struct AlphaTest {
 struct Fog {
   uint32_t r = 0, g = 0, b = 0;
 
-  MBC_RULE_INLINE constexpr Rgba apply(const Rgba &c, uint32_t f) const {
-    const auto k = [&](uint32_t cc, uint32_t fc) { return div255(f * cc + (255 - f) * fc); };
+  template <class L>
+  MBC_RULE_INLINE constexpr BasicRgba<L> apply(const BasicRgba<L> &c, L f) const {
+    const L rest = L(255u) - f;
+    const auto k = [&](L cc, uint32_t fc) { return div255(product_of_bytes(f, cc) + product_of_bytes(rest, fc)); };
     return {k(c.r, r), k(c.g, g), k(c.b, b), c.a};
   }
 };

@@ -28,16 +28,21 @@
 #if MBC_SSE2_SPANS
 namespace mbc::sse2 {
 
-template <Source S, bool Blend, class Depth, bool Holes = true>
-class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
-  using Base = mbc::SpanShader<S, Blend, Depth, Holes>;
+template <Source S, bool Blend, class Depth, bool Holes = true, class Ops = void>
+class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes, Ops> {
+  using Base = mbc::SpanShader<S, Blend, Depth, Holes, Ops>;
 
  public:
   using Base::kInts;
+  using Base::kOps;
   using Base::kTextured;
   using typename Base::A;
+  static_assert(!(kOps && kTextured), "textured spans with the fragment operations have no vector form");
 
   SpanShader(const ZBuffer &zb, uint32_t flat) : Base(zb, flat), blend4_(this->blend_) {}
+  SpanShader(const ZBuffer &zb, uint32_t flat, uint32_t flat_alpha, const FragmentOps &ops) requires kOps
+      : Base(zb, flat, flat_alpha, ops),
+        blend4_(this->blend_) {}
 
   // The four integer gradients at once, to the bit as the walk's loop forms
   // them: each difference is exact in double (it needs at most 33 bits) and
@@ -73,13 +78,25 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
     } else {
       A v = left;
       v.add_ints(this->dx_, static_cast<uint32_t>(start - xl));
-      const int x = groups_of_four(prow, zrow, start, end, v);
+      int x;
+      if constexpr (kOps)
+        x = groups_with_ops(prow, zrow, start, end, v);
+      else
+        x = groups_of_four(prow, zrow, start, end, v);
       this->pixels(prow, zrow, x, end, v);
     }
   }
 
  private:
   using Rule4 = BasicBlendRule<Lanes>;
+  static constexpr BlendKind kOpsBlend = [] {
+    if constexpr (kOps)
+      return Ops::kBlend;
+    else
+      return BlendKind::kNone;
+  }();
+  // Whether the spans blend by the library's own rule.
+  static constexpr bool kOwnRule = Blend || kOpsBlend == BlendKind::kOwn;
 
   static __m128 differences(const A &b, const A &a) {
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b.i.data()));
@@ -128,6 +145,64 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
       }
       z += z4;
       if constexpr (kSmooth) r += r4, g += g4, b += b4;
+    }
+    v.add_ints(dx, 4u * static_cast<uint32_t>(groups));
+    return x;
+  }
+
+  // The same with the fragment operations (write_fragment for each lane):
+  // the colour, fog, the alpha test, the blend, the logic operation and the
+  // mask, and a pixel's colour and depth are written where it passes both
+  // the depth and the alpha test.  A span whose fog factor stays 1 skips
+  // fog (which would give the colour unchanged), and one without a logic
+  // operation applies the mask alone.
+  int groups_with_ops(uint32_t *prow, uint16_t *zrow, int x, int end, A &v) const {
+    constexpr bool kSmooth = S == Source::kSmooth;
+    constexpr int kFog = kInts - 1;
+    const A &dx = this->dx_;
+    const int groups = (end - x + 1) >> 2;
+    if (groups <= 0) return x;
+    // Copies that the stores to the buffers (which could alias the
+    // operations) leave in registers.
+    const FragmentOps &ops = *this->fragments_.ops;
+    const AlphaTest alpha = ops.alpha;
+    const Fog fog = ops.fog;
+    const MultiplyingBlend multiplying = ops.multiplying;
+    const PixelWrite write = ops.write;
+    const bool fogged = dx.i[kFog] != 0 || clamped_channel(v.i[kFog]) != 255;
+    const bool copies = write.copies();
+    Lanes z = ramp(v.i[0], dx.i[0]), f = ramp(v.i[kFog], dx.i[kFog]);
+    const Lanes z4(4u * dx.i[0]), f4(4u * dx.i[kFog]);
+    Lanes r, g, b, a, r4, g4, b4, a4;
+    if constexpr (kSmooth) {
+      r = ramp(v.i[1], dx.i[1]), g = ramp(v.i[2], dx.i[2]), b = ramp(v.i[3], dx.i[3]), a = ramp(v.i[4], dx.i[4]);
+      r4 = Lanes(4u * dx.i[1]), g4 = Lanes(4u * dx.i[2]), b4 = Lanes(4u * dx.i[3]), a4 = Lanes(4u * dx.i[4]);
+    }
+    const BasicRgba<Lanes> flat = rgba_of_pixel(Lanes(this->flat_), this->fragments_.flat_alpha);
+    for (int k = 0; k < groups; k++, x += 4) {
+      const DepthGroup<Depth> depth(zrow + x, z);
+      if (!depth.all_fail()) {
+        BasicRgba<Lanes> c = flat;
+        if constexpr (kSmooth) c = rgba_of_pixel(pack_rgb(r, g, b), clamped_channel(a));
+        if (fogged) c = fog.apply(c, clamped_channel(f));
+        const Lanes discarded = alpha.fails(c.a);
+        const Lanes dst = load_pixels<true>(prow + x, 4);
+        Lanes out = pixel_of(c);
+        if constexpr (kOpsBlend == BlendKind::kOwn) out = blend4_.apply(blend4_.source(terms_of_pixel(out)), dst);
+        if constexpr (kOpsBlend == BlendKind::kMultiplying) out = multiplying.apply(c, dst);
+        out = copies ? write.masked(out, dst) : write.apply(out, dst);
+        if constexpr (DepthGroup<Depth>::kPassMask) {
+          const Lanes drawn = depth.drawn(discarded);
+          store_pixels<true>(prow + x, select(drawn, out, dst), 4);
+          depth.store_drawn(zrow + x, drawn);
+        } else {
+          const Lanes kept = depth.kept(discarded);
+          store_pixels<true>(prow + x, select(kept, dst, out), 4);
+          depth.store_unless(zrow + x, kept);
+        }
+      }
+      z += z4, f += f4;
+      if constexpr (kSmooth) r += r4, g += g4, b += b4, a += a4;
     }
     v.add_ints(dx, 4u * static_cast<uint32_t>(groups));
     return x;
@@ -328,7 +403,7 @@ class SpanShader : public mbc::SpanShader<S, Blend, Depth, Holes> {
   struct NoBlend4 {
     explicit NoBlend4(const BlendRule &) {}
   };
-  const std::conditional_t<Blend, Rule4, NoBlend4> blend4_;
+  const std::conditional_t<kOwnRule, Rule4, NoBlend4> blend4_;
   // Textured fills: the lanes' offsets from the first pixel of a group of
   // four for z, r, g, b, and what the spans read (TexturedSpan).
   static constexpr int kLaneSets = kTextured ? kInts : 1;

@@ -58,6 +58,7 @@ struct Lanes {
   MBC_SPAN_INLINE friend Lanes operator<<(Lanes a, int n) { return Lanes(_mm_slli_epi32(a.v, n)); }
   MBC_SPAN_INLINE friend Lanes operator>>(Lanes a, int n) { return Lanes(_mm_srli_epi32(a.v, n)); }
   MBC_SPAN_INLINE friend Lanes operator==(Lanes a, Lanes b) { return Lanes(_mm_cmpeq_epi32(a.v, b.v)); }
+  MBC_SPAN_INLINE friend Lanes operator~(Lanes a) { return Lanes(_mm_xor_si128(a.v, _mm_set1_epi32(-1))); }
   MBC_SPAN_INLINE Lanes &operator+=(Lanes b) { return *this = *this + b; }
 };
 
@@ -120,11 +121,32 @@ MBC_SPAN_INLINE Lanes select(Lanes mask, Lanes yes, Lanes no) {
 // Lanes of a less those of mask.
 MBC_SPAN_INLINE Lanes unless(Lanes mask, Lanes a) { return Lanes(_mm_andnot_si128(mask.v, a.v)); }
 
+// The lanes read as signed and clamped to 0..top (top below 2^31).
+MBC_SPAN_INLINE Lanes clamp_signed(Lanes v, uint32_t top) {
+  const __m128i x = _mm_andnot_si128(_mm_srai_epi32(v.v, 31), v.v);
+  const __m128i t = _mm_set1_epi32(static_cast<int32_t>(top));
+  return select(Lanes(_mm_cmpgt_epi32(x, t)), Lanes(t), Lanes(x));
+}
+
 // The sums read as signed and clamped to 0..0xFFFFFF.
-MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) {
-  const __m128i v = _mm_andnot_si128(_mm_srai_epi32(sum.v, 31), sum.v);
-  const __m128i top = _mm_set1_epi32(0xFFFFFF);
-  return select(Lanes(_mm_cmpgt_epi32(v, top)), Lanes(top), Lanes(v));
+MBC_SPAN_INLINE Lanes clamp_channel(Lanes sum) { return clamp_signed(sum, 0xFFFFFF); }
+
+// The lane primitives of fragment.h.  Products: both factors and the
+// product below 2^16, so the 16-bit multiplication of each lane's low
+// words is the whole product and the high words (zero) multiply to zero.
+MBC_SPAN_INLINE Lanes product_of_bytes(Lanes a, Lanes b) { return Lanes(_mm_mullo_epi16(a.v, b.v)); }
+
+// times_unit of each lane: a mask clears v where k is 0, a sign mask
+// negates it where k is -1.
+MBC_SPAN_INLINE Lanes times_unit(Lanes v, int32_t k) {
+  const Lanes sign(k < 0 ? ~0u : 0u);
+  return ((v & (k != 0 ? ~0u : 0u)) ^ sign) - sign;
+}
+
+// Unsigned a > b as the signed comparison of both with the top bit flipped.
+MBC_SPAN_INLINE Lanes above(Lanes a, Lanes b) {
+  const __m128i top = _mm_set1_epi32(INT32_MIN);
+  return Lanes(_mm_cmpgt_epi32(_mm_xor_si128(a.v, top), _mm_xor_si128(b.v, top)));
 }
 
 // v, v + d, v + 2d, v + 3d in 32-bit wrapping arithmetic.
