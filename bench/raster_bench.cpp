@@ -1,5 +1,6 @@
 // Fill rate of the scan converters, in pixels per second (reported as
 // items per second): every triangle filler on large and small triangles,
+// the large textured ones under OpenGL's conventions for each filter,
 // lines and points, each with the depth test off and on, and the blending
 // members with a blend that reads the frame.  A frame clear gives the
 // ceiling of plain stores.
@@ -13,6 +14,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "context/runtime.h"
+#include "private.h"
+#include "raster/texture_sampler_sse2.h"
 
 namespace {
 
@@ -101,6 +106,62 @@ void fill_triangles(benchmark::State &state, const Filler &f, int leg, bool dept
   state.counters["triangles"] = static_cast<double>(v.size() / 3);
 }
 
+// The large triangles under OpenGL's conventions (mbc::fill_opengl_textured)
+// over a size x size texture with its mipmaps, each filter on the vector
+// shader where it has one; the texture coordinates run 0 .. 1 along the
+// legs, as the native triangles' cover their texture once.
+struct OpenGLTexture {
+  std::vector<std::vector<uint32_t>> levels;
+  mbc::TextureUnit unit{};
+
+  OpenGLTexture(int size, mbc::Filter min, mbc::Filter mag) {
+    unit.min = min, unit.mag = mag;
+    unit.wrap_s = unit.wrap_t = mbc::Wrap::kRepeat;
+    unit.base = GL_RGB;
+    unit.env = GL_MODULATE;
+    for (int k = 0, n = size; n >= 1; k++, n /= 2) {
+      levels.emplace_back(static_cast<size_t>(n) * static_cast<size_t>(n));
+      for (uint32_t j = 0; j < levels.back().size(); j++) levels.back()[j] = 0xFF000000u | ((j * 2654435761u) >> 8);
+      unit.level[k] = {levels.back().data(), n, n};
+      if (mbc::is_mipmap(min)) unit.last_level = k;
+    }
+    unit.sample = mbc::select_sampler(unit);
+    unit.combine = mbc::select_combine(unit);
+#if MBC_SSE2_SPANS
+    unit.sample4 = mbc::sse2::select_sampler(unit);
+    unit.combine4 = mbc::sse2::select_combine(unit);
+#endif
+  }
+};
+
+GLVertex vertex(int x, int y, int z, int r, int g, int b, float s, float t) {
+  GLVertex v{};
+  v.zp = point(x, y, z, r, g, b, 0, 0);
+  v.pc.v[3] = 1.0f;
+  v.tex_coord.v[0] = s, v.tex_coord.v[1] = t, v.tex_coord.v[3] = 1.0f;
+  v.color.v[3] = 1.0f;
+  return v;
+}
+
+void fill_opengl_triangles(benchmark::State &state, int size, mbc::Filter min, mbc::Filter mag, bool depth_test) {
+  Bench b(depth_test);
+  OpenGLTexture tex(size, min, mag);
+  std::vector<GLVertex> v;
+  for (const ZBufferPoint &p : tiles(400))
+    v.push_back(vertex(p.x, p.y, p.z, p.r, p.g, p.b, p.s ? 1.0f : 0.0f, p.t ? 1.0f : 0.0f));
+  const mbc::DrawRect clip{0, 0, kSize, kSize};
+  const auto draw = [&] {
+    for (size_t k = 0; k < v.size(); k += 3)
+      mbc::fill_opengl_textured(*b.zb, clip, nullptr, tex.unit, false, &v[k], &v[k + 1], &v[k + 2]);
+  };
+  const long pixels = b.count(draw);
+  for (auto _ : state) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 // Lines from the frame's centre to points on a circle of radius len / 2
 // around it (every octant), flat or ramped.
 void draw_lines(benchmark::State &state, int len, bool ramp, bool with_z, bool depth_test) {
@@ -166,6 +227,27 @@ int register_all() {
         benchmark::RegisterBenchmark(name.c_str(),
                                      [&f, leg, depth](benchmark::State &s) { fill_triangles(s, f, leg, depth); });
       }
+  struct OpenGLCase {
+    const char *name;
+    mbc::Filter min, mag;
+    int size;
+  };
+  using mbc::Filter;
+  static const OpenGLCase opengl[] = {
+      {"nearest/256", Filter::kNearest, Filter::kNearest, 256},
+      {"nearest/64", Filter::kNearest, Filter::kNearest, 64},
+      {"nearest/1024", Filter::kNearest, Filter::kNearest, 1024},
+      {"linear/256", Filter::kLinear, Filter::kLinear, 256},
+      {"trilinear/256", Filter::kLinearMipmapLinear, Filter::kLinear, 256},
+      {"trilinear/1024", Filter::kLinearMipmapLinear, Filter::kLinear, 1024},
+  };
+  for (const OpenGLCase &c : opengl)
+    for (bool depth : {false, true}) {
+      const std::string name =
+          std::string("Triangle/OpenGLTexture/") + c.name + "/large" + (depth ? "/depth_test" : "/no_depth");
+      benchmark::RegisterBenchmark(
+          name.c_str(), [&c, depth](benchmark::State &s) { fill_opengl_triangles(s, c.size, c.min, c.mag, depth); });
+    }
   for (int len : {400, 10})
     for (bool ramp : {false, true})
       for (int mode = 0; mode < 3; mode++) {

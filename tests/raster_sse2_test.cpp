@@ -3,12 +3,16 @@
 // leave equal colour and depth buffers, for every filler, depth rule and
 // blend setting, with texels that include the no-draw colour, colours and
 // depths outside their ranges, and triangles cut by the frame's edges; and
-// the same for the flat and smooth fillers with the fragment operations.
+// the same for the flat and smooth fillers with the fragment operations, and
+// for the textured spans of OpenGL's conventions over every size class, wrap
+// mode, filter and environment that has a vector instance.
+#include <limits>
 #include <random>
 
 #include "context/runtime.h"
 #include "raster/fragment.h"
 #include "raster/span_sse2.h"
+#include "raster/texture_sampler_sse2.h"
 #include "support/raster_frame.h"
 
 namespace {
@@ -395,6 +399,176 @@ TEST(RasterSse2, FragmentOperationsMatchThePlainSpans) {
       }
     }
   }
+}
+
+// Sets the conventions for a scope.
+class ConventionsSwitch {
+ public:
+  explicit ConventionsSwitch(mbc::Conventions c) : saved_(mbc::runtime.conventions) { mbc::runtime.conventions = c; }
+  ~ConventionsSwitch() { mbc::runtime.conventions = saved_; }
+  ConventionsSwitch(const ConventionsSwitch &) = delete;
+  ConventionsSwitch &operator=(const ConventionsSwitch &) = delete;
+
+ private:
+  mbc::Conventions saved_;
+};
+
+// A unit over random texels (a whole chain of levels for the mipmap
+// filters), with the plain and vector instances.
+struct UnitCase {
+  int w, h;
+  bool one_d;
+  mbc::Filter min, mag;
+  mbc::Wrap ws, wt;
+  int env;
+  GLenum base;
+};
+
+std::ostream &operator<<(std::ostream &out, const UnitCase &u) {
+  return out << u.w << "x" << u.h << (u.one_d ? " 1D" : "") << ", filters " << static_cast<int>(u.min) << "/"
+             << static_cast<int>(u.mag) << ", wrap " << static_cast<int>(u.ws) << "/" << static_cast<int>(u.wt)
+             << ", env 0x" << std::hex << u.env << " base 0x" << u.base << std::dec;
+}
+
+TEST(RasterSse2, OpenGLTexturedSpansMatchThePlainSpans) {
+  if (!MBC_SSE2_SPANS) GTEST_SKIP() << "built without SSE2: only the plain spans exist";
+#if MBC_SSE2_SPANS
+  using mbc::Filter;
+  using mbc::Wrap;
+  SpanSwitch restore;
+  std::mt19937 rng(77);
+  const Filter kN = Filter::kNearest, kL = Filter::kLinear, kNMN = Filter::kNearestMipmapNearest,
+               kLMN = Filter::kLinearMipmapNearest, kNML = Filter::kNearestMipmapLinear,
+               kLML = Filter::kLinearMipmapLinear;
+  const Wrap kR = Wrap::kRepeat, kC = Wrap::kClamp, kE = Wrap::kEdge;
+  // sizes: one texel, two, narrow and wide rectangles, the common 64 and
+  // 256, a large one and a one-dimensional texture; then the filters that
+  // need the level of detail
+  const UnitCase cases[] = {
+      {1, 1, false, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {1, 1, false, kL, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {2, 2, false, kL, kL, kR, kE, GL_REPLACE, GL_RGBA},
+      {2, 2, false, kN, kN, kC, kR, GL_MODULATE, GL_LUMINANCE},
+      {8, 4, false, kL, kL, kE, kC, GL_MODULATE, GL_RGB},
+      {4, 32, false, kN, kN, kE, kE, GL_DECAL, GL_RGB},
+      {64, 64, false, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kL, kL, kR, kR, GL_REPLACE, GL_RGBA},
+      {64, 64, false, kL, kL, kC, kC, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kN, kR, kR, GL_MODULATE, GL_RGBA},
+      {256, 256, false, kN, kN, kE, kE, GL_REPLACE, GL_RGB},
+      {256, 256, false, kL, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {256, 256, false, kL, kL, kE, kR, GL_MODULATE, GL_RGB},
+      {1024, 512, false, kN, kN, kR, kC, GL_MODULATE, GL_INTENSITY},
+      {1024, 512, false, kL, kL, kE, kE, GL_MODULATE, GL_RGBA},
+      {32, 1, true, kN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {32, 1, true, kL, kL, kC, kR, GL_REPLACE, GL_LUMINANCE_ALPHA},
+      {64, 64, false, kN, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kL, kN, kE, kC, GL_MODULATE, GL_RGB},
+      {1, 1, false, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 64, false, kNMN, kN, kR, kR, GL_MODULATE, GL_RGB},
+      {64, 16, false, kNML, kL, kC, kC, GL_REPLACE, GL_RGBA},
+      {256, 256, false, kLMN, kL, kE, kE, GL_MODULATE, GL_RGB},
+      {256, 256, false, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
+      {8, 256, false, kLML, kN, kR, kE, GL_MODULATE, GL_RGB},
+      {32, 1, true, kLML, kL, kR, kR, GL_MODULATE, GL_RGB},
+  };
+  const int fw = 60, fh = 44;
+  for (const UnitCase &uc : cases) {
+    mbc::TextureUnit unit{};
+    std::vector<std::vector<uint32_t>> levels;
+    for (int k = 0, lw = uc.w, lh = uc.h;; k++, lw = std::max(1, lw / 2), lh = std::max(1, lh / 2)) {
+      levels.emplace_back(static_cast<size_t>(lw) * static_cast<size_t>(lh));
+      for (uint32_t &t : levels.back()) t = rng();
+      unit.level[k] = {levels.back().data(), lw, lh};
+      if (!mbc::is_mipmap(uc.min) || (lw == 1 && lh == 1)) break;
+      unit.last_level = k + 1;
+    }
+    unit.base = uc.base;
+    unit.min = uc.min, unit.mag = uc.mag;
+    unit.wrap_s = uc.ws, unit.wrap_t = uc.wt;
+    unit.border = rng();
+    unit.t_scale = uc.one_d ? 0.0f : 1.0f;
+    unit.t_bias = uc.one_d ? 0.5f : 0.0f;
+    unit.env = uc.env;
+    unit.sample = mbc::select_sampler(unit);
+    unit.combine = mbc::select_combine(unit);
+    unit.sample4 = mbc::sse2::select_sampler(unit);
+    unit.combine4 = mbc::sse2::select_combine(unit);
+    ASSERT_TRUE(unit.sample4 && unit.combine4) << uc;
+    const auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 65536) / 65536; };
+    // the sampler alone (the spans with the fragment operations take it):
+    // runs of every length, q/w constant or not, through zero or NaN, and
+    // steps of a few texels a pixel (levels of detail about -3 .. 3)
+    const float scale = 4.0f / static_cast<float>(uc.w);
+    for (int run = 0; run < 256; run++) {
+      const int n = 1 + run % 64;
+      const float q = run % 17 == 0 ? 0.0f : real(0.1f, 3.0f), dq = run % 3 == 0 ? 0.0f : real(-0.05f, 0.05f);
+      const float nan = std::numeric_limits<float>::quiet_NaN();
+      const mbc::RunCoords c{run % 29 == 0 ? nan : real(-4.0f, 4.0f),
+                             real(-4.0f, 4.0f),
+                             q,
+                             real(-scale, scale),
+                             real(-scale, scale),
+                             dq,
+                             real(-scale, scale),
+                             real(-scale, scale),
+                             real(-0.05f, 0.05f)};
+      alignas(16) uint32_t plain[64], fast[64];
+      unit.sample(unit, c, n, plain);
+      unit.sample4(unit, c, n, fast);
+      for (int k = 0; k < n; k++) ASSERT_EQ(plain[k], fast[k]) << uc << ", run " << run << ", pixel " << k;
+    }
+    // the library's walk, and the centre walk of OpenGL's conventions over
+    // sub-pixel positions
+    for (const mbc::Conventions conventions : {mbc::Conventions::native, mbc::Conventions::opengl})
+      for (const DepthMode &depth : {kDepthModes[0], kDepthModes[3], kDepthModes[9], kDepthModes[10]}) {
+        for (const bool blend : {false, true}) {
+          const ConventionsSwitch use(conventions);
+          Frame plain(fw, fh), fast(fw, fh);
+          for (int k = 0; k < fw * fh; k++) {
+            plain.zb->pbuf[k] = fast.zb->pbuf[k] = rng() & 0xFFFFFF;
+            plain.zb->zbuf[k] = fast.zb->zbuf[k] = static_cast<uint16_t>(rng() >> 20);
+          }
+          for (Frame *fr : {&plain, &fast}) set_mode(fr->zb, depth, GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR, GL_FUNC_ADD);
+          for (int tri = 0; tri < 24; tri++) {
+            // perspective (w per vertex) or none, coordinates within a few
+            // repeats of the texture, now and then far outside it, and q
+            // other than 1
+            const bool flat_w = tri % 4 == 0, wild = tri % 7 == 0;
+            GLVertex v[3] = {};
+            for (GLVertex &p : v) {
+              p.zp.x = static_cast<int>(rng() % (fw + 20)) - 10;
+              p.zp.y = static_cast<int>(rng() % (fh + 20)) - 10;
+              p.win_x = p.zp.x * 256 + static_cast<int>(rng() % 256) - 128;
+              p.win_y = p.zp.y * 256 + static_cast<int>(rng() % 256) - 128;
+              p.zp.z = static_cast<int>(rng() % (1u << 30));
+              p.zp.r = static_cast<int>(rng() % (1u << 24));
+              p.zp.g = static_cast<int>(rng() % (1u << 24));
+              p.zp.b = static_cast<int>(rng() % (1u << 24));
+              p.pc.v[3] = flat_w ? 1.0f : real(0.2f, 4.0f);
+              const float range = wild ? 3e5f : 3.0f;
+              p.tex_coord.v[0] = real(-range, range);
+              p.tex_coord.v[1] = real(-range, range);
+              p.tex_coord.v[3] = tri % 5 == 1 ? real(0.5f, 2.0f) : tri % 6 == 2 ? real(-1.0f, 1.0f) : 1.0f;
+              p.color.v[3] = 1.0f;
+            }
+            // q through zero (huge and infinite quotients) and NaN coordinates
+            if (tri % 11 == 3) v[1].tex_coord.v[0] = std::numeric_limits<float>::quiet_NaN();
+            if (tri % 13 == 5) v[2].tex_coord.v[3] = 0.0f;
+            const mbc::DrawRect clip{0, 0, fw, fh};
+            mbc::runtime.paths.sse2_spans = false;
+            mbc::fill_opengl_textured(*plain.zb, clip, nullptr, unit, blend, &v[0], &v[1], &v[2]);
+            mbc::runtime.paths.sse2_spans = true;
+            mbc::fill_opengl_textured(*fast.zb, clip, nullptr, unit, blend, &v[0], &v[1], &v[2]);
+          }
+          SCOPED_TRACE(testing::Message() << uc << ", " << depth << ", blend " << blend << ", conventions "
+                                          << static_cast<int>(conventions));
+          ASSERT_TRUE(same_image(fast.image(), plain.image(), fw));
+          ASSERT_TRUE(same_image(fast.depths(), plain.depths(), fw));
+        }
+      }
+  }
+#endif
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 // minifies (c = 0.5 for a linear magnification with a nearest-within-level
 // mipmap filter, else 0).  A _MIPMAP_NEAREST filter takes the level nearest
 // lambda, a _MIPMAP_LINEAR one blends the two around it by its fraction (8
-// bits).
+// bits).  The level of detail is taken at the first pixel of each group
+// of four from a run's start and serves the group (sample_run), so that
+// the vector sampler forms it once per group and its lanes share levels.
 //
 // Every filter and wrap combination is one instance of sample_run, chosen
 // once per primitive (select_sampler); the environment likewise is one
@@ -63,6 +65,8 @@ struct RunColour {
 };
 using CombineRun = void (*)(const TextureUnit &u, const uint32_t *texels, RunColour c, int n, uint32_t *rgb,
                             uint8_t *alpha);
+// The colours alone, for the spans that do not read the alpha.
+using CombineRgb = void (*)(const TextureUnit &u, const uint32_t *texels, RunColour c, int n, uint32_t *rgb);
 
 struct TextureUnit {
   TexLevel level[MAX_TEXTURE_LEVELS];
@@ -76,6 +80,10 @@ struct TextureUnit {
   uint32_t env_r, env_g, env_b, env_a;  // GL_TEXTURE_ENV_COLOR, 0..255
   SampleRun sample = nullptr;
   CombineRun combine = nullptr;
+  // The SSE2 instances (texture_sampler_sse2.h), or nullptr where there is
+  // none for the unit's settings.
+  SampleRun sample4 = nullptr;
+  CombineRgb combine4 = nullptr;
 };
 
 // Whole texel indices of a coordinate, rounded down; the float is clamped
@@ -189,35 +197,46 @@ inline float level_of_detail(const TextureUnit &u, const RunCoords &c, float s, 
   return 0.5f * std::log2(rho2);
 }
 
-// One texel for the coordinates s/w, t/w of a pixel whose q/w has the
-// reciprocal qinv.
+inline constexpr bool needs_lod(Filter min, Filter mag) { return min != mag; }
+
+// The lambda at or below which a pixel is magnified: 0.5 for a linear
+// magnification with a nearest-within-level mipmap filter, else 0.
+template <Filter Min, Filter Mag>
+inline constexpr float kMagnified = Mag == Filter::kLinear && (Min == Filter::kNearestMipmapNearest ||
+                                                               Min == Filter::kNearestMipmapLinear)
+                                        ? 0.5f
+                                        : 0.0f;
+
+// The level _MIPMAP_NEAREST takes for a level of detail lod (0 .. the last
+// level), and the level below the blend of _MIPMAP_LINEAR with the second
+// level's weight (8 bits).
+inline int nearest_level(const TextureUnit &u, float lod) {
+  return lod <= 0.5f ? 0 : std::min(u.last_level, static_cast<int>(std::ceil(lod + 0.5f)) - 1);
+}
+inline uint32_t level_weight(float lod, int d) {
+  return static_cast<uint32_t>(std::clamp(trunc_to((lod - static_cast<float>(d)) * 256.0f), 0, 255));
+}
+
+// One texel at s and tt (t after the one-dimensional scale) for the level
+// of detail lambda (unused where the filters need none).
 template <Filter Min, Filter Mag, Wrap WS, Wrap WT>
-inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, float tw, float qinv) {
-  constexpr bool kNeedsLod = Min != Mag;
-  const float s = sw * qinv, t = tw * qinv, tt = t * u.t_scale + u.t_bias;
-  if constexpr (!kNeedsLod) {
+inline uint32_t sample_one(const TextureUnit &u, float s, float tt, float lambda) {
+  if constexpr (!needs_lod(Min, Mag)) {
     return filtered<within_linear(Mag), WS, WT>(u.level[0], s, tt, u.border);
   } else {
-    constexpr float kC =
-        Mag == Filter::kLinear && (Min == Filter::kNearestMipmapNearest || Min == Filter::kNearestMipmapLinear) ? 0.5f
-                                                                                                                : 0.0f;
-    const float lambda = level_of_detail(u, c, s, t, qinv);
-    if (!(lambda > kC)) return filtered<within_linear(Mag), WS, WT>(u.level[0], s, tt, u.border);
+    if (!(lambda > kMagnified<Min, Mag>)) return filtered<within_linear(Mag), WS, WT>(u.level[0], s, tt, u.border);
     if constexpr (!is_mipmap(Min)) {
       return filtered<within_linear(Min), WS, WT>(u.level[0], s, tt, u.border);
     } else {
-      const float q = static_cast<float>(u.last_level);
-      const float lod = std::min(lambda, q);
+      const float lod = std::min(lambda, static_cast<float>(u.last_level));
       if constexpr (Min == Filter::kNearestMipmapNearest || Min == Filter::kLinearMipmapNearest) {
-        const int d = lod <= 0.5f ? 0 : std::min(u.last_level, static_cast<int>(std::ceil(lod + 0.5f)) - 1);
-        return filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
+        return filtered<within_linear(Min), WS, WT>(u.level[nearest_level(u, lod)], s, tt, u.border);
       } else {
         const int d = static_cast<int>(lod);  // lod is at least 0 here
         const uint32_t t1 = filtered<within_linear(Min), WS, WT>(u.level[d], s, tt, u.border);
         if (d >= u.last_level) return t1;
         const uint32_t t2 = filtered<within_linear(Min), WS, WT>(u.level[d + 1], s, tt, u.border);
-        const uint32_t w = static_cast<uint32_t>(std::clamp(trunc_to((lod - static_cast<float>(d)) * 256.0f), 0, 255));
-        return mix2(t1, t2, w);
+        return mix2(t1, t2, level_weight(lod, d));
       }
     }
   }
@@ -226,22 +245,27 @@ inline uint32_t sample_one(const TextureUnit &u, const RunCoords &c, float sw, f
 // Texels of n pixels from c: s/w, t/w and q/w step linearly and every pixel
 // divides (perspective-correct at each pixel).  Where q/w does not change
 // along the run (a face parallel to the screen's rows, or no perspective)
-// one division serves the run, with the same quotient at every pixel.
+// one division serves the run, with the same quotient at every pixel.  The
+// level of detail is that of the first pixel of each group of four from
+// the run's start, for all four (so that the vector sampler forms it once
+// per group: the levels of nearby pixels differ by little).
 template <Filter Min, Filter Mag, Wrap WS, Wrap WT>
 void sample_run(const TextureUnit &u, const RunCoords &c, int n, uint32_t *out) {
-  if (c.dqdx == 0.0f) {
-    const float qinv = c.q == 0.0f ? 0.0f : 1.0f / c.q;
-    for (int k = 0; k < n; k++) {
-      const float fk = static_cast<float>(k);
-      out[k] = sample_one<Min, Mag, WS, WT>(u, c, c.s + fk * c.dsdx, c.t + fk * c.dtdx, qinv);
-    }
-    return;
-  }
+  const bool one_q = c.dqdx == 0.0f;
+  const float run_qinv = c.q == 0.0f ? 0.0f : 1.0f / c.q;
+  float lambda = 0.0f;
   for (int k = 0; k < n; k++) {
     const float fk = static_cast<float>(k);
-    const float s = c.s + fk * c.dsdx, t = c.t + fk * c.dtdx, q = c.q + fk * c.dqdx;
-    const float qinv = q == 0.0f ? 0.0f : 1.0f / q;
-    out[k] = sample_one<Min, Mag, WS, WT>(u, c, s, t, qinv);
+    const float sw = c.s + fk * c.dsdx, tw = c.t + fk * c.dtdx;
+    float qinv = run_qinv;
+    if (!one_q) {
+      const float q = c.q + fk * c.dqdx;
+      qinv = q == 0.0f ? 0.0f : 1.0f / q;
+    }
+    const float s = sw * qinv, t = tw * qinv;
+    if constexpr (needs_lod(Min, Mag))
+      if ((k & 3) == 0) lambda = level_of_detail(u, c, s, t, qinv);
+    out[k] = sample_one<Min, Mag, WS, WT>(u, s, t * u.t_scale + u.t_bias, lambda);
   }
 }
 

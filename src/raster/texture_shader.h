@@ -9,7 +9,8 @@
 // colours into colours and alphas, and then each pixel is tested and
 // written.  Sampler and environment are the instances the texture unit
 // chose for the primitive (texture_sampler.h), so no pixel branches on a
-// mode.
+// mode; with the fragment operations the sampler may be the unit's vector
+// twin (texture_sampler_sse2.h), which gives the same texels.
 #pragma once
 
 #include "raster/fragment.h"
@@ -40,10 +41,12 @@ class OpenGLTextureShader {
   using A = Attrs<kInts, kFloats>;
 
   OpenGLTextureShader(const ZBuffer &zb, const TextureUnit &unit, const RowSteps &dy)
-      : blend_(zb), unit_(unit), dy_(dy) {}
-  OpenGLTextureShader(const ZBuffer &zb, const TextureUnit &unit, const RowSteps &dy,
+      : blend_(zb), unit_(unit), sample_(unit.sample), dy_(dy) {}
+  // sample: the unit's sampler or its vector twin (the same texels).
+  OpenGLTextureShader(const ZBuffer &zb, const TextureUnit &unit, SampleRun sample, const RowSteps &dy,
                       const FragmentOps &ops) requires kOps : blend_(zb),
                                                               unit_(unit),
+                                                              sample_(sample),
                                                               dy_(dy),
                                                               ops_(&ops) {}
 
@@ -80,7 +83,7 @@ class OpenGLTextureShader {
       c.s = left.f[0] + from_left * dx_.f[0];
       c.t = left.f[1] + from_left * dx_.f[1];
       c.q = left.f[2] + from_left * dx_.f[2];
-      unit_.sample(unit_, c, n, texels);
+      sample_(unit_, c, n, texels);
       unit_.combine(unit_, texels, {v.i[1], v.i[2], v.i[3], v.i[4], dx_.i[1], dx_.i[2], dx_.i[3], dx_.i[4]}, n, rgb,
                     alpha);
       for (int k = 0; k < n; k++, x++) {
@@ -96,7 +99,7 @@ class OpenGLTextureShader {
     }
   }
 
- private:
+ protected:
   // alpha is the fragment's alpha after the texture environment, for the
   // per-fragment operations that read it.
   void put(uint32_t &pixel, uint16_t &depth, uint32_t z, uint32_t colour, [[maybe_unused]] uint8_t alpha) const {
@@ -120,6 +123,7 @@ class OpenGLTextureShader {
 
   const BlendRule blend_;
   const TextureUnit &unit_;
+  const SampleRun sample_;
   const RowSteps dy_;
   A dx_{};
   [[no_unique_address]] std::conditional_t<kOps, const FragmentOps *, NoOps> ops_{};

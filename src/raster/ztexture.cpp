@@ -1,7 +1,12 @@
 // Textured triangles under OpenGL's conventions: the triangle walk over the
-// OpenGL texture shader (texture_shader.h), plain only.
+// OpenGL texture shader, plain (texture_shader.h) or, where the build has
+// SSE2, mbc::runtime.paths.sse2_spans is set and the unit has vector
+// instances for its settings, four pixels at a time
+// (texture_shader_sse2.h).  With the per-fragment operations the shader
+// stays plain but for its sampler.
 #include "context/runtime.h"
 #include "raster/texture_shader.h"
+#include "raster/texture_shader_sse2.h"
 
 namespace {
 
@@ -25,20 +30,44 @@ mbc::RowSteps row_steps(const GLVertex &v0, const GLVertex &v1, const GLVertex &
   return {d[0], d[1], d[2]};
 }
 
+// The walk of the primitive's conventions and stipple over shader.
+template <class Shader>
+void walk(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, Shader &shader,
+          const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
+  const bool opengl = mbc::opengl_conventions();
+  if (stipple && opengl) return mbc::CentreWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
+  if (stipple) return mbc::TriangleWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
+  if (opengl) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
+  mbc::TriangleWalk(zb, clip, shader).run(v0, v1, v2);
+}
+
 template <bool Blend>
 void fill(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::StippleRows *stipple, const mbc::TextureUnit &unit,
           const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
+#if MBC_SSE2_SPANS
+  if (mbc::runtime.paths.sse2_spans && unit.sample4 && unit.combine4) {
+    mbc::with_depth_rule(zb, [&](auto depth) {
+      mbc::sse2::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
+      walk(zb, clip, stipple, shader, v0, v1, v2);
+    });
+    return;
+  }
+#endif
   mbc::with_depth_rule(zb, [&](auto depth) {
-    using Shader = mbc::OpenGLTextureShader<Blend, decltype(depth)>;
-    Shader shader(zb, unit, dy);
-    const bool opengl = mbc::opengl_conventions();
-    if (stipple && opengl) return mbc::CentreWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
-    if (stipple) return mbc::TriangleWalk<Shader, true>(zb, clip, shader, *stipple).run(v0, v1, v2);
-    if (opengl) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
-    mbc::TriangleWalk walk(zb, clip, shader);
-    walk.run(v0, v1, v2);
+    mbc::OpenGLTextureShader<Blend, decltype(depth)> shader(zb, unit, dy);
+    walk(zb, clip, stipple, shader, v0, v1, v2);
   });
+}
+
+// The vector sampler where the build, the switch and the unit's settings
+// allow it (its texels are the plain one's), for the spans that take the
+// fragment operations and so stay plain themselves.
+mbc::SampleRun sampler_of(const mbc::TextureUnit &unit) {
+#if MBC_SSE2_SPANS
+  if (mbc::runtime.paths.sse2_spans && unit.sample4) return unit.sample4;
+#endif
+  return unit.sample;
 }
 
 template <mbc::BlendKind B, bool Stencil>
@@ -46,7 +75,8 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Text
                    const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
   const auto draw = [&](auto depth) {
-    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B, Stencil>> shader(zb, unit, dy, ops);
+    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B, Stencil>> shader(
+        zb, unit, sampler_of(unit), dy, ops);
     if (mbc::opengl_conventions()) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);

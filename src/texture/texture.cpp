@@ -23,6 +23,7 @@
 #include "pixel/pixel_format.h"
 #include "pixel/unpack.h"
 #include "pixel/window_rows.h"
+#include "raster/texture_sampler_sse2.h"
 
 using mbc::View;
 
@@ -530,6 +531,10 @@ void set_environment(const GLContext &c, mbc::TextureUnit &u) {
   u.env_a = byte_of(c.tex_env_color.v[3]);
   u.sample = select_sampler(u);
   u.combine = select_combine(u);
+#if MBC_SSE2_SPANS
+  u.sample4 = mbc::sse2::select_sampler(u);
+  u.combine4 = mbc::sse2::select_combine(u);
+#endif
 }
 
 }  // namespace
