@@ -244,15 +244,18 @@ void clear_rect(ZBuffer &zb, const DrawRect &rect, bool depth, bool colour, int 
 // converters know one depth rule, nearer or equal passes: GL_LESS and
 // GL_LEQUAL are that rule, and the other comparisons keep it too.  While the
 // scope lives, GL_ALWAYS turns the frame's depth test off, which draws as
-// the test would; draws() is false for GL_NEVER with the test on, and when
-// the scissor box holds no pixel of the frame.  Under OpenGL's conventions
+// the test would; draws() is false for GL_NEVER with the test on (but for
+// triangles with the stencil test), and when the scissor box holds no pixel
+// of the frame.  Under OpenGL's conventions
 // the scope instead sets the frame's depth function, so that the converters
 // draw every function as asked (GL_ALWAYS among them, the test kept on), and
 // while the depth test is off it clears the frame's depth write: a disabled
 // test leaves the depth buffer alone whatever glDepthMask says.
 class DrawScope {
  public:
-  DrawScope();
+  // triangles: the scope draws triangles, which meet the stencil test: its
+  // depth-fail operation acts also where glDepthFunc(GL_NEVER) passes nothing.
+  explicit DrawScope(bool triangles = false);
   ~DrawScope();
   DrawScope(const DrawScope &) = delete;
   DrawScope &operator=(const DrawScope &) = delete;

@@ -102,6 +102,16 @@ TEST_P(Accum, OperationsAndTheClearKeepToTheScissorBox) {
   EXPECT_EQ(pixel(0, 0), 0xC86432u);
 }
 
+// GL_RETURN writes only the channels the colour mask leaves writable.
+TEST_P(Accum, ReturnWritesThroughTheColourMask) {
+  frame(200, 100, 50);
+  glAccum(GL_LOAD, 1);
+  frame(10, 20, 30);
+  glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+  glAccum(GL_RETURN, 1);
+  EXPECT_EQ(pixel(4, 4), 0x0A641Eu);
+}
+
 TEST_P(Accum, ClearValueIsClampedAndQueriesAnswer) {
   glClearAccum(2, -3, 0.25f, -0.5f);
   GLfloat v[4];

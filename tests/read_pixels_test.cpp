@@ -240,7 +240,7 @@ TEST_P(ReadPixels, RefusedRequestsRaiseTheirErrorAndWriteNothing) {
       {1, 1, GL_RGB, GL_DOUBLE, GL_INVALID_ENUM},
       {1, 1, GL_RGB, GL_BITMAP, GL_INVALID_ENUM},
       {1, 1, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, GL_INVALID_OPERATION},
-      {1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, GL_INVALID_OPERATION},
+      {1, 1, GL_STENCIL_INDEX, GL_BITMAP, GL_INVALID_OPERATION},
   };
   for (const Case &k : cases) {
     unsigned char buf[16];

@@ -18,6 +18,7 @@
 #include "command/record.h"
 #include "context/runtime.h"
 #include "private.h"
+#include "raster/fragment.h"
 
 using mbc::View;
 
@@ -76,7 +77,8 @@ extern "C" {
 
 // GL_ACCUM adds value times the colour buffer, GL_LOAD replaces with it,
 // GL_ADD and GL_MULT add or multiply by value, GL_RETURN writes value times
-// the buffer, clamped, into the colour buffer.
+// the buffer, clamped, into the colour buffer's channels that glColorMask
+// leaves writable.
 void glopAccum(GLParam *p) {
   const View<OP_Accum> r{p};
   const float value = r.value();
@@ -97,12 +99,15 @@ void glopAccum(GLParam *p) {
       return each_pixel([=](int16_t *a, uint32_t &) {
         for (int k = 0; k < 3; k++) a[k] = to_word(value_of(a[k]) * value);
       });
-    case GL_RETURN:
+    case GL_RETURN: {
+      const int *m = gl_ctx.color_mask;
+      const uint32_t mask = mbc::colour_write_mask(m[0] != 0, m[1] != 0, m[2] != 0);
       return each_pixel([=](int16_t *a, uint32_t &pixel) {
         uint32_t out = 0;
         for (int k = 0; k < 3; k++) out |= to_channel(value * value_of(a[k])) << (16 - 8 * k);
-        pixel = out;
+        pixel = (out & mask) | (pixel & (0xFFFFFFu & ~mask));
       });
+    }
     default:
       mbc::set_error(GL_INVALID_ENUM);
       return;

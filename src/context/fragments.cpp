@@ -101,7 +101,7 @@ float fog_factor(int mode, float density, float start, float end, float z) {
 
 bool takes_fragment_ops(const GLContext &c) {
   const ZBuffer &zb = *c.zb;
-  return c.alpha_test_enabled || c.fog_enabled || c.logic_op_enabled ||
+  return c.alpha_test_enabled || c.fog_enabled || c.logic_op_enabled || c.stencil_test ||
          !(c.color_mask[0] && c.color_mask[1] && c.color_mask[2]) ||
          (zb.enable_blend && opengl_conventions() && !own_blend_multiplies(zb.sfactor, zb.dfactor, zb.blendeq));
 }
@@ -148,7 +148,20 @@ FragmentOps fragment_ops(const GLContext &c) {
   ops.multiplying = MultiplyingBlend::of(zb.sfactor, zb.dfactor, zb.blendeq);
   ops.write = PixelWrite::of(c.logic_op_enabled != 0, c.logic_op,
                              colour_write_mask(c.color_mask[0], c.color_mask[1], c.color_mask[2]));
+  if (c.stencil_test) ops.stencil = stencil_test(c);
   return ops;
+}
+
+// Without a buffer (out of memory) fragments pass as if there were no test.
+StencilTest stencil_test(const GLContext &c) {
+  const ZBuffer &zb = *c.zb;
+  StencilTest t = StencilTest::of(c.stencil_func, static_cast<uint32_t>(c.stencil_ref),
+                                  static_cast<uint32_t>(c.stencil_value_mask), c.stencil_fail, c.stencil_depth_fail,
+                                  c.stencil_depth_pass, static_cast<uint32_t>(c.stencil_writemask));
+  t.bytes = for_frame(runtime.stencil, zb, "GL_STENCIL_TEST: out of memory for the stencil buffer");
+  t.depths = zb.zbuf;
+  t.depth_never = flag_byte(zb.depth_test) && c.depth_func == GL_NEVER;
+  return t;
 }
 
 // The fog factor comes from the eye distance |z_eye / w_eye| at each vertex.
@@ -171,14 +184,22 @@ void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]) {
   for (GLVertex *p : v) set_fragment_attributes(ops, *p);
 }
 
-DrawScope::DrawScope()
+DrawScope::DrawScope(bool triangles)
     : zb_(*gl_ctx.zb),
       depth_test_(zb_.depth_test),
       depth_write_(zb_.depth_write),
       depth_func_(zb_.depth_func),
       draws_(true) {
   const GLContext &c = gl_ctx;
-  if (depth_test_ && c.depth_func == GL_NEVER) draws_ = false;
+  if (depth_test_ && c.depth_func == GL_NEVER) {
+    // The stencilled fillers test every fragment and pass none
+    // (StencilTest::depth_never); anything else meets GL_NEVER and draws
+    // nothing.
+    if (triangles && c.stencil_test)
+      zb_.depth_func = GL_NEVER;
+    else
+      draws_ = false;
+  }
   if (c.scissor_test && drawing_rect(c).empty()) draws_ = false;
   if (opengl_conventions()) {
     zb_.depth_func = buffer_order(c.depth_func);

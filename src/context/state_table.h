@@ -270,12 +270,6 @@ inline void lighting_changed(GLContext &c) { c.matrix_model_projection_updated =
 // The current colour no longer sets the material it followed.
 inline void colour_material_changed(GLContext &) { runtime.batch.colour_sets_material = false; }
 
-// Switching the test on warns once: it is kept, not yet applied.
-inline void stencil_test_changed(GLContext &c) {
-  static WarnOnce site;
-  if (c.stencil_test) warn_once(site, "GL_STENCIL_TEST: the stencil test is not applied to fragments\n");
-}
-
 }  // namespace state
 
 inline constexpr GLbitfield enable_and(GLbitfield group) { return GL_ENABLE_BIT | group; }
@@ -549,12 +543,10 @@ inline constexpr StateRow state_rows[] = {
      .kind = Kind::colour,
      .at = vec(&GLContext::clear_color),
      .groups = GL_COLOR_BUFFER_BIT},
-    // Kept and answered; fragments do not meet the stencil test yet (stencil.cpp).
     {.name = GL_STENCIL_TEST,
      .kind = Kind::boolean,
      .at = word(&GLContext::stencil_test),
      .cap = true,
-     .changed = state::stencil_test_changed,
      .groups = enable_and(GL_STENCIL_BUFFER_BIT)},
     {.name = GL_STENCIL_FUNC,
      .at = word(&GLContext::stencil_func),

@@ -2,10 +2,10 @@
 // glStencilMask, glClearStencil and the stencil part of glClear.
 //
 // The buffer holds one byte a pixel (GL_STENCIL_BITS is 8), allocated at the
-// first clear that needs it (mbc::for_frame) and released by glClose.  The
-// state is kept, saved by the attribute groups and answered by the getters;
-// fragments do not meet the stencil test yet, so the function and the
-// operations change nothing drawn.
+// first clear that needs it or the first primitive drawn with the test on
+// (mbc::for_frame) and released by glClose.  The state is kept, saved by the
+// attribute groups and answered by the getters; triangles meet the test in
+// their fragment operations (fragment.h's StencilTest, fragments.cpp).
 #include "command/record.h"
 #include "context/runtime.h"
 #include "private.h"

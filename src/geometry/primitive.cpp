@@ -94,13 +94,13 @@ MBC_OUT_OF_LINE void draw_clipped(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   // Nothing of a triangle with a corner at infinity or NaN could be drawn.
   // A corner with w = 0 is finite: clipping at the near plane handles it.
   if (!gl_finite_point(p0->pc) || !gl_finite_point(p1->pc) || !gl_finite_point(p2->pc)) return;
-  const mbc::DrawScope scope;
+  const mbc::DrawScope scope(true);
   if (!scope.draws() || viewport_empty()) return;
   gl_draw_triangle_clip(p0, p1, p2, 0);
 }
 
 MBC_OUT_OF_LINE void draw_in_scope(GLTriangleFunc routine, GLVertex *p0, GLVertex *p1, GLVertex *p2) {
-  const mbc::DrawScope scope;
+  const mbc::DrawScope scope(true);
   if (!scope.draws() || viewport_empty()) return;
   routine(p0, p1, p2);
 }

@@ -342,8 +342,8 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, con
         "A R G B!\n");
     return;
   }
-  // There is no stencil buffer; colour indices and depths are valid names
-  // the library does not draw.
+  // Stencil values are not drawn into the stencil buffer; colour indices
+  // and depths are valid names the library does not draw.
   if (format == GL_STENCIL_INDEX) {
     mbc::set_error(GL_INVALID_OPERATION);
   } else if (!f && format != GL_COLOR_INDEX) {

@@ -252,6 +252,114 @@ struct Fog {
 // start), GL_EXP e^(-density z), GL_EXP2 e^(-(density z)^2), clamped to 0..1.
 float fog_factor(int mode, float density, float start, float end, float z);
 
+// One stencil operation as arithmetic on the stored byte s, the same for
+// every operation so that no fragment branches on which it is:
+// ((s & keep) | set) ^ flip, then plus step clamped to 0..255.  GL_KEEP
+// keeps s, GL_ZERO and GL_REPLACE set 0 or the reference, GL_INVERT flips
+// every bit, GL_INCR and GL_DECR step by one and stop at 255 and 0.
+struct StencilOp {
+  uint32_t keep = 0xFF, set = 0, flip = 0;
+  int32_t step = 0;
+
+  static constexpr StencilOp of(int op, uint32_t ref) {
+    switch (op) {
+      case GL_ZERO:
+        return {0, 0, 0, 0};
+      case GL_REPLACE:
+        return {0, ref, 0, 0};
+      case GL_INCR:
+        return {0xFF, 0, 0, 1};
+      case GL_DECR:
+        return {0xFF, 0, 0, -1};
+      case GL_INVERT:
+        return {0xFF, 0, 0xFF, 0};
+      default:  // GL_KEEP
+        return {};
+    }
+  }
+
+  MBC_RULE_INLINE constexpr uint32_t apply(uint32_t s) const {
+    const int32_t v = static_cast<int32_t>(((s & keep) | set) ^ flip) + step;
+    return static_cast<uint32_t>(std::clamp(v, 0, 255));
+  }
+};
+
+// The stencil test: the reference and the stored byte, both through the
+// value mask, compared as a range of passing masked bytes (inverted as the
+// alpha test's), and the operations for a fragment that fails it (fail),
+// fails the depth test after it (zfail) or passes both (zpass).  Only the
+// write mask's bits of a byte change.  bytes is the stencil buffer, laid
+// out as the depth buffer depths: a fragment's byte has its depth word's
+// index.
+struct StencilTest {
+  uint32_t mask = 0xFF, lo = 0, width = 255;
+  bool invert = false;
+  StencilOp fail, zfail, zpass;
+  uint32_t write = 0xFF;
+  uint8_t *bytes = nullptr;
+  const uint16_t *depths = nullptr;
+  bool depth_never = false;  // the depth test is on with GL_NEVER: every fragment that passes takes zfail
+
+  // func compares the reference with the stored byte: GL_LESS passes where
+  // ref & mask < s & mask.
+  static constexpr StencilTest of(int func, uint32_t ref, uint32_t mask, int fail, int zfail, int zpass,
+                                  uint32_t write) {
+    mask &= 0xFF;
+    const uint32_t r = ref & mask;
+    StencilTest t{.mask = mask,
+                  .fail = StencilOp::of(fail, ref),
+                  .zfail = StencilOp::of(zfail, ref),
+                  .zpass = StencilOp::of(zpass, ref),
+                  .write = write & 0xFF};
+    const auto range = [&](uint32_t lo, uint32_t width, bool invert) {
+      t.lo = lo;
+      t.width = width;
+      t.invert = invert;
+    };
+    switch (func) {
+      case GL_NEVER:
+        range(0, 255, true);
+        break;
+      case GL_LESS:  // s > r
+        range(0, r, true);
+        break;
+      case GL_LEQUAL:  // s >= r
+        r == 0 ? range(0, 255, false) : range(0, r - 1, true);
+        break;
+      case GL_GREATER:  // s < r
+        r == 0 ? range(0, 255, true) : range(0, r - 1, false);
+        break;
+      case GL_GEQUAL:  // s <= r
+        range(0, r, false);
+        break;
+      case GL_EQUAL:
+        range(r, 0, false);
+        break;
+      case GL_NOTEQUAL:
+        range(r, 0, true);
+        break;
+      default:  // GL_ALWAYS
+        break;
+    }
+    return t;
+  }
+
+  MBC_RULE_INLINE constexpr bool passes(uint32_t s) const { return ((s & mask) - lo <= width) != invert; }
+
+  MBC_RULE_INLINE constexpr uint8_t update(const StencilOp &op, uint32_t s) const {
+    return static_cast<uint8_t>((s & ~write) | (op.apply(s) & write));
+  }
+
+  uint8_t &byte_of(const uint16_t &depth) const { return bytes[&depth - depths]; }
+};
+
+// The depth rule of GL_NEVER for the stencilled fillers, which still run
+// the stencil test and its operations on every fragment.
+struct NoDepthPasses {
+  static bool passes(uint32_t, uint16_t) { return false; }
+  static void store(uint16_t &, uint32_t) {}
+};
+
 // How a primitive's fragments blend: not at all, by the library's own rule
 // (BlendRule of pixel.h), or multiplying as OpenGL does.
 enum class BlendKind { kNone, kOwn, kMultiplying };
@@ -261,9 +369,12 @@ enum class BlendKind { kNone, kOwn, kMultiplying };
 // factor too, and each pixel takes the alpha test, fog, the blend B, the
 // logic operation and the colour mask (FragmentOps); the shader's own Blend
 // parameter is then unused.
-template <BlendKind B>
+// With Stencil the stencil test comes between the alpha and depth tests
+// (write_stencilled_fragment).
+template <BlendKind B, bool Stencil = false>
 struct WithFragmentOps {
   static constexpr BlendKind kBlend = B;
+  static constexpr bool kStencil = Stencil;
 };
 
 // Everything a triangle's fragments need beyond the classic rules, read
@@ -278,21 +389,34 @@ struct FragmentOps {
   BlendKind blend;
   MultiplyingBlend multiplying;
   PixelWrite write;
+  StencilTest stencil;  // applied where stencil.bytes is set
 };
 
 // Whether a triangle needs the operations: under the library's own
-// conventions the alpha test, fog, the logic operation or a colour mask;
-// under OpenGL's also blending, unless the library's rule gives the same
-// (own_blend_multiplies).
+// conventions the alpha test, fog, the logic operation, a colour mask or
+// the stencil test; under OpenGL's also blending, unless the library's rule
+// gives the same (own_blend_multiplies).  fragment_ops allocates the
+// stencil buffer, zero-filled, when the test is on and there is none yet.
 bool takes_fragment_ops(const GLContext &c);
 FragmentOps fragment_ops(const GLContext &c);
+// The context's stencil test and its buffer.
+StencilTest stencil_test(const GLContext &c);
 // Writes each vertex's alpha and fog fields.
 void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
 void set_fragment_attributes(const FragmentOps &ops, GLVertex &v);
 
-// The stages of one fragment after its colour is known and its depth test
-// passed: fog with the 8-bit factor fog, the alpha test, the blend B (own:
+// The last stages of a fragment that passed every test: the blend B (own:
 // the library's rule, read for kOwn only), the logic operation and the mask.
+template <BlendKind B>
+MBC_RULE_INLINE void store_fragment(const FragmentOps &ops, const BlendRule &own, const Rgba &c, uint32_t &pixel) {
+  uint32_t out = pixel_of(c);
+  if constexpr (B == BlendKind::kOwn) out = own.apply(own.source(terms_of_pixel(out)), pixel);
+  if constexpr (B == BlendKind::kMultiplying) out = ops.multiplying.apply(c, pixel);
+  pixel = ops.write.apply(out, pixel);
+}
+
+// The stages of one fragment after its colour is known and its depth test
+// passed: fog with the 8-bit factor fog, the alpha test, then store_fragment.
 // Returns false when the alpha test discards the fragment: then nothing is
 // written, and the caller must not write its depth either.  Every scan
 // converter with the operations can call it for each of its pixels.
@@ -301,11 +425,33 @@ MBC_RULE_INLINE bool write_fragment(const FragmentOps &ops, const BlendRule &own
                                     uint32_t &pixel) {
   c = ops.fog.apply(c, fog);
   if (!ops.alpha.passes(c.a)) return false;
-  uint32_t out = pixel_of(c);
-  if constexpr (B == BlendKind::kOwn) out = own.apply(own.source(terms_of_pixel(out)), pixel);
-  if constexpr (B == BlendKind::kMultiplying) out = ops.multiplying.apply(c, pixel);
-  pixel = ops.write.apply(out, pixel);
+  store_fragment<B>(ops, own, c, pixel);
   return true;
+}
+
+// A fragment with the stencil test, in OpenGL's order: fog, the alpha test,
+// the stencil test (a failure takes the fail operation), the depth test of
+// dv against depth (zfail), then zpass, the colour and the depth write.
+// Without the depth test every fragment that passes the stencil test takes
+// zpass (Depth then passes everything).
+template <BlendKind B, class Depth>
+MBC_RULE_INLINE void write_stencilled_fragment(const FragmentOps &ops, const BlendRule &own, Rgba c, uint32_t fog,
+                                               uint32_t &pixel, uint16_t &depth, uint32_t dv) {
+  c = ops.fog.apply(c, fog);
+  if (!ops.alpha.passes(c.a)) return;
+  const StencilTest &st = ops.stencil;
+  uint8_t &s = st.byte_of(depth);
+  if (!st.passes(s)) {
+    s = st.update(st.fail, s);
+    return;
+  }
+  if (!Depth::passes(dv, depth)) {
+    s = st.update(st.zfail, s);
+    return;
+  }
+  s = st.update(st.zpass, s);
+  store_fragment<B>(ops, own, c, pixel);
+  Depth::store(depth, dv);
 }
 
 // The triangle fillers with the operations (ztriangle.cpp): the vertices'

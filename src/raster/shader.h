@@ -224,9 +224,12 @@ class SpanShader {
   // (texturing), fog, the alpha test, the depth test (their order changes
   // nothing: both only discard), blending, the logic operation and the mask,
   // then the depth write.
+  // With the stencil test the depth test waits for it (write_stencilled_fragment).
   void fragment(uint32_t &pixel, uint16_t &depth, const A &v, uint32_t s, uint32_t t) const {
     const uint32_t dv = depth_value(v.i[0]);
-    if (!Depth::passes(dv, depth)) return;
+    if constexpr (!Ops::kStencil) {
+      if (!Depth::passes(dv, depth)) return;
+    }
     Rgba c;
     if constexpr (kTextured) {
       const uint32_t texel = tex_[texel_index(s, t)];
@@ -237,8 +240,13 @@ class SpanShader {
     } else {
       c = rgba_of_pixel(flat_, fragments_.flat_alpha);
     }
-    if (!write_fragment<Ops::kBlend>(*fragments_.ops, blend_, c, clamped_channel(v.i[kInts - 1]), pixel)) return;
-    Depth::store(depth, dv);
+    const uint32_t fog = clamped_channel(v.i[kInts - 1]);
+    if constexpr (Ops::kStencil) {
+      write_stencilled_fragment<Ops::kBlend, Depth>(*fragments_.ops, blend_, c, fog, pixel, depth, dv);
+    } else {
+      if (!write_fragment<Ops::kBlend>(*fragments_.ops, blend_, c, fog, pixel)) return;
+      Depth::store(depth, dv);
+    }
   }
 
   const BlendRule blend_;

@@ -111,9 +111,14 @@ class OpenGLTextureShader {
 
   void fragment(uint32_t &pixel, uint16_t &depth, uint32_t z, uint32_t colour, uint8_t alpha, uint32_t fog) const {
     const uint32_t dv = depth_value(z);
-    if (!Depth::passes(dv, depth)) return;
-    if (!write_fragment<Ops::kBlend>(*ops_, blend_, rgba_of_pixel(colour, alpha), clamped_channel(fog), pixel)) return;
-    Depth::store(depth, dv);
+    const Rgba c = rgba_of_pixel(colour, alpha);
+    if constexpr (Ops::kStencil) {
+      write_stencilled_fragment<Ops::kBlend, Depth>(*ops_, blend_, c, clamped_channel(fog), pixel, depth, dv);
+    } else {
+      if (!Depth::passes(dv, depth)) return;
+      if (!write_fragment<Ops::kBlend>(*ops_, blend_, c, clamped_channel(fog), pixel)) return;
+      Depth::store(depth, dv);
+    }
   }
 
   const BlendRule blend_;

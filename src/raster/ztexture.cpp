@@ -70,17 +70,21 @@ mbc::SampleRun sampler_of(const mbc::TextureUnit &unit) {
   return unit.sample;
 }
 
-template <mbc::BlendKind B>
+template <mbc::BlendKind B, bool Stencil>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::TextureUnit &unit,
                    const mbc::FragmentOps &ops, const GLVertex *v0, const GLVertex *v1, const GLVertex *v2) {
   const mbc::RowSteps dy = row_steps(*v0, *v1, *v2);
-  mbc::with_depth_rule(zb, [&](auto depth) {
-    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B>> shader(zb, unit, sampler_of(unit), dy,
-                                                                                     ops);
+  const auto draw = [&](auto depth) {
+    mbc::OpenGLTextureShader<false, decltype(depth), mbc::WithFragmentOps<B, Stencil>> shader(
+        zb, unit, sampler_of(unit), dy, ops);
     if (mbc::opengl_conventions()) return mbc::CentreWalk(zb, clip, shader).run(v0, v1, v2);
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
-  });
+  };
+  if constexpr (Stencil) {
+    if (ops.stencil.depth_never) return draw(mbc::NoDepthPasses{});
+  }
+  mbc::with_depth_rule(zb, draw);
 }
 
 }  // namespace
@@ -88,14 +92,18 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Text
 void mbc::fill_opengl_textured_with_ops(const ZBuffer &zb, const DrawRect &clip, const TextureUnit &unit,
                                         const FragmentOps &ops, const GLVertex *p0, const GLVertex *p1,
                                         const GLVertex *p2) {
-  switch (ops.blend) {
-    case BlendKind::kNone:
-      return fill_with_ops<BlendKind::kNone>(zb, clip, unit, ops, p0, p1, p2);
-    case BlendKind::kOwn:
-      return fill_with_ops<BlendKind::kOwn>(zb, clip, unit, ops, p0, p1, p2);
-    case BlendKind::kMultiplying:
-      return fill_with_ops<BlendKind::kMultiplying>(zb, clip, unit, ops, p0, p1, p2);
-  }
+  const auto fill = [&]<bool Stencil>() {
+    switch (ops.blend) {
+      case BlendKind::kNone:
+        return fill_with_ops<BlendKind::kNone, Stencil>(zb, clip, unit, ops, p0, p1, p2);
+      case BlendKind::kOwn:
+        return fill_with_ops<BlendKind::kOwn, Stencil>(zb, clip, unit, ops, p0, p1, p2);
+      case BlendKind::kMultiplying:
+        return fill_with_ops<BlendKind::kMultiplying, Stencil>(zb, clip, unit, ops, p0, p1, p2);
+    }
+  };
+  if (ops.stencil.bytes) return fill.template operator()<true>();
+  fill.template operator()<false>();
 }
 
 void mbc::fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const StippleRows *stipple,

@@ -11,9 +11,10 @@ using mbc::pack_point;
 using mbc::Source;
 
 // With the fragment operations: flat and smooth spans take the vector
-// shader as the classic ones do, textured spans the plain one.  The
-// per-vertex alpha and fog factor are already in the vertices.
-template <Source S, mbc::BlendKind B>
+// shader as the classic ones do, textured spans and stencilled ones the
+// plain one.  The per-vertex alpha and fog factor are already in the
+// vertices.
+template <Source S, mbc::BlendKind B, bool Stencil>
 void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
                    GLVertex *v1, GLVertex *v2) {
   if constexpr (S == Source::kTexture) {
@@ -31,14 +32,20 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
     mbc::TriangleWalk walk(zb, clip, shader);
     walk.run(v0, v1, v2);
   };
-  using Ops = mbc::WithFragmentOps<B>;
-  mbc::with_depth_rule(zb, [&](auto depth) {
+  using Ops = mbc::WithFragmentOps<B, Stencil>;
+  const auto with_depth = [&](auto &&f) {
+    if constexpr (Stencil) {
+      if (ops.stencil.depth_never) return f(mbc::NoDepthPasses{});
+    }
+    mbc::with_depth_rule(zb, f);
+  };
+  with_depth([&](auto depth) {
     using Depth = decltype(depth);
     if constexpr (S == Source::kTexture) {
       if (zb.draw_magenta) return draw.template operator()<mbc::SpanShader<S, false, Depth, false, Ops>>();
     }
 #if MBC_SSE2_SPANS
-    if constexpr (S != Source::kTexture) {
+    if constexpr (S != Source::kTexture && !Stencil) {
       if (mbc::runtime.paths.sse2_spans)
         return draw.template operator()<mbc::sse2::SpanShader<S, false, Depth, true, Ops>>();
     }
@@ -47,17 +54,25 @@ void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::Frag
   });
 }
 
-template <Source S>
-void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, mbc::BlendKind b,
-                   GLVertex *v0, GLVertex *v1, GLVertex *v2) {
-  switch (b) {
+template <Source S, bool Stencil>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
+                   GLVertex *v1, GLVertex *v2) {
+  switch (ops.blend) {
     case mbc::BlendKind::kNone:
-      return fill_with_ops<S, mbc::BlendKind::kNone>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kNone, Stencil>(zb, clip, ops, v0, v1, v2);
     case mbc::BlendKind::kOwn:
-      return fill_with_ops<S, mbc::BlendKind::kOwn>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kOwn, Stencil>(zb, clip, ops, v0, v1, v2);
     case mbc::BlendKind::kMultiplying:
-      return fill_with_ops<S, mbc::BlendKind::kMultiplying>(zb, clip, ops, v0, v1, v2);
+      return fill_with_ops<S, mbc::BlendKind::kMultiplying, Stencil>(zb, clip, ops, v0, v1, v2);
   }
+}
+
+// The stencil test is a variant of its own where the buffer is there.
+template <Source S>
+void fill_with_ops(const ZBuffer &zb, const mbc::DrawRect &clip, const mbc::FragmentOps &ops, GLVertex *v0,
+                   GLVertex *v1, GLVertex *v2) {
+  if (ops.stencil.bytes) return fill_with_ops<S, true>(zb, clip, ops, v0, v1, v2);
+  fill_with_ops<S, false>(zb, clip, ops, v0, v1, v2);
 }
 
 }  // namespace
@@ -66,10 +81,10 @@ void mbc::fill_triangle_with_ops(const ZBuffer &zb, const DrawRect &clip, Source
                                  GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   switch (s) {
     case Source::kFlat:
-      return fill_with_ops<Source::kFlat>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kFlat>(zb, clip, ops, p0, p1, p2);
     case Source::kSmooth:
-      return fill_with_ops<Source::kSmooth>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kSmooth>(zb, clip, ops, p0, p1, p2);
     case Source::kTexture:
-      return fill_with_ops<Source::kTexture>(zb, clip, ops, ops.blend, p0, p1, p2);
+      return fill_with_ops<Source::kTexture>(zb, clip, ops, p0, p1, p2);
   }
 }

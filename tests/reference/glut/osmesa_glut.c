@@ -1,10 +1,11 @@
 /*
  * Just enough GLUT over OSMesa to run the reference programs off screen the
  * way marbec-glut runs them: the frame is the window's size (width rounded
- * down to a multiple of four), with a 16-bit depth buffer; glutMainLoop calls
- * the reshape callback once (or sets the viewport over the frame), then the
- * display callback once, writes the frame to MARBEC_GLUT_OUTPUT (default
- * frame.ppm) as a binary PPM, top row first, and exits with status 0.
+ * down to a multiple of four), with a 16-bit depth buffer and an 8-bit
+ * stencil buffer; glutMainLoop calls the reshape callback once (or sets the
+ * viewport over the frame), then the display callback once, writes the frame
+ * to MARBEC_GLUT_OUTPUT (default frame.ppm) as a binary PPM, top row first,
+ * and exits with status 0.
  */
 #include <GL/glut.h>
 #include <GL/osmesa.h>
@@ -39,7 +40,7 @@ int glutCreateWindow(const char *title) {
   (void)title;
   if (context) fail("one window only");
   buffer = calloc((size_t)window_width * (size_t)window_height, 4);
-  context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, NULL);
+  context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 8, 0, NULL);
   if (!buffer || !context || !OSMesaMakeCurrent(context, buffer, GL_UNSIGNED_BYTE, window_width, window_height))
     fail("cannot make the context");
   /* Marbec does not dither; with 8-bit channels it would change nothing,

@@ -17,6 +17,7 @@ extern "C" {
 #define GLUT_SINGLE 0
 #define GLUT_DOUBLE 2
 #define GLUT_DEPTH 16
+#define GLUT_STENCIL 32
 
 void glutInit(int *argcp, char **argv);
 void glutInitDisplayMode(unsigned int mode);
