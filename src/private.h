@@ -294,7 +294,28 @@ void fill_opengl_textured(const ZBuffer &zb, const DrawRect &clip, const Stipple
                           bool blend, const GLVertex *p0, const GLVertex *p1, const GLVertex *p2);
 // With the frame's depth rule when depth is set; without testing or writing
 // depth otherwise.
-void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2);
+// How a line is drawn beyond its ends: glLineWidth rounded (at least 1),
+// the stipple (pattern 0xFFFF draws every pixel) and its counter at the
+// line's first end; the walk sets reversed when it starts from the other.
+struct LineStyle {
+  int width = 1;
+  uint32_t pattern = 0xFFFF, factor = 1, counter = 0;
+  bool reversed = false;
+};
+void draw_line(const ZBuffer &zb, const DrawRect &clip, bool depth, const ZBufferPoint &p1, const ZBufferPoint &p2,
+               const LineStyle &style = {});
+// A point of the frame's point size with its depth rule, clipped to box: one
+// colour, blended by the library's rule while blending is on.  A square,
+// when given, replaces the library's own.
+void draw_point(const ZBuffer &zb, const DrawRect &box, const ZBufferPoint &p, const DrawRect *square);
+// The same two through the fragment operations (raster/fragment.h), whose
+// blend kind they take as it is; the vertices' alpha and fog fields must
+// hold their values.
+struct FragmentOps;
+void draw_line_with_ops(const ZBuffer &zb, const DrawRect &clip, bool depth, const FragmentOps &ops, const GLVertex &v1,
+                        const GLVertex &v2, const LineStyle &style);
+void draw_point_with_ops(const ZBuffer &zb, const DrawRect &box, const FragmentOps &ops, const GLVertex &v,
+                         const DrawRect *square);
 
 inline DrawRect frame_rect(const ZBuffer &zb) { return {0, 0, zb.xsize, zb.ysize}; }
 

@@ -46,7 +46,9 @@ TEST(CommandTable, LengthsMatchTheRecordLayout) {
                           // appended: AlphaFunc, Fog, ColorMask, LogicOp
                           3, 6, 5, 2,
                           // appended: PolygonStipple, ClipPlane
-                          33, 6};
+                          33, 6,
+                          // appended: LineWidth, LineStipple
+                          2, 3};
   static_assert(sizeof expected / sizeof expected[0] == MBC_OP_COUNT);
   for (int op = 0; op < MBC_OP_COUNT; op++) {
     EXPECT_EQ(op_table_size[op], expected[op]) << "opcode " << op;

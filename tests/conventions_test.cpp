@@ -187,7 +187,7 @@ const std::vector<Row> &rows() {
          glEnd();
          return f.first_lit_column(7);
        },
-       11, 9},
+       11, 10},  // OpenGL: the pixel holding window x (0.25 + 1) x 16 / 2
       {"a vertex with negative w lies outside the view volume",
        [](Frame &f) -> int64_t {
          glBegin(GL_POINTS);
@@ -275,7 +275,7 @@ const Drawing drawings[] = {
      [](float z) {
        glColor3f(0, 0, 1);
        glBegin(GL_POINTS);
-       glVertex3f(0, 0, z);
+       glVertex3f(-0.05f, 0.05f, z);  // inside pixel (7, 7) under both conventions, off its edges
        glEnd();
      },
      true},

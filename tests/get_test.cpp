@@ -371,7 +371,7 @@ TEST_F(Queries, FloatAnswers) {
       {GL_POINT_SIZE_RANGE, [](GLContext &, ZBuffer &zb) { zb.pointsize = 3.5f; }, {3.5f, 3.5f}},
       {GL_POINT_SIZE_GRANULARITY, none, {1.0f}},
       {GL_LINE_WIDTH, none, {1.0f}},
-      {GL_LINE_WIDTH_RANGE, none, {1.0f, 1.0f}},
+      {GL_LINE_WIDTH_RANGE, none, {1.0f, 1024.0f}},
       {GL_LIGHT_MODEL_AMBIENT,
        [](GLContext &c, ZBuffer &) {
          c.ambient_light_model = V4{{0.1f, 0.2f, 0.3f, 0.4f}};

@@ -24,8 +24,6 @@ std::vector<Call> calls(GLfloat *f, GLuint *u) {
       {"glGetPixelMapfv", [f] { glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f); }},
       {"glPixelTransferf", [] { glPixelTransferf(GL_RED_SCALE, 2.0f); }},
       {"glGetPixelMapuiv", [u] { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, u); }},
-      {"glLineWidth", [] { glLineWidth(3.0f); }},
-      {"glLineStipple", [] { glLineStipple(2, 0xF0F0); }},
   };
 }
 
@@ -58,8 +56,8 @@ TEST_F(Ignored, EachChangesNothingAndWarnsOnceNamingItself) {
 
 TEST_F(Ignored, InsideAListNothingIsRecorded) {
   glNewList(1, GL_COMPILE);
-  glLineStipple(2, 0xF0F0);
-  glLineWidth(2.0f);
+  glPixelTransferf(GL_RED_SCALE, 2.0f);
+  glIndexMask(0x0Fu);
   glEndList();
   EXPECT_EQ(mbctest::list_words(1).size(), 1u);  // OP_EndList only
 }

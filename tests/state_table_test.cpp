@@ -102,6 +102,8 @@ void set_everything(int v) {
   glTexCoord4f(f, 2 * f, 0, 1);
   glEdgeFlag(static_cast<GLboolean>(v));
   glPointSize(1 + 4 * f);
+  glLineWidth(1 + 3 * f);
+  glLineStipple(1 + 2 * v, static_cast<GLushort>(v ? 0xF0F0 : 0x3333));
   glCullFace(v ? GL_FRONT : GL_FRONT_AND_BACK);
   glFrontFace(v ? GL_CW : GL_CCW);
   glPolygonMode(GL_FRONT, v ? GL_LINE : GL_POINT);

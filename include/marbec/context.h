@@ -301,14 +301,19 @@ typedef struct {
   float fog_density;
   float fog_start;
   float fog_end;
-  V4 fog_color;                 /* clamped to 0..1 when set */
-  int color_mask[4];            /* glColorMask: red, green, blue, alpha; 1 writes */
-  int logic_op_enabled;         /* GL_COLOR_LOGIC_OP */
-  int logic_op;                 /* glLogicOp: GL_CLEAR .. GL_SET */
-  uint32_t polygon_stipple[32]; /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
-  int polygon_stipple_enabled;  /* GL_POLYGON_STIPPLE */
-  V4 clip_plane[6];             /* glClipPlane: each plane in eye coordinates */
-  int clip_planes_enabled;      /* bit i: GL_CLIP_PLANE0 + i */
+  V4 fog_color;                  /* clamped to 0..1 when set */
+  int color_mask[4];             /* glColorMask: red, green, blue, alpha; 1 writes */
+  int logic_op_enabled;          /* GL_COLOR_LOGIC_OP */
+  int logic_op;                  /* glLogicOp: GL_CLEAR .. GL_SET */
+  uint32_t polygon_stipple[32];  /* glPolygonStipple: row k is window row k mod 32, bit j column j mod 32 */
+  int polygon_stipple_enabled;   /* GL_POLYGON_STIPPLE */
+  V4 clip_plane[6];              /* glClipPlane: each plane in eye coordinates */
+  int clip_planes_enabled;       /* bit i: GL_CLIP_PLANE0 + i */
+  float line_width;              /* glLineWidth, above 0 */
+  int line_stipple_enabled;      /* GL_LINE_STIPPLE */
+  int line_stipple_factor;       /* glLineStipple: each bit repeats this often, 1 .. 256 */
+  int line_stipple_pattern;      /* its 16 bits, bit 0 first */
+  uint32_t line_stipple_counter; /* pixels of the stippled strip or loop so far */
 } GLContext;
 
 MBC_BEGIN_C

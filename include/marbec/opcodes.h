@@ -128,7 +128,9 @@
   OP(ColorMask, 5, F(i, red) F(i, green) F(i, blue) F(i, alpha))                           \
   OP(LogicOp, 2, F(i, op))                                                                 \
   OP(PolygonStipple, 33, A(ui, rows, 32))                                                  \
-  OP(ClipPlane, 6, F(i, plane) A(f, equation, 4))
+  OP(ClipPlane, 6, F(i, plane) A(f, equation, 4))                                        \
+  OP(LineWidth, 2, F(f, width))                                                            \
+  OP(LineStipple, 3, F(i, factor) F(i, pattern))
 /* clang-format on */
 
 #define MBC_OP_ENUM_ENTRY(name, length, operands) OP_##name,

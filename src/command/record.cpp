@@ -23,7 +23,7 @@ const int op_table_size[MBC_OP_COUNT] = {
 // depend on it.
 // New opcodes are appended after OP_SetEnableSpecular, the last of the
 // original 58, so that no earlier number moves.
-static_assert(MBC_OP_COUNT == 88, "the command set has 88 opcodes");
+static_assert(MBC_OP_COUNT == 90, "the command set has 90 opcodes");
 static_assert(sizeof(GLParam) == sizeof(uint32_t) || sizeof(GLParam) == sizeof(uint64_t));
 static_assert(OP_Color == 0 && OP_SetEnableSpecular == 57 && OP_DepthFunc == 58 && OP_PopAttrib == 62 &&
               OP_DrawPixelsFormat == 63 && OP_EvalMesh == 69 && OP_DepthRange == 70 && OP_Accum == 71 &&

@@ -165,21 +165,23 @@ StencilTest stencil_test(const GLContext &c) {
 }
 
 // The fog factor comes from the eye distance |z_eye / w_eye| at each vertex.
-void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]) {
-  for (GLVertex *p : v) {
-    p->alpha = unit_fixed(p->color.v[3]);
-    float f = 1.0f;
-    if (ops.fogged) {
-      const auto dot = [&](const float(&row)[4]) {
-        double d = 0;
-        for (int k = 0; k < 4; k++) d += static_cast<double>(row[k]) * p->pc.v[k];
-        return d;
-      };
-      const double z = dot(ops.eye_z), w = dot(ops.eye_w);
-      f = fog_factor(ops.fog_mode, ops.fog_density, ops.fog_start, ops.fog_end, std::fabs(narrow(w != 0 ? z / w : z)));
-    }
-    p->fog = unit_fixed(f);
+void set_fragment_attributes(const FragmentOps &ops, GLVertex &v) {
+  v.alpha = unit_fixed(v.color.v[3]);
+  float f = 1.0f;
+  if (ops.fogged) {
+    const auto dot = [&](const float(&row)[4]) {
+      double d = 0;
+      for (int k = 0; k < 4; k++) d += static_cast<double>(row[k]) * v.pc.v[k];
+      return d;
+    };
+    const double z = dot(ops.eye_z), w = dot(ops.eye_w);
+    f = fog_factor(ops.fog_mode, ops.fog_density, ops.fog_start, ops.fog_end, std::fabs(narrow(w != 0 ? z / w : z)));
   }
+  v.fog = unit_fixed(f);
+}
+
+void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]) {
+  for (GLVertex *p : v) set_fragment_attributes(ops, *p);
 }
 
 DrawScope::DrawScope(bool triangles)

@@ -1,5 +1,5 @@
 // The OpenGL 1.1 entry points that the renderer does not implement: fog,
-// texture coordinate generation, wide and stippled lines,
+// texture coordinate generation,
 // colour index mode, logic operations,
 // pixel maps and transfer, the alpha test, the colour mask, texture
 // subimages, pixel copies.
@@ -33,8 +33,6 @@ namespace {
   X(glIndexsv, (const GLshort *), "colour index mode") \
   X(glIndexub, (GLubyte), "colour index mode") \
   X(glIndexubv, (const GLubyte *), "colour index mode") \
-  X(glLineStipple, (GLint, GLushort), "wide and stippled lines") \
-  X(glLineWidth, (GLfloat), "wide and stippled lines") \
   X(glPixelMapfv, (GLenum, GLsizei, const GLfloat *), "pixel maps and transfer") \
   X(glPixelMapuiv, (GLenum, GLsizei, const GLuint *), "pixel maps and transfer") \
   X(glPixelMapusv, (GLenum, GLsizei, const GLushort *), "pixel maps and transfer") \

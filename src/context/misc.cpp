@@ -2,6 +2,8 @@
 // polygon modes and offset, blending, point size, draw and read buffers,
 // glGetError, glFlush and glFinish.  The entry points that accept a call and
 // do nothing are the tables of ignored.cpp.
+#include <algorithm>
+
 #include "command/record.h"
 #include "context/runtime.h"
 #include "context/state_table.h"
@@ -213,6 +215,25 @@ void glopBlendEquation(GLParam *p) {
   if (m != GL_FUNC_ADD && m != GL_FUNC_SUBTRACT && m != GL_FUNC_REVERSE_SUBTRACT && mbc::refuse(GL_INVALID_ENUM))
     return;
   c.zb->blendeq = m;
+}
+
+void glLineWidth(GLfloat width) { mbc::Record<OP_LineWidth>().width(width).send(); }
+
+void glopLineWidth(GLParam *p) {
+  const float w = View<OP_LineWidth>(p).width();
+  if (!(w > 0.0f)) return mbc::set_error(GL_INVALID_VALUE);
+  gl_ctx.line_width = w;
+}
+
+// The factor is clamped to 1 .. 256, as OpenGL does.
+void glLineStipple(GLint factor, GLushort pattern) {
+  mbc::Record<OP_LineStipple>().factor(std::clamp(factor, 1, 256)).pattern(pattern).send();
+}
+
+void glopLineStipple(GLParam *p) {
+  const View<OP_LineStipple> r{p};
+  gl_ctx.line_stipple_factor = std::clamp(r.factor(), 1, 256);
+  gl_ctx.line_stipple_pattern = r.pattern() & 0xFFFF;
 }
 
 void glopPointSize(GLParam *p) {

@@ -485,7 +485,18 @@ inline constexpr StateRow state_rows[] = {
      .at = vec(&GLContext::ambient_light_model),
      .init = {0.2f, 0.2f, 0.2f, 1},
      .groups = GL_LIGHTING_BIT},
-    {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1}},
+    {.name = GL_LINE_WIDTH_RANGE, .count = 2, .kind = Kind::real, .init = {1, 1024}},
+    {.name = GL_LINE_WIDTH, .kind = Kind::real, .at = real(&GLContext::line_width), .init = {1}, .groups = GL_LINE_BIT},
+    {.name = GL_LINE_STIPPLE,
+     .kind = Kind::boolean,
+     .at = word(&GLContext::line_stipple_enabled),
+     .cap = true,
+     .groups = enable_and(GL_LINE_BIT)},
+    {.name = GL_LINE_STIPPLE_REPEAT, .at = word(&GLContext::line_stipple_factor), .init = {1}, .groups = GL_LINE_BIT},
+    {.name = GL_LINE_STIPPLE_PATTERN,
+     .at = word(&GLContext::line_stipple_pattern),
+     .init = {0xFFFF},
+     .groups = GL_LINE_BIT},
     {.name = GL_DEPTH_RANGE,
      .count = 2,
      .kind = Kind::colour,
@@ -707,8 +718,7 @@ inline constexpr GLenum own_float_name_0 = 0x3038;
 
 namespace fixed {
 
-inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
-                                      GL_LIST_INDEX,
+inline constexpr GLenum answer_0[] = {GL_LIST_INDEX,
                                       GL_POLYGON_SMOOTH,
                                       GL_FOG_INDEX,
                                       GL_DITHER,
@@ -749,8 +759,8 @@ inline constexpr GLenum answer_0[] = {GL_LINE_STIPPLE,
                                       GL_INDEX_ARRAY,
                                       own_name_0a,
                                       own_name_0b};
-inline constexpr GLenum answer_1[] = {GL_LINE_STIPPLE_REPEAT, GL_RGBA_MODE,   GL_RED_SCALE, GL_GREEN_SCALE,
-                                      GL_BLUE_SCALE,          GL_ALPHA_SCALE, own_name_1};
+inline constexpr GLenum answer_1[] = {GL_RGBA_MODE,  GL_RED_SCALE,   GL_GREEN_SCALE,
+                                      GL_BLUE_SCALE, GL_ALPHA_SCALE, own_name_1};
 inline constexpr GLenum answer_4[] = {own_name_4};
 inline constexpr GLenum answer_6[] = {GL_SUBPIXEL_BITS, GL_MAX_CLIP_PLANES};
 inline constexpr GLenum answer_8[] = {GL_MAX_PROJECTION_STACK_DEPTH,
@@ -771,18 +781,12 @@ inline constexpr GLenum answer_32[] = {GL_MAX_MODELVIEW_STACK_DEPTH};
 inline constexpr GLenum answer_256[] = {GL_MAX_TEXTURE_SIZE, own_name_256};
 inline constexpr GLenum answer_buffers[] = {GL_MAX_BUFFERS};
 inline constexpr GLenum answer_lists[] = {GL_MAX_DISPLAY_LISTS};
-inline constexpr GLenum answer_ffff[] = {GL_LINE_STIPPLE_PATTERN};
 inline constexpr GLenum answer_all_bits[] = {GL_MAX_LIST_NESTING, GL_INDEX_WRITEMASK};
 inline constexpr GLenum answer_render[] = {GL_RENDER_MODE};
 inline constexpr GLenum answer_fastest[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                                             GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
-inline constexpr GLenum real_1[] = {GL_POINT_SIZE_GRANULARITY,
-                                    GL_LINE_WIDTH,
-                                    GL_RED_SCALE,
-                                    GL_GREEN_SCALE,
-                                    GL_BLUE_SCALE,
-                                    GL_ALPHA_SCALE,
-                                    GL_DEPTH_SCALE};
+inline constexpr GLenum real_1[] = {
+    GL_POINT_SIZE_GRANULARITY, GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE, GL_DEPTH_SCALE};
 inline constexpr GLenum real_0[] = {GL_RED_BIAS,   GL_GREEN_BIAS,           GL_BLUE_BIAS,    GL_ALPHA_BIAS,
                                     GL_DEPTH_BIAS, GL_POLYGON_OFFSET_UNITS, own_float_name_0};
 inline constexpr GLenum depth_1[] = {GL_DEPTH_CLEAR_VALUE};
@@ -801,7 +805,6 @@ inline constexpr FixedAnswer fixed_answers[] = {
     {TEXTURE_SIZE, Kind::integer, fixed::answer_256},
     {MAX_BUFFERS, Kind::integer, fixed::answer_buffers},
     {MAX_DISPLAY_LISTS, Kind::integer, fixed::answer_lists},
-    {0xFFFF, Kind::integer, fixed::answer_ffff},
     {-1, Kind::integer, fixed::answer_all_bits},
     {GL_RENDER, Kind::integer, fixed::answer_render},
     {GL_FASTEST, Kind::integer, fixed::answer_fastest},
@@ -818,7 +821,7 @@ inline constexpr GLenum silent_capabilities[] = {GL_DITHER};
 
 // Capabilities of OpenGL 1.1 the library does not have: accepted with a
 // warning, once per capability.
-inline constexpr GLenum unsupported_capabilities[] = {GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_LINE_STIPPLE,
-                                                      GL_POINT_SMOOTH, GL_POLYGON_SMOOTH};
+inline constexpr GLenum unsupported_capabilities[] = {GL_INDEX_LOGIC_OP, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
+                                                      GL_POLYGON_SMOOTH};
 
 }  // namespace mbc

@@ -287,7 +287,7 @@ void clip_line(GLVertex *p1, GLVertex *p2, const ClipPlanes &planes) {
   gl_transform_to_viewport_clip_c(&q1);
   gl_transform_to_viewport_clip_c(&q2);
   if (!clamp_to_drawable(&q1.zp) || !clamp_to_drawable(&q2.zp)) return;
-  gl_draw_segment(&q1.zp, &q2.zp);
+  gl_draw_segment(&q1, &q2);
 }
 
 // --- Triangles -----------------------------------------------------------

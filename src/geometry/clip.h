@@ -71,5 +71,6 @@ int window_area_sign(const GLVertex &p0, const GLVertex &p1, const GLVertex &p2)
 
 }  // namespace mbc
 
-// Draws a segment between two window points with the frame's depth rule.
-void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b);
+// Draws a segment between two window vertices with the frame's depth rule
+// and, where the context needs them, the fragment operations.
+void gl_draw_segment(GLVertex *a, GLVertex *b);

@@ -4,6 +4,7 @@
 // at glBegin; the filler is chosen from the shade model, texturing and
 // blending once per triangle.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "clip.h"
@@ -24,7 +25,7 @@ bool walkable(const GLVertex *p0, const GLVertex *p1, const GLVertex *p2) {
 }
 
 void draw_triangle_edge(GLVertex *a, GLVertex *b) {
-  if (a->edge_flag) gl_draw_segment(&a->zp, &b->zp);
+  if (a->edge_flag) gl_draw_segment(a, b);
 }
 
 // The routine slots are chosen at every glBegin.  A triangle handed to this
@@ -32,36 +33,43 @@ void draw_triangle_edge(GLVertex *a, GLVertex *b) {
 // filled, as the initial polygon modes say, instead of calling a null slot.
 GLTriangleFunc chosen(GLTriangleFunc slot) { return slot ? slot : gl_draw_triangle_fill; }
 
-// A point larger than one pixel is a square that the scan converter clamps
-// to the frame only.  Inside a scissor box narrower than the frame, the
-// part of the point inside the box is plotted pixel by pixel instead, with
-// the point's one depth and colour, as one-pixel points.  The square is held
-// in 64 bits: a window position may lie at INT_MAX, where it saturated.
-void plot_point(ZBufferPoint *p) {
-  ZBuffer &zb = *gl_ctx.zb;
-  const mbc::DrawRect box = mbc::drawing_rect(gl_ctx);
-  if (mbc::covers_frame(box, zb)) {
-    ZB_plot(&zb, p);
-    return;
+// Whether a line or point takes the fragment operations: when a triangle
+// would, and under OpenGL's conventions whenever it blends (the library's
+// own line walk never blends).
+bool takes_ops(const GLContext &c) {
+  return mbc::takes_fragment_ops(c) || (mbc::opengl_conventions() && c.zb->enable_blend);
+}
+
+// OpenGL's square: the size rounded (at least 1) pixels a side, centred on
+// the pixel holding the vertex for an odd size and on the pixel corner
+// nearest it for an even one; the sub-pixel position decides both.
+mbc::DrawRect opengl_square(const GLVertex &v, float pointsize) {
+  const int64_t size = std::lround(std::clamp(pointsize, 1.0f, 1024.0f));
+  const bool odd = (size & 1) != 0;
+  // Columns grow as window x does; rows go down as window y goes up, so a
+  // position on a row boundary belongs to the row above it, and a tie
+  // between corners goes up.
+  const int64_t x = odd ? int64_t{v.win_x} >> 8 : (int64_t{v.win_x} + 128) >> 8;
+  const int64_t y = odd ? ((int64_t{v.win_y} + 255) >> 8) - 1 : (int64_t{v.win_y} + 127) >> 8;
+  const int64_t x0 = x - size / 2, y0 = y - size / 2;
+  const auto fit = [](int64_t a) { return static_cast<int>(std::clamp<int64_t>(a, INT_MIN, INT_MAX)); };
+  return {fit(x0), fit(y0), fit(x0 + size), fit(y0 + size)};
+}
+
+// A point is a square that keeps to the drawing rectangle.
+void plot_point(GLVertex *p) {
+  GLContext &c = gl_ctx;
+  const mbc::DrawRect box = mbc::drawing_rect(c);
+  mbc::DrawRect square;
+  const mbc::DrawRect *own = nullptr;
+  if (mbc::opengl_conventions()) {
+    square = opengl_square(*p, c.zb->pointsize);
+    own = &square;
   }
-  int64_t sx0 = p->x, sy0 = p->y, sx1 = sx0 + 1, sy1 = sy0 + 1;
-  if (zb.pointsize != 1.0f) {
-    const float half = zb.pointsize * 0.5f;
-    const float x = static_cast<float>(p->x), y = static_cast<float>(p->y);
-    sx0 = mbc::trunc_to(x - half), sy0 = mbc::trunc_to(y - half);
-    sx1 = mbc::trunc_to(x + half), sy1 = mbc::trunc_to(y + half);
-  }
-  const int x0 = static_cast<int>(std::max<int64_t>(box.x0, sx0)),
-            x1 = static_cast<int>(std::min<int64_t>(box.x1, sx1));
-  const int y0 = static_cast<int>(std::max<int64_t>(box.y0, sy0)),
-            y1 = static_cast<int>(std::min<int64_t>(box.y1, sy1));
-  const float size = zb.pointsize;
-  zb.pointsize = 1.0f;
-  ZBufferPoint q = *p;
-  for (q.y = y0; q.y < y1; q.y++) {
-    for (q.x = x0; q.x < x1; q.x++) ZB_plot(&zb, &q);
-  }
-  zb.pointsize = size;
+  if (!takes_ops(c)) return mbc::draw_point(*c.zb, box, p->zp, own);
+  const mbc::FragmentOps ops = mbc::fragment_ops(c);
+  mbc::set_fragment_attributes(ops, *p);
+  mbc::draw_point_with_ops(*c.zb, box, ops, *p, own);
 }
 
 // A viewport of no width or height (possible under OpenGL's conventions)
@@ -233,9 +241,47 @@ int mbc::area_sign(const ZBufferPoint &p0, const ZBufferPoint &p1, const ZBuffer
   return (area > 0) - (area < 0);
 }
 
-void gl_draw_segment(ZBufferPoint *a, ZBufferPoint *b) {
-  const ZBuffer &zb = *gl_ctx.zb;
-  mbc::draw_line(zb, mbc::drawing_rect(gl_ctx), zb.depth_test != 0, *a, *b);
+namespace {
+
+// The width rounded to a whole number of pixels, 1 .. 1024 (a NaN width
+// cannot be set); the stipple, with its counter, while it is on.
+mbc::LineStyle line_style(const GLContext &c) {
+  mbc::LineStyle s;
+  s.width = static_cast<int>(std::lround(std::clamp(c.line_width, 1.0f, 1024.0f)));
+  if (c.line_stipple_enabled) {
+    s.pattern = static_cast<uint32_t>(c.line_stipple_pattern) & 0xFFFF;
+    s.factor = static_cast<uint32_t>(c.line_stipple_factor);
+    s.counter = c.line_stipple_counter;
+  }
+  return s;
+}
+
+// The stipple counter goes on by the segment's pixels, both ends included;
+// kept below 16 factors, where the pattern repeats.
+void count_segment(GLContext &c, const ZBufferPoint &a, const ZBufferPoint &b) {
+  const uint64_t dx = static_cast<uint64_t>(std::llabs(int64_t{a.x} - b.x)),
+                 dy = static_cast<uint64_t>(std::llabs(int64_t{a.y} - b.y));
+  const uint64_t period = 16 * static_cast<uint64_t>(std::max(c.line_stipple_factor, 1));
+  c.line_stipple_counter = static_cast<uint32_t>((c.line_stipple_counter + std::max(dx, dy) + 1) % period);
+}
+
+}  // namespace
+
+// Natively lines never blend: with the operations too they keep the pixel
+// the other operations give.
+void gl_draw_segment(GLVertex *a, GLVertex *b) {
+  GLContext &c = gl_ctx;
+  const ZBuffer &zb = *c.zb;
+  const mbc::DrawRect rect = mbc::drawing_rect(c);
+  const bool depth = zb.depth_test != 0;
+  const mbc::LineStyle style = line_style(c);
+  if (c.line_stipple_enabled) count_segment(c, a->zp, b->zp);
+  if (!takes_ops(c)) return mbc::draw_line(zb, rect, depth, a->zp, b->zp, style);
+  mbc::FragmentOps ops = mbc::fragment_ops(c);
+  if (!mbc::opengl_conventions()) ops.blend = mbc::BlendKind::kNone;
+  mbc::set_fragment_attributes(ops, *a);
+  mbc::set_fragment_attributes(ops, *b);
+  mbc::draw_line_with_ops(zb, rect, depth, ops, *a, *b, style);
 }
 
 extern "C" {
@@ -247,7 +293,7 @@ extern "C" {
 void gl_draw_point(GLVertex *p0) {
   if (mbc::recording()) return mbc::record_point(*p0);
   const mbc::DrawScope scope;
-  if (scope.draws() && !viewport_empty() && p0->clip_code == 0) plot_point(&p0->zp);
+  if (scope.draws() && !viewport_empty() && p0->clip_code == 0) plot_point(p0);
 }
 
 void gl_draw_line(GLVertex *p1, GLVertex *p2) {
@@ -256,7 +302,7 @@ void gl_draw_line(GLVertex *p1, GLVertex *p2) {
   if (!scope.draws() || viewport_empty()) return;
   const int cc1 = p1->clip_code, cc2 = p2->clip_code;
   if ((cc1 | cc2) == 0)
-    gl_draw_segment(&p1->zp, &p2->zp);
+    gl_draw_segment(p1, p2);
   else if ((cc1 & cc2) == 0)
     gl_draw_line_clip(p1, p2);
 }
@@ -314,7 +360,7 @@ void gl_draw_triangle_line(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
 
 void gl_draw_triangle_point(GLVertex *p0, GLVertex *p1, GLVertex *p2) {
   for (GLVertex *p : {p0, p1, p2}) {
-    if (p->edge_flag) plot_point(&p->zp);
+    if (p->edge_flag) plot_point(p);
   }
 }
 

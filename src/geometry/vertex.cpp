@@ -150,6 +150,7 @@ int assemble(Slots &s, int n, int cnt) {
     return 0;
   } else if constexpr (Mode == GL_LINES) {
     if (n < 2) return n;
+    gl_ctx.line_stipple_counter = 0;  // each separate segment starts the pattern afresh
     gl_draw_line(s[0], s[1]);
     return 0;
   } else if constexpr (Mode == GL_LINE_STRIP) {
@@ -572,6 +573,7 @@ void glopBegin(GLParam *p) {
   c.begin_type = r.mode();
   c.vertex_n = 0;
   c.vertex_cnt = 0;
+  c.line_stipple_counter = 0;
   gl_update_derived_matrices();
   c.draw_triangle_front = triangle_routine(c.polygon_mode_front);
   c.draw_triangle_back = triangle_routine(c.polygon_mode_back);

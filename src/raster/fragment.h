@@ -403,6 +403,7 @@ FragmentOps fragment_ops(const GLContext &c);
 StencilTest stencil_test(const GLContext &c);
 // Writes each vertex's alpha and fog fields.
 void set_fragment_attributes(const FragmentOps &ops, GLVertex *const (&v)[3]);
+void set_fragment_attributes(const FragmentOps &ops, GLVertex &v);
 
 // The last stages of a fragment that passed every test: the blend B (own:
 // the library's rule, read for kOwn only), the logic operation and the mask.
