@@ -539,8 +539,8 @@ double reference(const LitCase &k) {
   }
   const double nl = std::max(dot(k.normal, l), 0.0);
   const D3 h = unit(l + (k.local ? unit(D3{-k.eye.x, -k.eye.y, -k.eye.z}) : D3{0, 0, 1}));
-  const double spec = nl > 0 ? std::pow(std::max(dot(k.normal, h), 0.0), 8) : 0;
-  return 0.04 + att * (0.1 * 0.2 + nl * 0.6 * 0.8 + spec * 0.4 * 0.5);
+  const double specular = nl > 0 ? std::pow(std::max(dot(k.normal, h), 0.0), 8) : 0;
+  return 0.04 + att * (0.1 * 0.2 + nl * 0.6 * 0.8 + specular * 0.4 * 0.5);
 }
 
 TEST_F(OpenGLLightTest, ColoursFollowTheLightingEquation) {
