@@ -61,6 +61,12 @@ bool reads_floats(mbc::WarnOnce &site, const char *entry_point, const mbc::Clien
   return false;
 }
 
+// A record whose four value words take the caller's n values, the rest 0.
+template <class R>
+void send_values(R &r, const GLfloat *params, int n) {
+  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
+  r.send();
+}
 }  // namespace
 
 extern "C" {
@@ -294,24 +300,21 @@ void glTexParameterfv(GLenum target, GLenum pname, const GLfloat *params) {
   const int n = pname == GL_TEXTURE_BORDER_COLOR ? 4 : 1;
   Record<OP_TexParameter> r;
   r.target(as_int(target)).pname(as_int(pname));
-  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
-  r.send();
+  send_values(r, params, n);
 }
 // The colour takes four values, the mode one.
 void glTexEnvfv(GLenum target, GLenum pname, const GLfloat *params) {
   const int n = pname == GL_TEXTURE_ENV_COLOR ? 4 : 1;
   Record<OP_TexEnv> r;
   r.target(as_int(target)).pname(as_int(pname));
-  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
-  r.send();
+  send_values(r, params, n);
 }
 // The mode takes one value, the planes four.
 void glTexGenfv(GLenum coord, GLenum pname, const GLfloat *params) {
   const int n = pname == GL_TEXTURE_GEN_MODE ? 1 : 4;
   Record<OP_TexGen> r;
   r.coord(as_int(coord)).pname(as_int(pname));
-  for (int k = 0; k < 4; k++) r.v(k, k < n ? params[k] : 0.0f);
-  r.send();
+  send_values(r, params, n);
 }
 // Every texture is resident: priorities change nothing.
 void glPrioritizeTextures(GLsizei, const GLuint *, const GLclampf *) {}
